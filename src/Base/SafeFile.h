@@ -1,0 +1,53 @@
+#pragma once
+
+#include "Base/Bytes.h"
+
+#include <filesystem>
+#include <optional>
+#include <system_error>
+
+namespace Base {
+
+/// Where `target` is written before it is complete: "run.tvk" becomes "run_TMP_.tvk".
+[[nodiscard]] std::filesystem::path temporaryNameOf(const std::filesystem::path& target);
+
+/// Whether this is the name of a file that is still being written, or that a power cut left unfinished.
+[[nodiscard]] bool isTemporaryName(const std::filesystem::path& file);
+
+/// Writes a file so that, whenever the power goes, the target is wholly the old file or wholly the new one: under a
+/// temporary name, flushed to the device, then renamed. Without a successful `commit` the temporary file is removed.
+/// The first failure sticks, so a run of writes needs one check, at `commit`. Folders are never created.
+class SafeFile {
+public:
+    explicit SafeFile(const std::filesystem::path& target) : SafeFile(target, temporaryNameOf(target)) {}
+    SafeFile(std::filesystem::path target, std::filesystem::path temporary);
+    ~SafeFile();
+    SafeFile(const SafeFile&) = delete;
+    SafeFile& operator=(const SafeFile&) = delete;
+
+    /// Unbuffered: hand it large pieces. False once anything has failed.
+    bool write(ByteView bytes);
+    /// Gives the finished file this modification time, as a copy keeps its source's.
+    void setModificationTime(std::filesystem::file_time_type time) { modified = time; }
+    [[nodiscard]] bool commit();
+
+    [[nodiscard]] std::error_code error() const { return failure; }
+
+private:
+    void check(bool succeeded);
+
+    std::filesystem::path target;
+    std::filesystem::path temporary;
+    std::optional<std::filesystem::file_time_type> modified;
+    int descriptor = -1;
+    bool ownsTemporary = false;
+    std::error_code failure;
+};
+
+/// One whole `SafeFile`. The result is empty on success.
+[[nodiscard]] std::error_code writeFileSafely(const std::filesystem::path& target, ByteView bytes);
+
+/// The whole of a regular file; none when it is missing or cannot be read.
+[[nodiscard]] std::optional<Bytes> readFile(const std::filesystem::path& file);
+
+} // namespace Base

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Platform/Clock.h"
+
+#include <atomic>
+#include <vector>
+
+namespace Platform {
+
+/// A clock that stands still until it is told to advance.
+class SteppedClock final : public Clock {
+public:
+    [[nodiscard]] Uptime now() const override { return time; }
+
+    /// Moves time on. Each timer fires at its own moment, and queued calls and deferred deletions run in between.
+    void advance(Uptime duration);
+
+private:
+    struct Appointment {
+        Uptime due;
+        Timer* timer;
+    };
+
+    void arm(Timer& timer) override;
+    void disarm(Timer& timer) override;
+
+    std::atomic<Uptime> time{};
+    std::vector<Appointment> appointments; ///< Soonest first; equal times in the order they were made.
+};
+
+} // namespace Platform

@@ -1,0 +1,59 @@
+#include "support/Support.h"
+
+#include <QCoreApplication>
+#include <QFile>
+
+namespace fs = std::filesystem;
+
+void PrintTo(const QString& text, std::ostream* out)
+{
+    *out << '"' << text.toStdString() << '"';
+}
+
+void PrintTo(const QByteArray& bytes, std::ostream* out)
+{
+    *out << testing::PrintToString(bytes.toStdString());
+}
+
+fs::path testSource(const fs::path& name)
+{
+    return fs::path(QCoreApplication::applicationDirPath().toStdString()).parent_path() / "test-sources" / name;
+}
+
+void writeFile(const fs::path& file, const QByteArray& content)
+{
+    fs::create_directories(file.parent_path());
+    QFile out(file);
+    ASSERT_TRUE(out.open(QIODevice::WriteOnly)) << file;
+    ASSERT_EQ(out.write(content), content.size());
+}
+
+QByteArray contentOf(const fs::path& file)
+{
+    QFile in(file);
+    return in.open(QIODevice::ReadOnly) ? in.readAll() : QByteArray();
+}
+
+std::vector<std::string> namesIn(const fs::path& folder)
+{
+    std::vector<std::string> names;
+    std::error_code missing;
+    for (const auto& entry : fs::directory_iterator(folder, missing))
+        names.push_back(entry.path().filename());
+    std::ranges::sort(names);
+    return names;
+}
+
+LogCapture::LogCapture()
+    : target([this](const Base::LogEvent& event) {
+          const std::scoped_lock lock(mutex);
+          lines.append(event.message).append("|").append(event.cause).append("\n");
+      })
+{
+}
+
+bool LogCapture::contains(std::string_view text) const
+{
+    const std::scoped_lock lock(mutex);
+    return lines.find(text) != std::string::npos;
+}

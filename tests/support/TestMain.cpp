@@ -1,0 +1,25 @@
+#include "Base/Log.h"
+
+#include <QApplication>
+#include <gtest/gtest.h>
+
+#include <iostream>
+
+/// Tests need no display. With TARVIK_TEST_LOG set, the log goes to the terminal.
+int main(int argc, char** argv)
+{
+    testing::InitGoogleTest(&argc, argv);
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_NO_GLIB", "1");
+    if (!qEnvironmentVariableIsSet("QT_LOGGING_RULES"))
+        qputenv("QT_LOGGING_RULES", "default.warning=true;qt.*=false");
+    const QApplication application(argc, argv);
+
+    std::optional<Base::LogTarget> terminal;
+    if (qEnvironmentVariableIsSet("TARVIK_TEST_LOG")) {
+        terminal.emplace([](const Base::LogEvent& event) {
+            std::cerr << event.logger << ": " << event.message << ' ' << event.cause << '\n';
+        });
+    }
+    return RUN_ALL_TESTS();
+}
