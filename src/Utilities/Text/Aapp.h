@@ -64,3 +64,6 @@ private:
 } // namespace Utilities
 
 using Utilities::Aapp;
+
+/// Marks an English key that is translated later, so that the check of the translation table finds it.
+#define TR_KEY(text) text
