@@ -1,0 +1,79 @@
+#include "Platform/Simulated/SimulatedHardware.h"
+
+namespace Platform {
+namespace {
+
+struct Wire {
+    Pin pin;
+    const char* key;
+};
+
+constexpr Wire wires[] = {
+    {Pin::PowerButton, "power/button"},
+    {Pin::MainsPresent, "power/mains"},
+    {Pin::BatteryHot, "power/battery_hot"},
+};
+
+} // namespace
+
+SimulatedPins::SimulatedPins(const UnitFile& settings) : settings(settings)
+{
+    connect(&settings, &UnitFile::changed, this, [this](const QString& key) {
+        for (const Wire& wire : wires) {
+            if (key == wire.key)
+                emit changed(wire.pin, isAsserted(wire.pin));
+        }
+    });
+}
+
+bool SimulatedPins::isAsserted(Pin pin) const
+{
+    return settings.flag(std::ranges::find(wires, pin, &Wire::pin)->key);
+}
+
+SimulatedPower::SimulatedPower(Clock& clock, Outputs& outputs)
+    : outputs(outputs), countdown(clock, 0ms, Timer::Mode::SingleShot)
+{
+    connect(&countdown, &Timer::timeout, this, &Power::goingDown);
+}
+
+void SimulatedPower::cancelShutdown()
+{
+    countdown.stop();
+    outputs.set("power", "on");
+}
+
+void SimulatedPower::request(const QString& what, std::chrono::milliseconds delay)
+{
+    outputs.set("power", what);
+    countdown.start(delay);
+}
+
+bool SimulatedDisplay::setBrightness(double level)
+{
+    outputs.set("backlight", QString::number(level));
+    return true;
+}
+
+bool SimulatedDisplay::setOrientation(int degrees)
+{
+    outputs.set("orientation", QString::number(degrees));
+    return true;
+}
+
+void SimulatedSound::playTone(const std::filesystem::path& file, double volume)
+{
+    outputs.set("tone_volume", QString::number(volume));
+    outputs.set("tone", QString::fromStdString(file.filename()));
+    if (speaker)
+        speaker->playTone(file, volume);
+}
+
+void SimulatedSound::stopTone()
+{
+    outputs.set("tone", "");
+    if (speaker)
+        speaker->stopTone();
+}
+
+} // namespace Platform

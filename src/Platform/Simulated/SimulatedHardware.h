@@ -1,0 +1,62 @@
+#pragma once
+
+#include "Platform/Hardware.h"
+#include "Platform/Simulated/Outputs.h"
+#include "Platform/UnitFile.h"
+
+namespace Platform {
+
+class SimulatedPins final : public Pins {
+public:
+    explicit SimulatedPins(const UnitFile& settings);
+
+    [[nodiscard]] bool isAvailable() const override { return true; }
+    [[nodiscard]] bool isAsserted(Pin pin) const override;
+
+private:
+    const UnitFile& settings;
+};
+
+/// A shut-down or restart shows in the outputs at once, and ends the program when its delay has run out.
+class SimulatedPower final : public Power {
+public:
+    SimulatedPower(Clock& clock, Outputs& outputs);
+
+    void shutDown(std::chrono::milliseconds delay) override { request("shutdown", delay); }
+    void restart(std::chrono::milliseconds delay) override { request("restart", delay); }
+    void cancelShutdown() override;
+    void keepDisplayOn(bool on) override { outputs.set("keep_display_on", on ? "true" : "false"); }
+
+private:
+    void request(const QString& what, std::chrono::milliseconds delay);
+
+    Outputs& outputs;
+    Timer countdown;
+};
+
+class SimulatedDisplay final : public Display {
+public:
+    explicit SimulatedDisplay(Outputs& outputs) : outputs(outputs) {}
+
+    bool setBrightness(double level) override;
+    [[nodiscard]] bool setOrientation(int degrees) override;
+
+private:
+    Outputs& outputs;
+};
+
+/// Shows the tone in the outputs, and plays it on the host's speaker when it is given one.
+class SimulatedSound final : public Sound {
+public:
+    SimulatedSound(Outputs& outputs, Sound* speaker) : outputs(outputs), speaker(speaker) {}
+
+    void playTone(const std::filesystem::path& file, double volume) override;
+    void stopTone() override;
+    [[nodiscard]] bool isPlaying() const override { return !outputs.value("tone").isEmpty(); }
+
+private:
+    Outputs& outputs;
+    Sound* speaker;
+};
+
+} // namespace Platform

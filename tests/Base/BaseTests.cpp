@@ -1,0 +1,119 @@
+#include "Base/Bytes.h"
+#include "Base/LogFile.h"
+#include "Base/ParallelFor.h"
+#include "Base/Rounding.h"
+#include "Base/SafeFile.h"
+#include "support/Support.h"
+
+#include <latch>
+
+using namespace Base;
+using namespace std::chrono;
+using testing::ElementsAre;
+
+TEST(Rounding, HalvesGoToEvenAndConversionsSaturate)
+{
+    EXPECT_EQ(roundTo(2.5), 2);
+    EXPECT_EQ(roundTo(3.5f), 4);
+    EXPECT_EQ(roundTo(-0.5), 0);
+    EXPECT_EQ(roundEven(0.125, 2), 0.12);
+    EXPECT_EQ(truncateTo(-1.9), -1);
+    EXPECT_EQ(truncateTo(2147483648.0f), INT32_MAX);
+    EXPECT_EQ(roundTo<std::int16_t>(-INFINITY), INT16_MIN);
+    EXPECT_EQ(roundTo(NAN), 0);
+    EXPECT_EQ(saturateTo<std::int16_t>(40'000u), INT16_MAX);
+}
+
+TEST(Bytes, AreLittleEndianWithLengthsInFront)
+{
+    ByteWriter writer;
+    writer.write<std::int16_t>(-2);
+    writer.writeText("ab");
+    EXPECT_EQ(textOf(writer.view()), std::string_view("\xFE\xFF\x02\0\0\0ab", 8));
+
+    ByteReader reader(writer.view());
+    EXPECT_EQ(reader.read<std::int16_t>(), -2);
+    EXPECT_EQ(reader.readText(), "ab");
+    EXPECT_THROW(reader.readBool(), CorruptData);
+}
+
+TEST(Bytes, ACountThatTheDataCannotHoldIsRefused)
+{
+    const Bytes eight(8);
+    for (const std::int64_t count : {std::int64_t{-1}, std::int64_t{3}, std::int64_t{1} << 62})
+        EXPECT_THROW(ByteReader(eight).readArray<float>(count), CorruptData) << count;
+}
+
+TEST(SafeFile, TheOldFileStandsUntilTheNewOneIsCommitted)
+{
+    const TemporaryFolder folder;
+    writeFile(folder / "run.tvk", "old");
+    {
+        SafeFile abandoned(folder / "run.tvk");
+        abandoned.write(bytesOf(std::string("half")));
+        EXPECT_THAT(namesIn(folder.path()), ElementsAre("run.tvk", "run_TMP_.tvk"));
+        EXPECT_TRUE(isTemporaryName("run_TMP_.tvk"));
+    }
+    EXPECT_EQ(contentOf(folder / "run.tvk"), "old");
+
+    EXPECT_FALSE(writeFileSafely(folder / "run.tvk", bytesOf(std::string("new"))));
+    EXPECT_EQ(contentOf(folder / "run.tvk"), "new");
+    EXPECT_THAT(namesIn(folder.path()), ElementsAre("run.tvk"));
+}
+
+TEST(SafeFile, AFailedRenameIsAFailedSave)
+{
+    const TemporaryFolder folder;
+    writeFile(folder / "taken/inside", "x");
+    EXPECT_TRUE(writeFileSafely(folder / "taken", bytesOf(std::string("new"))));
+    EXPECT_THAT(namesIn(folder.path()), ElementsAre("taken"));
+}
+
+TEST(ParallelFor, VisitsEveryIndexOnceAlsoWhenNested)
+{
+    const WorkerPool pool;
+    for (int round = 0; round < 2000; ++round) {
+        std::array<int, 21> visits{};
+        parallelFor(7, [&](int outer) { parallelFor(3, [&](int inner) { ++visits[outer * 3 + inner]; }); });
+        ASSERT_THAT(visits, testing::Each(1));
+    }
+}
+
+TEST(ParallelFor, RunsFourBodiesAtOnce)
+{
+    const WorkerPool pool;
+    std::latch allRunning(4);
+    parallelFor(4, [&](int) { allRunning.arrive_and_wait(); });
+    EXPECT_TRUE(allRunning.try_wait());
+}
+
+TEST(LogFile, WritesOneFileADayAndKeepsThirty)
+{
+    const TemporaryFolder folder;
+    for (const char* name : {"Log - 20240204.log", "Log - 20240205.log", "A note.txt"})
+        writeFile(folder / name, "earlier\n");
+    LocalTime now = local_days{2024y / 3 / 5} + 9h + 4min + 7s + 20ms;
+    const LogFile log(folder.path(), {"Tarvik"}, [&] { return now; });
+
+    constexpr Logger Log{"Probe"};
+    Log.because(std::runtime_error("no coil")).error("lost {0} of {1}", 2, QString("eight"));
+    now += 24h;
+    Log.info("{braces} stand");
+
+    EXPECT_THAT(contentOf(folder / "Log - 20240305.log").toStdString(),
+                testing::MatchesRegex(R"([0-9]+\|03/05/24 9:04:07\.020\|Tarvik\|Probe\|lost 2 of eight\|no coil.)"));
+    EXPECT_TRUE(contentOf(folder / "Log - 20240306.log").endsWith("|{braces} stand|\n"));
+    EXPECT_THAT(namesIn(folder.path()),
+                ElementsAre("A note.txt", "Log - 20240205.log", "Log - 20240305.log", "Log - 20240306.log"));
+}
+
+TEST(CrashHandlerDeathTest, LogsAnUncaughtException)
+{
+    const auto crash = [] {
+        const LogTarget terminal([](const LogEvent& event) { std::cerr << event.message << ':' << event.cause; });
+        installCrashHandler();
+        std::jthread([] { throw std::runtime_error("broken invariant"); }).join();
+    };
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    EXPECT_DEATH(crash(), "Unhandled exception:broken invariant");
+}

@@ -1,0 +1,36 @@
+#include "support/Unit/TestUnit.h"
+
+#include <QDeadlineTimer>
+
+#include <thread>
+
+namespace fs = std::filesystem;
+
+fs::path TestUnit::plugDrive(const std::string& name)
+{
+    const fs::path drive = root / "usb" / name;
+    fs::create_directories(root / "pulled" / name);
+    fs::rename(root / "pulled" / name, drive);
+    clock.advance(500ms);
+    return drive;
+}
+
+void TestUnit::pullDrive(const std::string& name)
+{
+    fs::create_directories(root / "pulled");
+    fs::rename(root / "usb" / name, root / "pulled" / name);
+    clock.advance(500ms);
+}
+
+bool TestUnit::runUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
+{
+    const Platform::Uptime end = clock.now() + limit;
+    // This only ends a test that has already failed; one that passes never waits for it.
+    const QDeadlineTimer patience(30s);
+    for (clock.advance(0ms); !condition(); std::this_thread::yield()) {
+        if (clock.now() >= end && patience.hasExpired())
+            return false;
+        clock.advance(std::min<Platform::Uptime>(10ms, end - clock.now()));
+    }
+    return true;
+}
