@@ -45,8 +45,9 @@ function(tarvik_floor name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR}/src)
     target_link_libraries(${name} PUBLIC ${ARG_ON} ${ARG_USES} PRIVATE ${ARG_HIDES})
     if(ARG_QT)
-        # Without the dependency, moc would not notice a header that the glob has newly found.
-        set_target_properties(${name} PROPERTIES AUTOMOC ON AUTOGEN_TARGET_DEPENDS "${sources}")
+        set_target_properties(${name} PROPERTIES AUTOMOC ON)
+        # While its time stamp stands, moc does not notice a header that the glob has newly found.
+        file(REMOVE ${CMAKE_CURRENT_BINARY_DIR}/${name}_autogen/timestamp)
         target_link_libraries(${name} PUBLIC ${TARVIK_QT})
         target_precompile_headers(${name} REUSE_FROM headers_${ARG_QT})
     endif()
