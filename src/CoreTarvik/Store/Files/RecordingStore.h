@@ -1,0 +1,60 @@
+#pragma once
+
+#include "Utilities/Storage/FileHandler.h"
+
+#include <QCoroTask>
+
+class ECData;
+class QImage;
+class SettingsStore;
+class SystemOptions;
+class TarvoTechnique;
+
+/// How a save or a load went, with the translated message for the operator when there is one.
+struct FileOutcome {
+    bool succeeded = false;
+    QString message;
+};
+
+/// What an inspection produces: data files, their CSV exports and review set-ups, screenshots and diagnostics reports.
+/// Recordings go where `SystemOptions::WriteToUsb` says, and never over an earlier one: a second "run" is "run (1)".
+class RecordingStore {
+public:
+    RecordingStore(Utilities::FileHandler& files, SettingsStore& settings) : files(files), settings(settings) {}
+
+    /// When the USB drive is wanted and missing, it tells the operator and gives none without waiting for the answer.
+    [[nodiscard]] Utilities::OptionalPath GetRecordFolder(SystemOptions& system, bool pictures);
+    /// In that case this one asks until there is a drive, or the operator cancels or turns to internal storage.
+    [[nodiscard]] QCoro::Task<Utilities::OptionalPath> GetRecordFolderAsync(SystemOptions& system, bool pictures);
+
+    [[nodiscard]] FileOutcome SaveDataFile(SystemOptions& system, const ECData& data, const QString& name);
+    [[nodiscard]] static FileOutcome LoadDataFile(const Utilities::OptionalPath& file, ECData& data);
+    /// "dfile1.tvk" of the data set's technique, for a review without a chosen file.
+    [[nodiscard]] Utilities::OptionalPath DefaultDataFile(SystemOptions& system, const ECData& data);
+
+    /// Always to the USB drive, into the folder of the `current` technique. `name` is the data file's.
+    [[nodiscard]] FileOutcome SaveCsvDataFile(const TarvoTechnique& current, ECData& data, const QString& name);
+    [[nodiscard]] bool CheckCsvExists(const TarvoTechnique& current, const QString& name) const;
+
+    /// The review set-up lies beside the data file that is under review.
+    bool SaveReviewSetup(const ECData& data);
+    static bool LoadReviewSetup(ECData& data);
+
+    /// Saves a JPEG, on a worker, and gives the message for the operator. `app` and `tech` may be empty.
+    [[nodiscard]] QCoro::Task<QString> SaveImageToFile(SystemOptions& system, QImage image, QString app, QString tech,
+                                                       QString name);
+
+    bool SaveDiagnostics(const QString& content, const QString& name);
+    /// Copies the reports to the USB drive, on a worker, and gives the message for the operator.
+    [[nodiscard]] QCoro::Task<QString> BackupDiagnostics();
+
+    /// "1.5 KiB", in the interface language's culture.
+    [[nodiscard]] static QString GetSizeString(std::uint64_t bytes);
+
+private:
+    [[nodiscard]] Utilities::OptionalPath availableRecordFolder(bool onUsb, bool pictures);
+    void revertToInternalStorage(SystemOptions& system);
+
+    Utilities::FileHandler& files;
+    SettingsStore& settings;
+};

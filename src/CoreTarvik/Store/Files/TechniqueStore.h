@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Utilities/Storage/FileHandler.h"
+
+#include <QStringList>
+
+#include <memory>
+
+class TarvoTechnique;
+
+/// The stored techniques, each as Applications/<application>/<name>/<name>.xml, and the copies of the last one used,
+/// which lie in the same tree in the cache.
+class TechniqueStore {
+public:
+    explicit TechniqueStore(Utilities::FileHandler& files) : files(files) {}
+
+    /// Made when missing. For an empty `app` it is the documents or cache location itself.
+    [[nodiscard]] Utilities::OptionalPath GetApplicationFolder(const QString& app, bool useCache);
+    /// The applications that the operator is offered.
+    [[nodiscard]] QStringList GetApplicationNames(bool includeSurfaceArray = true) const;
+    [[nodiscard]] static bool ValidApplication(const QString& name, bool surfaceArrayAllowed);
+
+    /// The operator's own techniques, then the installed defaults.
+    [[nodiscard]] QStringList GetTechniqueNames(const QString& app) const;
+    /// The names of the defaults that `CopyDefaultTechniques` last installed.
+    [[nodiscard]] const QStringList& ReservedTechs() const { return reserved; }
+    [[nodiscard]] bool TechniqueExists(const QString& app, const QString& name) const;
+    bool DeleteTechnique(const QString& app, const QString& name);
+
+    /// Reads <folder>/<name>/<name>.xml; null when it is missing or unreadable. Unless `keepNames`, the technique takes
+    /// the given names in place of those in its file. Callable from any thread.
+    [[nodiscard]] static std::unique_ptr<TarvoTechnique>
+    LoadTechnique(const Utilities::OptionalPath& folder, const QString& app, const QString& name, bool keepNames);
+    /// With `markSaved` the technique counts as unmodified once it is safely stored.
+    bool SaveTechnique(TarvoTechnique& technique, const QString& app, const QString& name, bool markSaved,
+                       bool useCache);
+    /// Under its own names, marked as saved.
+    bool SaveTechnique(TarvoTechnique& technique);
+
+    /// Keeps it as "Last Used", of the unit and of its application.
+    bool CacheTechnique(const TarvoTechnique& technique);
+    /// The application's last used settings (the unit's, for an empty `app`), as edits of the stored technique when
+    /// that still exists. Null when there are none.
+    [[nodiscard]] std::unique_ptr<TarvoTechnique> GetCachedTechnique(const QString& app) const;
+
+    /// Installs the techniques in that folder of the package's assets, over any of the same names.
+    void CopyDefaultTechniques(const QString& templateFolder);
+
+    /// A technique's folder in the cache, which holds its set-up, balance and underlay.
+    [[nodiscard]] Utilities::OptionalPath GetSetupDir(const QString& app, const QString& name);
+    [[nodiscard]] Utilities::OptionalPath FindSetupDir(const QString& app, const QString& name) const;
+    bool RenameSetupDir(const QString& app, const QString& oldName, const QString& newName);
+    bool CopySetupDir(const QString& app, const QString& name, const QString& newName);
+    /// Writes a copy of the technique beside its set-up.
+    bool SaveSetupTechnique(const TarvoTechnique& technique);
+
+private:
+    [[nodiscard]] Utilities::OptionalPath findApplicationFolder(const QString& app, bool useCache) const;
+    bool write(const TarvoTechnique& technique, const QString& app, const QString& name, bool useCache);
+
+    Utilities::FileHandler& files;
+    QStringList reserved;
+};

@@ -1,0 +1,98 @@
+#pragma once
+
+#include "Utilities/Storage/Paths.h"
+
+#include <QCoroTask>
+#include <QObject>
+#include <QThreadPool>
+
+#include <deque>
+#include <map>
+
+namespace Platform {
+class Clock;
+}
+
+namespace Utilities {
+
+class FileHandler;
+
+/// A job that went wrong.
+struct FileManagementProblem {
+    QString Message;       ///< Translated.
+    bool IsExport = false; ///< A copy; otherwise a deletion.
+    Path Item;
+    OptionalPath Dest;
+
+    bool operator==(const FileManagementProblem&) const = default;
+};
+
+/// The queue of copies and deletions. Its jobs run in order, one at a time, on a worker thread; everything that it
+/// offers belongs to the interface thread. Queuing starts nothing unless `kickoff` says so, but a queue that is already
+/// working goes on into the new jobs.
+class BackgroundFileProcessor : public QObject {
+    Q_OBJECT
+
+public:
+    BackgroundFileProcessor(FileHandler& files, Platform::Clock& clock);
+    /// Abandons the jobs that are left. A copy under way leaves its destination as it was.
+    ~BackgroundFileProcessor() override;
+
+    /// Copies a file, or everything inside a folder, into `destination`. Only `force` replaces a file that is there.
+    /// A `discreet` job is not counted in `Total`.
+    void QueueCopy(const OptionalPath& item, const OptionalPath& destination, bool force, bool discreet = false);
+    /// Copies a file, or every file below a folder, to its counterpart on the USB drive. `force` holds for a file only.
+    void Export(const Path& item, bool kickoff, bool force);
+    /// Deletes a file, or a folder with its contents. With `kickoff` and without `no_ui` it asks the operator first.
+    QCoro::Task<> Delete(Path item, bool kickoff, bool no_ui, bool discreet = false);
+    /// Deletes the folder and its contents, discreetly.
+    void DeleteFolderContents(const Path& folder, bool kickoff);
+    [[nodiscard]] QCoro::Task<bool> AskDeleteItem(Path item);
+    void Kickoff();
+
+    /// The folder on the USB drive that matches the one in which a recording or a screenshot lies; made when missing.
+    [[nodiscard]] OptionalPath GetUSBBuddy(const Path& file);
+
+    /// The jobs of the batch that the operator is shown. It returns to 0 shortly after the last one.
+    [[nodiscard]] int Total() const { return total; }
+    [[nodiscard]] int Remain() const { return static_cast<int>(todo.size()); }
+    [[nodiscard]] bool InfoAvailable() const { return total > 0 || !problems.empty(); }
+
+    [[nodiscard]] const std::vector<FileManagementProblem>& Messages() const { return problems; }
+    void RemoveMessage(const FileManagementProblem& problem);
+    void ClearMessages();
+
+signals:
+    /// `Total`, `Remain` or `InfoAvailable` may have changed.
+    void changed();
+    void messagesChanged();
+
+private:
+    struct Job {
+        Path item;
+        OptionalPath destination; ///< None for a deletion.
+        bool force = false;
+    };
+
+    void append(Job job, bool discreet);
+    void queueDeletion(const Path& item, bool discreet);
+    void record(FileManagementProblem problem);
+    void startNextJob();
+    void finishJob(std::optional<FileManagementProblem> problem);
+
+    // On the worker thread.
+    [[nodiscard]] std::optional<FileManagementProblem> perform(const Job& job) const;
+    [[nodiscard]] std::optional<QString> copy(const Job& job) const;
+
+    FileHandler& files;
+    Platform::Clock& clock;
+    std::deque<Job> todo;                        ///< While working, the first is the job under way.
+    std::multimap<Path, OptionalPath> scheduled; ///< The destinations of `todo`, by item.
+    std::vector<FileManagementProblem> problems;
+    int total = 0;
+    bool working = false;
+    std::stop_source abandon;
+    QThreadPool worker;
+};
+
+} // namespace Utilities
