@@ -17,6 +17,21 @@ enum class DriveMode {
     ReflectionPlusAbsolute,
 };
 
+enum class ChanType {
+    Abs,
+    Diff,
+    ArrayAxial,
+    ArrayTransversal,
+    ArrayMerge,
+    KellAxial,
+    KellTrans,
+    KellMerge,
+    BobbinAbs,
+    BobbinDiff,
+    MultiDriveReflection,
+    MultiDriveAbsolute,
+};
+
 /// Which multiplexer an array probe carries.
 enum class ArrayType { Rigid, Flexible, Flexible64 };
 } // namespace Hardware
@@ -48,7 +63,7 @@ struct EncoderConfig {
 struct ChannelConfig {
     int frequency = 0; ///< Hz
     float drive = 0;   ///< Volts
-    int type = 0;      ///< A technique channel's type, as a number.
+    int type = 0;      ///< A `Hardware::ChanType`.
 };
 
 /// What a hardware null leaves in the instrument, for each input and time slot of the multiplexer.

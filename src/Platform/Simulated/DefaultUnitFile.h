@@ -28,7 +28,15 @@ fault=                ; a fault code, raised when it changes
 max_sample_rate=
 null_fails=false
 hold=                 ; H,V in counts: the probe rests at this reading
-cpu_celsius=45
+cpu_celsius=45        ; shuts down at 85, as do the next two
+board_celsius=41
+system_celsius=38
+scan_speed=           ; cm/s; empty means an inspector's pace, 0 stops the probe
+scanner_start=false   ; the scanner's buttons: a change to true is one press
+scanner_balance=false
+remote_viewer=false   ; true while a desktop viewer asks to connect
+refuses=              ; "config" or "start"
+failing_test=         ; the self-test that fails, from 0 to 13
 )";
 
 } // namespace Platform

@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Instrument/Diagnostics.h"
+#include "Platform/Clock.h"
+#include "Platform/UnitFile.h"
+
+#include <random>
+
+namespace Simulated {
+
+/// Runs a group of self-tests by the clock. "instrument/failing_test" makes one of them fail.
+class SelfTests {
+public:
+    SelfTests(const Platform::Clock& clock, const Platform::UnitFile& settings, std::uint32_t seed);
+
+    void control(const DiagControl& request);
+    void report(DiagReport& report) const;
+
+private:
+    enum class Phase { Idle, Running, Paused, Aborted };
+
+    void start(const DiagControl& request);
+    [[nodiscard]] SingleReport measure(DiagTest test);
+    [[nodiscard]] Platform::Uptime elapsed() const;
+    [[nodiscard]] QString message(const DiagReport& report) const;
+
+    const Platform::Clock& clock;
+    const Platform::UnitFile& settings;
+    std::mt19937 random;
+
+    Phase phase = Phase::Idle;
+    QDate date;
+    std::vector<SingleReport> results; ///< Drawn at the start, and revealed as their time comes.
+    Platform::Uptime banked{};         ///< Run before the last pause.
+    Platform::Uptime resumedAt{};
+};
+
+} // namespace Simulated

@@ -1,0 +1,106 @@
+#include "Bench.h"
+
+namespace {
+
+using SimulatedStatus = InstrumentBench;
+
+TEST_F(SimulatedStatus, AnnouncesEachChangeOnce)
+{
+    StatusInfo status;
+    std::vector<int> faults, batteries;
+    QStringList arrays;
+    QObject::connect(&status, &StatusInfo::Fault, [&](const FaultInfo& fault) { faults.push_back(fault.Fault); });
+    QObject::connect(&status, &StatusInfo::BatteryPercentChanged, [&](int percent) { batteries.push_back(percent); });
+    QObject::connect(&status, &StatusInfo::ProbeChanged, [&](const Inquiry& now) { arrays << now.FlexArrayPartNumber; });
+
+    instrument.refreshStatus(status);
+    set("fault", "1015");
+    unit.settings().set("power/battery", "12");
+    instrument.detachArray();
+    EXPECT_FALSE(instrument.performBalance());
+    instrument.refreshStatus(status);
+    instrument.refreshStatus(status);
+
+    EXPECT_THAT(faults, testing::ElementsAre(1015, 128));
+    EXPECT_THAT(batteries, testing::ElementsAre(87, 12));
+    EXPECT_EQ(arrays, QStringList({"QMBT-620", ""}));
+    EXPECT_FALSE(status.OneWireInquiry.isFirstGenerationCarrier());
+
+    set("scanner_start", "true");
+    EXPECT_TRUE(instrument.punchedScannerStartButton());
+    EXPECT_FALSE(instrument.punchedScannerStartButton());
+}
+
+TEST_F(SimulatedStatus, WritesTemperaturesInTenthsOfAKelvin)
+{
+    const auto file = places().local / "temperature.csv";
+    const auto before = last_write_time(file);
+    set("cpu_celsius", "80.1");
+    EXPECT_TRUE(contentOf(file).startsWith("2472,\"3532\",\"3581\"\r\n248C,"));
+    EXPECT_GT(last_write_time(file), before);
+}
+
+class SelfTest : public InstrumentBench {
+protected:
+    void ask(DiagAction action)
+    {
+        control.Action = action;
+        instrument.controlDiagnostics(control);
+    }
+    void wait(Platform::Uptime time)
+    {
+        clock.advance(time);
+        instrument.reportDiagnostics(control, report);
+        report.PopulateResults(control);
+    }
+
+    DiagControl control{.Date = QDate(2026, 3, 9)};
+    DiagReport report;
+};
+
+TEST_F(SelfTest, RunsInTimeAndStandsStillWhilePaused)
+{
+    ask(DiagAction::START);
+    wait(1800ms);
+    ASSERT_EQ(report.NumTests, 6);
+    EXPECT_TRUE(report.TestReports[0].Pass());
+    EXPECT_TRUE(report.TestReports[1].IsRunning());
+    EXPECT_EQ(report.PercentInProgress, 50);
+
+    ask(DiagAction::PAUSE);
+    wait(60s);
+    EXPECT_TRUE(report.IsPaused());
+    EXPECT_EQ(report.PercentTotal, 25);
+
+    ask(DiagAction::CONTINUE);
+    wait(5400ms);
+    EXPECT_TRUE(report.IsDone());
+    EXPECT_TRUE(report.allPassed());
+    EXPECT_FALSE(report.toHTML(control).contains("FAIL"));
+}
+
+TEST_F(SelfTest, AnAbortedRunHasNotPassed)
+{
+    ask(DiagAction::START);
+    wait(3s);
+    ask(DiagAction::ABORT);
+    wait(60s);
+    EXPECT_TRUE(report.IsDone());
+    EXPECT_FALSE(report.allPassed());
+}
+
+TEST_F(SelfTest, AFailureIsNamedInTheReport)
+{
+    set("failing_test", "13");
+    control.GroupTestReq = DiagReportGroup::DIAGNOSTICS_W_ARRAY;
+    report.InstSN = "<7>";
+    ask(DiagAction::START);
+    wait(60s);
+    EXPECT_EQ(report.GeneralMessage, "Failed tests = 1");
+    EXPECT_TRUE(report.TestReports.back().Fail());
+    EXPECT_TRUE(report.TestReports.back().Comments().startsWith("Weakest coil"));
+    for (const char* text : {"Array Check (Ext.)", "FAIL", "2026-03-09", "&lt;7&gt;"})
+        EXPECT_TRUE(report.toHTML(control).contains(text)) << text;
+}
+
+} // namespace
