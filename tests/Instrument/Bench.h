@@ -21,8 +21,8 @@ protected:
         instrument.setBasicConfigStuff(basic);
         instrument.setEncoderStuff({basic.encoderSampling, CountsPerCm, 1000, true}, {});
         for (std::size_t chan = 0; chan < types.size(); ++chan)
-            instrument.setBasicChannelConfigStuff(
-                static_cast<int>(chan), {hertz[chan * hertz.size() / types.size()], drive, static_cast<int>(types[chan])});
+            instrument.setBasicChannelConfigStuff(static_cast<int>(chan), {hertz[chan * hertz.size() / types.size()],
+                                                                           drive, static_cast<int>(types[chan])});
         return instrument.buildConfig() ? instrument.sendConfig() : 0;
     }
 

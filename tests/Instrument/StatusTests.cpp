@@ -11,7 +11,8 @@ TEST_F(SimulatedStatus, AnnouncesEachChangeOnce)
     QStringList arrays;
     QObject::connect(&status, &StatusInfo::Fault, [&](const FaultInfo& fault) { faults.push_back(fault.Fault); });
     QObject::connect(&status, &StatusInfo::BatteryPercentChanged, [&](int percent) { batteries.push_back(percent); });
-    QObject::connect(&status, &StatusInfo::ProbeChanged, [&](const Inquiry& now) { arrays << now.FlexArrayPartNumber; });
+    QObject::connect(&status, &StatusInfo::ProbeChanged,
+                     [&](const Inquiry& now) { arrays << now.FlexArrayPartNumber; });
 
     instrument.refreshStatus(status);
     set("fault", "1015");

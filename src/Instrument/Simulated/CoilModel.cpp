@@ -39,12 +39,11 @@ double skinDepthMm(double hertz, double percentIacs)
 
 CoilModel::CoilModel(const Geometry& coil)
 {
-    // The integrands have died away long before 25 radians across the outer radius.
-    constexpr int Nodes = 400;
-    const double step = 25 / coil.outerRadius / Nodes;
+    // The steps must resolve the coil's radius, and reach far enough to resolve its winding.
+    const double step = 0.1 / coil.outerRadius;
+    const double last = 16 / std::min(coil.outerRadius - coil.innerRadius, coil.height);
     double inAir = 0;
-    for (int i = 0; i < Nodes; ++i) {
-        const double alpha = (i + 0.5) * step;
+    for (double alpha = step / 2; alpha < last; alpha += step) {
         const double winding = windingIntegral(alpha * coil.innerRadius, alpha * coil.outerRadius);
         const double radial = winding * winding / std::pow(alpha, 6);
         const double axial = std::exp(-alpha * coil.wearFace) * -std::expm1(-alpha * coil.height);

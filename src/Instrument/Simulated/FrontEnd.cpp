@@ -57,7 +57,8 @@ BalanceRegisters FrontEnd::balanceFor(std::span<const Phasor> responses) const
         record.abBalHighResolution = std::abs(volts) < 0.1;
 
         auto& balance = record.frequencies[paths[i].element.frequencySlot];
-        balance.afBalAmplitude = static_cast<float>(Base::roundEven(std::abs(volts) / BalanceStepVolts) * BalanceStepVolts);
+        balance.afBalAmplitude =
+            static_cast<float>(Base::roundEven(std::abs(volts) / BalanceStepVolts) * BalanceStepVolts);
         balance.afBalPhase = static_cast<float>(std::arg(volts) / Degree);
         const Phasor remainder = (volts - carrierOf(balance)) * countsPerInputVolt;
         balance.aiDemodBalOffsetR = Base::roundTo(remainder.real());

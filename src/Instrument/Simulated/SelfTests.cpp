@@ -98,8 +98,8 @@ SingleReport SelfTests::measure(DiagTest test)
             continue;
         const double scatter = static_cast<double>(random() % 41) / 200; // In steps that print as short figures.
         const double place = scatter + (std::exchange(spoil, false) ? 1.2 : 0.4);
-        result.readings.push_back(
-            {check.name, std::lerp(check.low, check.high, place), check.low, check.high, QString::fromUtf8(check.unit)});
+        result.readings.push_back({check.name, std::lerp(check.low, check.high, place), check.low, check.high,
+                                   QString::fromUtf8(check.unit)});
     }
     return result;
 }

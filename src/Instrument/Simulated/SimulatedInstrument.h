@@ -70,7 +70,8 @@ public:
     void sendTarvikInfoToInstrument(const RemoteTarvikInfo& info) override;
 
 private:
-    [[nodiscard]] std::unique_ptr<Simulated::Specimen> specimenFor(const Simulated::SliceLayout& layout, int rate) const;
+    [[nodiscard]] std::unique_ptr<Simulated::Specimen> specimenFor(const Simulated::SliceLayout& layout,
+                                                                   int rate) const;
     [[nodiscard]] bool refuses(const char* what) const;
     /// Acquires up to now. Whatever is about to change must not reach back into the slices before it.
     void catchUp();

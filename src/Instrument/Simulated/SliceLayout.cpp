@@ -100,9 +100,8 @@ void SliceLayout::place(int chan)
         return;
     }
 
-    Element element{.sensing = sensingOf(typeOf(channel), source.basic),
-                    .hertz = channel.frequency,
-                    .drive = channel.drive};
+    Element element{
+        .sensing = sensingOf(typeOf(channel), source.basic), .hertz = channel.frequency, .drive = channel.drive};
     element.coilsInRow = coilsOf(element.sensing, source.basic);
     if (source.basic.probeType == ProbeType::SurfaceArray)
         element.frequencySlot = chan * source.basic.numFreqs / static_cast<int>(source.channels.size());

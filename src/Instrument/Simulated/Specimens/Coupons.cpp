@@ -15,7 +15,8 @@ Coupons::Coupons(std::span<const Element> elements, Placement placement) : readi
         return;
     const CoilModel coil;
     std::ranges::transform(elements, readings.begin(), [&](const Element& element) {
-        return response(coil, element.hertz, Materials.at(placement.coupon - 1).percentIacs, ShimMils.at(placement.shim));
+        return response(coil, element.hertz, Materials.at(placement.coupon - 1).percentIacs,
+                        ShimMils.at(placement.shim));
     });
 }
 

@@ -4,7 +4,7 @@ namespace Simulated {
 
 namespace {
 
-constexpr double ReachCm = 3.5;     ///< No coil feels a flaw that is further than this from the probe.
+constexpr double ReachCm = 3.5;   ///< No coil feels a flaw that is further than this from the probe.
 constexpr double CrossTalk = 0.3; ///< How well a row sees the cracks that the other row is made for.
 
 /// How strongly, and with which sign, this wiring answers to the flaw's direction.

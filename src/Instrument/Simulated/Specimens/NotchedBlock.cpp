@@ -5,8 +5,8 @@ namespace Simulated {
 namespace {
 
 constexpr double CoilRadiusCm = 0.09;
-constexpr double HalfSpacingCm = 0.08;  ///< Of a differential pair.
-constexpr double PairMismatch = 0.25; ///< The share of lift-off that a differential pair fails to cancel.
+constexpr double HalfSpacingCm = 0.08; ///< Of a differential pair.
+constexpr double PairMismatch = 0.25;  ///< The share of lift-off that a differential pair fails to cancel.
 
 Phasor notchesUnder(const SurfaceCoil& coil, double atCm)
 {
