@@ -1,0 +1,112 @@
+#pragma once
+
+#include "Tarvik/Widgets/Screen/IArrowKey.h"
+#include "Tarvik/Widgets/Screen/ScreenContext.h"
+
+#include <QPointer>
+#include <QWidget>
+
+class QVBoxLayout;
+class TitleBar;
+
+/// A screen: a title with a back arrow, a body, and at most one child open over them, which then takes the keys.
+///
+/// A screen ends once, by `Cleanup` (it is done, and says so) or by `dismiss` (its opener takes it away). Either way its
+/// child ends first, the soft keys go back, and it is deleted when control returns to the event loop, so it may end
+/// inside its own handlers. Whoever connects to the model does so with the screen as the receiver.
+class Screen : public QWidget, public IArrowKey {
+    Q_OBJECT
+
+public:
+    /// How much of its parent a child hides.
+    enum class Cover {
+        Whole,
+        Body,
+        Sheet, ///< As much of the body's foot as it asks for; the rest is dimmed.
+    };
+
+    /// A soft key's translated text and its action. Left empty, the key is blank.
+    struct SoftKey {
+        QString text;
+        std::function<void()> action;
+    };
+
+    explicit Screen(QWidget* parent = nullptr);
+
+    /// Ends the screen and raises `Done`.
+    void Cleanup();
+    /// Ends the screen without a word.
+    void dismiss();
+    [[nodiscard]] bool hasEnded() const { return ended; }
+
+    [[nodiscard]] QString title() const;
+    void HideBackButton();
+
+    /// The open child: a screen, a pad or a keyboard. Null when there is none.
+    [[nodiscard]] QWidget* SpecificContent() const { return specifics; }
+    /// The screen or pad at the end of the chain of open children, which is the one that the keys reach.
+    [[nodiscard]] QWidget* innermost();
+
+    /// Makes the texts and rows again from the model. It runs when the screen is shown, when a child has closed, and
+    /// when the language or a unit changes.
+    virtual void refresh() {}
+
+    void arrowUpAsync() final { route(&IArrowKey::arrowUpAsync, &Screen::onUp); }
+    void arrowDownAsync() final { route(&IArrowKey::arrowDownAsync, &Screen::onDown); }
+    void arrowRight() final { route(&IArrowKey::arrowRight, &Screen::onRight); }
+    void arrowLeft() final { route(&IArrowKey::arrowLeft, &Screen::onLeft); }
+    void select() final { route(&IArrowKey::select, &Screen::onSelect); }
+    [[nodiscard]] bool onKeypadArrowKey() const override;
+
+    /// The height that shows everything without scrolling.
+    [[nodiscard]] QSize sizeHint() const override;
+
+signals:
+    void Done();
+
+protected:
+    // The keys, while no child is open.
+    virtual void onUp() {}
+    virtual void onDown() {}
+    virtual void onSelect() {}
+    virtual void onRight() { onSelect(); }
+    virtual void onLeft() { onBack(); }
+    /// The back arrow, and by default the Left key.
+    virtual void onBack() { Cleanup(); }
+    /// Runs once as the screen ends, either way, before `Done`: stop here whatever must not outlive it.
+    virtual void onEnd() {}
+
+    /// A screen whose title is empty has no title row.
+    void setTitle(const QString& text);
+    [[nodiscard]] QVBoxLayout& body() { return *bodyLayout; }
+
+    /// Opens a child in place of the present one. Construct it only after `closeChild`, if it borrows soft keys.
+    /// A `Screen` closes here by its `Done`, after which `whenDone` runs; a pad's opener calls `closeChild` itself.
+    void openChild(QWidget* child, Cover cover = Cover::Whole, std::function<void()> whenDone = {});
+    void closeChild();
+
+    /// Takes a soft key until the screen ends. Taking it again replaces what the screen put there.
+    void setSoftKey(ButtonType key, SoftKey softKey = {});
+    void setSoftKeys(SoftKey first = {}, SoftKey second = {}, SoftKey third = {});
+    void returnSoftKey(ButtonType key);
+
+    [[nodiscard]] static Platform::Clock& clock() { return ScreenContext::current().clock; }
+
+    bool event(QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    void route(void (IArrowKey::*childKey)(), void (Screen::*ownKey)());
+    [[nodiscard]] bool end();
+    void removeChild();
+    void arrange();
+
+    TitleBar* titleBar;
+    QWidget* bodyArea;
+    QVBoxLayout* bodyLayout;
+    QWidget* veil;
+    QPointer<QWidget> specifics;
+    Cover childCover = Cover::Whole;
+    std::array<bool, softKeyTypes.size()> borrowed{};
+    bool ended = false;
+};
