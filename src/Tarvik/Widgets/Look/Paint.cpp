@@ -28,7 +28,8 @@ Fit fitInto(const QSizeF& room, const QString& text, Theme::Type type)
     for (int size = type.size; size > smallestType; --size) {
         if (const Fit byWords{type.sized(size), Qt::TextWordWrap}; fits(byWords))
             return byWords;
-        if (const Fit anywhere{type.sized(size), Qt::TextWrapAnywhere}; size <= type.size * wholeWordsDownTo && fits(anywhere))
+        if (const Fit anywhere{type.sized(size), Qt::TextWrapAnywhere};
+            size <= type.size * wholeWordsDownTo && fits(anywhere))
             return anywhere;
     }
     return {type.sized(smallestType), Qt::TextWrapAnywhere};

@@ -25,7 +25,9 @@ IPAddressPad::IPAddressPad(QString offered, QWidget* parent) : KeyPanel(parent),
 bool IPAddressPad::ValidIPAddress(const QString& text)
 {
     const QString octet = "(?:25[0-5]|2[0-4][0-9]|[01]?[0-9][0-9]?)";
-    return QRegularExpression(QRegularExpression::anchoredPattern("(?:" + octet + "\\.){3}" + octet)).match(text).hasMatch();
+    return QRegularExpression(QRegularExpression::anchoredPattern("(?:" + octet + "\\.){3}" + octet))
+        .match(text)
+        .hasMatch();
 }
 
 std::vector<KeyPanel::Key> IPAddressPad::keys() const

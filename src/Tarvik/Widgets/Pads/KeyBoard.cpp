@@ -259,7 +259,8 @@ QFont KeyBoard::entryFont() const
 {
     const qreal room = entryArea().width() - 2 * Theme::textInset;
     Theme::Type type = Theme::keyType;
-    while (type.size > smallestEntryType && QFontMetricsF(type.font()).horizontalAdvance(shownBefore(line.length())) > room)
+    while (type.size > smallestEntryType &&
+           QFontMetricsF(type.font()).horizontalAdvance(shownBefore(line.length())) > room)
         --type.size;
     return type.font();
 }
@@ -292,8 +293,9 @@ void KeyBoard::paintEntry(QPainter& painter) const
     painter.setClipRect(area.adjusted(Theme::gap, 0, -Theme::gap, 0));
     painter.setFont(entryFont());
     painter.setPen(Theme::colors().SettingsFontColor);
-    painter.drawText(QRectF(xOf(0), area.top(), 0, area.height()), int(Paint::left) | Qt::TextDontClip | Qt::TextSingleLine,
-                     shownBefore(line.length()));
-    painter.fillRect(QRectF(xOf(line.caret()) - 1, area.center().y() - 14, 2, 28), Theme::colors().SelectedSettingFrameColor);
+    painter.drawText(QRectF(xOf(0), area.top(), 0, area.height()),
+                     int(Paint::left) | Qt::TextDontClip | Qt::TextSingleLine, shownBefore(line.length()));
+    painter.fillRect(QRectF(xOf(line.caret()) - 1, area.center().y() - 14, 2, 28),
+                     Theme::colors().SelectedSettingFrameColor);
     painter.restore();
 }

@@ -219,7 +219,8 @@ void KeyPad::paintEntry(QPainter& painter) const
     paintEntryPlate(painter, area);
 
     const QString form = "0." + QString(std::max(rules.MaxPrecision, 1), u'#');
-    const QString range = formatValue(rules.MinValue, form, Aapp::Culture()) + " … " + formatValue(rules.MaxValue, form, Aapp::Culture());
+    const QString range =
+        formatValue(rules.MinValue, form, Aapp::Culture()) + " … " + formatValue(rules.MaxValue, form, Aapp::Culture());
     const QRectF room = area.adjusted(Theme::textInset, 0, -Theme::textInset, 0);
     const qreal rangeWidth = std::min(Paint::textSize(range, Theme::helpType).width(), room.width() / 3);
     Paint::text(painter, QRectF(room.topLeft(), QSizeF(rangeWidth, room.height())), range, Theme::helpType,

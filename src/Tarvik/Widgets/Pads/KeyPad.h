@@ -8,7 +8,25 @@ class KeyPad : public KeyPanel {
 
 public:
     /// The keys in reading order.
-    enum KeyInPath { SFFX, ENT, NUM_7, NUM_8, NUM_9, LU, NUM_4, NUM_5, NUM_6, LD, NUM_1, NUM_2, NUM_3, CAN, NUM_0, POINT, DEL };
+    enum KeyInPath {
+        SFFX,
+        ENT,
+        NUM_7,
+        NUM_8,
+        NUM_9,
+        LU,
+        NUM_4,
+        NUM_5,
+        NUM_6,
+        LD,
+        NUM_1,
+        NUM_2,
+        NUM_3,
+        CAN,
+        NUM_0,
+        POINT,
+        DEL
+    };
 
     struct Setup {
         double MinValue = 0;

@@ -119,7 +119,8 @@ void KeyPanel::paintKey(QPainter& painter, const Key& key) const
     const Theme::Colors& colors = Theme::colors();
     const QRectF area = areaOf(key.cell);
     const bool isActive = key.id == active;
-    QColor ink = key.tint.value_or(key.style == Key::Style::Confirm ? colors.SelectedSettingFrameColor : colors.SettingsFontColor);
+    QColor ink = key.tint.value_or(key.style == Key::Style::Confirm ? colors.SelectedSettingFrameColor
+                                                                    : colors.SettingsFontColor);
     if (isActive && (down || key.style == Key::Style::Confirm)) {
         Paint::plate(painter, area, colors.ButtonDownColor);
         ink = colors.ButtonDownTextColor;

@@ -9,7 +9,10 @@ public:
 
     [[nodiscard]] QString text() const { return before(length()); }
     /// The text in front of a position.
-    [[nodiscard]] QString before(int position) const { return QString::fromStdU32String(characters.substr(0, position)); }
+    [[nodiscard]] QString before(int position) const
+    {
+        return QString::fromStdU32String(characters.substr(0, position));
+    }
     [[nodiscard]] int length() const { return int(characters.size()); }
     [[nodiscard]] int caret() const { return at; }
     void setCaret(int position) { at = std::clamp(position, 0, length()); }

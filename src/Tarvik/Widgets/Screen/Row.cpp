@@ -141,7 +141,8 @@ int Row::heightFor(int width, bool highlighted) const
         return height + (highlighted ? highlightGrowth : 0);
     switch (kind) {
     case Kind::Heading: return headingHeight;
-    case Kind::Choice: return (highlighted ? Theme::selectedChoiceHeight : Theme::choiceHeight) + factLines(*this) * factHeight;
+    case Kind::Choice:
+        return (highlighted ? Theme::selectedChoiceHeight : Theme::choiceHeight) + factLines(*this) * factHeight;
     case Kind::Menu:
         return (highlighted ? Theme::SelectedMenuItemHeight : Theme::MenuItemHeight) + footHeight(*this) -
                (detail.isEmpty() ? 0 : Theme::gap);
@@ -160,9 +161,11 @@ void Row::paint(QPainter& painter, const QRectF& area, bool highlighted) const
     } else if (kind == Kind::Note) {
         paintNote(painter, area.adjusted(0, 0, 0, progress ? -Theme::gap : 0), *this);
     } else {
-        paintPair(painter, area.adjusted(Theme::gap, Theme::gap, -Theme::gap, 0), {label, value}, Theme::noteType.bold(),
-                  Theme::colors().SelectedSettingFrameColor, Theme::helpType, Theme::colors().SecondaryFontColor);
+        paintPair(painter, area.adjusted(Theme::gap, Theme::gap, -Theme::gap, 0), {label, value},
+                  Theme::noteType.bold(), Theme::colors().SelectedSettingFrameColor, Theme::helpType,
+                  Theme::colors().SecondaryFontColor);
     }
     if (progress)
-        Paint::progress(painter, QRectF(area.left() + Theme::gap, area.bottom() - 7, area.width() - 2 * Theme::gap, 4), *progress);
+        Paint::progress(painter, QRectF(area.left() + Theme::gap, area.bottom() - 7, area.width() - 2 * Theme::gap, 4),
+                        *progress);
 }

@@ -29,8 +29,8 @@ public:
     void setCurrent(int index);
     /// Highlights the first row unless one is highlighted.
     void ensureCurrent();
-    /// Moves the highlight by `steps` rows, down when positive, and stops at the ends. With no highlight, down takes the
-    /// first row and up does nothing. False when it did not move.
+    /// Moves the highlight by `steps` rows, down when positive, and stops at the ends. With no highlight, down takes
+    /// the first row and up does nothing. False when it did not move.
     bool moveCurrent(int steps);
     /// A list that is only being read shows no highlight.
     void setHighlightShown(bool shown);

@@ -184,7 +184,8 @@ QSize Screen::sizeHint() const
 {
     const int top = specifics && childCover == Cover::Whole ? 0 : titleBar->heightForWidth(width());
     const int child = specifics ? specifics->sizeHint().height() : 0;
-    const int ownBody = bodyLayout->hasHeightForWidth() ? bodyLayout->heightForWidth(width()) : bodyLayout->sizeHint().height();
+    const int ownBody =
+        bodyLayout->hasHeightForWidth() ? bodyLayout->heightForWidth(width()) : bodyLayout->sizeHint().height();
     return {width(), top + (specifics ? child : ownBody)};
 }
 

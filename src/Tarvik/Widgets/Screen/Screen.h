@@ -11,8 +11,8 @@ class TitleBar;
 
 /// A screen: a title with a back arrow, a body, and at most one child open over them, which then takes the keys.
 ///
-/// A screen ends once, by `Cleanup` (it is done, and says so) or by `dismiss` (its opener takes it away). Either way its
-/// child ends first, the soft keys go back, and it is deleted when control returns to the event loop, so it may end
+/// A screen ends once, by `Cleanup` (it is done, and says so) or by `dismiss` (its opener takes it away). Either way
+/// its child ends first, the soft keys go back, and it is deleted when control returns to the event loop, so it may end
 /// inside its own handlers. Whoever connects to the model does so with the screen as the receiver.
 class Screen : public QWidget, public IArrowKey {
     Q_OBJECT

@@ -1,0 +1,28 @@
+#pragma once
+
+#include "Platform/Clock.h"
+
+#include <QWidget>
+
+/// What is on screen while the instrument starts: the logo, the version, the licence notice and the step under way.
+class EulaSplash : public QWidget {
+    Q_OBJECT
+
+public:
+    EulaSplash(Platform::Clock& clock, const QString& version, const QString& operatingSystem);
+
+    [[nodiscard]] const QString& Status() const { return status; }
+    void setStatus(const QString& text);
+    /// Stops the progress ring for good.
+    void showFailure(const QString& error);
+
+private:
+    void paintEvent(QPaintEvent* event) override;
+    void paintProgressRing(QPainter& painter) const;
+
+    Platform::Clock& clock;
+    QString SWVersion;
+    QString EulaWarning;
+    QString status;
+    Platform::Timer turning;
+};

@@ -1,0 +1,128 @@
+#include "Tarvik/Widgets/Pads/KeyPad.h"
+#include "Tarvik/Widgets/Screen/PopupControl.h"
+#include "Tarvik/Widgets/WidgetTest.h"
+
+#include <QSignalSpy>
+
+namespace {
+
+/// A screen whose rows open a deeper one, or a keypad.
+class Menu : public ListScreen {
+public:
+    explicit Menu(int depth) : depth(depth)
+    {
+        setSoftKeys({QString("Level %1").arg(depth), [this] { Cleanup(); }});
+    }
+
+    void refresh() override
+    {
+        setTitle(Aapp::LanguageString(Aapp::CurrentLanguage()));
+        showRows({
+            {.kind = Row::Kind::Heading, .label = "Channel 1", .value = "500 kHz"},
+            {.label = "Deeper", .value = "34 dB", .opens = true, .action = [this] { openChild(new Menu(depth + 1)); }},
+            {.kind = Row::Kind::Note, .label = "The highlight passes over a note.", .progress = 0.4},
+            {.label = "Shut", .value = "n/a", .opens = true, .enabled = false, .action = [this] { Cleanup(); }},
+            {.label = "Number",
+             .detail = "Opens the keypad",
+             .swatch = Qt::red,
+             .mark = "lock",
+             .action = [this] { openChild(new KeyPad({.MaxValue = 9}, 1), Cover::Sheet); }},
+        });
+    }
+
+private:
+    int depth;
+};
+
+struct Screens : WidgetTest {};
+
+} // namespace
+
+TEST_F(Screens, KeysReachTheInnermostChildAndSoftKeysComeBackInOrder)
+{
+    softKeys.assign(ButtonType::Btn1, {"Own", [] {}});
+    Menu& menu = show(new Menu(1));
+    const QSignalSpy done(&menu, &Screen::Done);
+    menu.select();
+    menu.arrowRight();
+    EXPECT_EQ(softKeys.text(ButtonType::Btn1), "Level 3");
+
+    menu.arrowLeft();
+    EXPECT_EQ(softKeys.text(ButtonType::Btn1), "Level 2");
+
+    const QPointer<QWidget> child = menu.SpecificContent();
+    menu.Cleanup();
+    menu.Cleanup();
+    EXPECT_EQ(done.size(), 1);
+    EXPECT_EQ(softKeys.text(ButtonType::Btn1), "Own");
+    clock.advance(0ms);
+    EXPECT_FALSE(child);
+}
+
+TEST_F(Screens, TheHighlightSkipsNotesStopsAtTheEndsAndADisabledRowDoesNothing)
+{
+    Menu& menu = show(new Menu(1));
+    keepPicture(page, "rows");
+    menu.arrowUpAsync();
+    EXPECT_EQ(highlightedLabel(page), "Deeper");
+    menu.arrowDownAsync();
+    menu.select();
+    EXPECT_EQ(highlightedLabel(page), "Shut");
+    EXPECT_FALSE(menu.hasEnded());
+
+    tapRow(page, "Number");
+    keepPicture(page, "sheet");
+    tapAt(menu, {200, 80});
+    EXPECT_TRUE(qobject_cast<KeyPad*>(menu.innermost())) << "the dimmed rows must not take touches";
+}
+
+TEST_F(Screens, AnOpenScreenFollowsTheLanguage)
+{
+    Menu& menu = show(new Menu(1));
+    Aapp::SetLanguage(Aapp::Language::FRENCH);
+    emit context.textsChanged();
+    EXPECT_EQ(menu.title(), "Français");
+}
+
+TEST_F(Screens, ADragScrollsALongListWithoutTappingAndTheHighlightFollowsItsRow)
+{
+    int taps = 0;
+    std::vector<Row> rows;
+    for (int number = 0; number < 5000; ++number)
+        rows.push_back({.label = QString::number(number), .id = QString::number(number), .action = [&] { ++taps; }});
+    RowList& list = show(new RowList);
+    list.setRows(rows);
+
+    drag(list, {100, 400}, {100, 100});
+    EXPECT_EQ(list.scrollOffset(), 300);
+    EXPECT_EQ(taps, 0);
+
+    tapRow(page, "4000");
+    rows.erase(rows.begin(), rows.begin() + 10);
+    list.setRows(rows);
+    EXPECT_EQ(taps, 1);
+    EXPECT_EQ(highlightedLabel(page), "4000");
+}
+
+TEST_F(Screens, APopupRunsTheChosenHandlerOnceAndLeftChoosesNothing)
+{
+    int runs = 0;
+    const PopupSettings settings{.Message = "No USB Device Found.\nResolve the issue and try again.",
+                                 .Btn1Text = "Retry",
+                                 .Btn3Text = "Cancel",
+                                 .Btn3Handler = [&] { ++runs; },
+                                 .Default = 2};
+    PopupControl& answered = show(new PopupControl(settings));
+    keepPicture(page, "popup");
+    EXPECT_EQ(highlightedLabel(page), "Cancel");
+    const SoftKeys::Handler third = softKeys.binding(ButtonType::Btn3).handler;
+    third();
+    third();
+    EXPECT_EQ(answered.SelectedButton(), 3);
+
+    PopupControl& left = show(new PopupControl(settings));
+    left.arrowLeft();
+    EXPECT_TRUE(left.hasEnded());
+    EXPECT_EQ(left.SelectedButton(), 0);
+    EXPECT_EQ(runs, 1);
+}
