@@ -6,7 +6,7 @@
 
 namespace Platform {
 
-/// The screen's link to one receiver. Destroying it ends the casting.
+/// The screen's link to one receiver. Destroying it ends the casting; it must outlive the calls that are awaited.
 class CastingConnection : public QObject {
     Q_OBJECT
 

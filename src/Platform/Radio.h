@@ -35,6 +35,8 @@ struct Device {
     bool canPair = false;
     bool paired = false;
     bool connected = false;
+
+    bool operator==(const Device&) const = default;
 };
 
 /// One search for devices. It begins when control returns to the event loop and goes on reporting changes after the

@@ -11,7 +11,11 @@ namespace Platform {
 
 /// The fixed places of the unit.
 struct Places {
-    std::filesystem::path documents; ///< The internal SD card, when there is one, is its folder "SDCARD".
+    /// The internal SD card, when there is one, is this folder of `documents`, and holds the marker file.
+    static constexpr auto CardFolder = "SDCARD";
+    static constexpr auto CardMarker = "tarvo_sd.txt";
+
+    std::filesystem::path documents;
     std::filesystem::path pictures;
     std::filesystem::path local; ///< The application's own data, and its exchange files for the companion.
     std::filesystem::path temporary;

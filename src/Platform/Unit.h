@@ -1,9 +1,15 @@
 #pragma once
 
+#include "Platform/Bluetooth.h"
+#include "Platform/Casting.h"
 #include "Platform/Clock.h"
+#include "Platform/Companion.h"
 #include "Platform/Hardware.h"
+#include "Platform/Network.h"
 #include "Platform/Storage.h"
 #include "Platform/SystemInfo.h"
+#include "Platform/UpdateTool.h"
+#include "Platform/Wifi.h"
 
 namespace Platform {
 
@@ -20,6 +26,12 @@ public:
     [[nodiscard]] virtual Power& power() = 0;
     [[nodiscard]] virtual Display& display() = 0;
     [[nodiscard]] virtual Sound& sound() = 0;
+    [[nodiscard]] virtual Network& network() = 0;
+    [[nodiscard]] virtual Wifi& wifi() = 0;
+    [[nodiscard]] virtual Bluetooth& bluetooth() = 0;
+    [[nodiscard]] virtual Casting& casting() = 0;
+    [[nodiscard]] virtual Companion& companion() = 0;
+    [[nodiscard]] virtual UpdateTool& updateTool() = 0;
 };
 
 } // namespace Platform

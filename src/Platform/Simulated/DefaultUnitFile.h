@@ -14,6 +14,15 @@ button=false          ; true while the power button is held
 [network]
 cable=true
 address=127.0.0.1     ; the unit's only address; the PC link has no log-in, so other hosts reach it only by choice
+internet=true
+
+[radios]
+wifi=present          ; or missing, disabled, locked (cannot be switched), failing
+bluetooth=present     ; likewise
+out_of_range=         ; names of networks, audio devices and receivers, with commas between
+
+[update]
+commit_exit_code=0
 
 [storage]
 free_bytes=           ; internal storage; empty means the real figure

@@ -1,5 +1,9 @@
 #pragma once
 
+#include "Platform/Simulated/Maintenance/SimulatedCompanion.h"
+#include "Platform/Simulated/Maintenance/SimulatedUpdateTool.h"
+#include "Platform/Simulated/Radios/SimulatedBluetooth.h"
+#include "Platform/Simulated/Radios/SimulatedCasting.h"
 #include "Platform/Simulated/SimulatedHardware.h"
 #include "Platform/Simulated/SimulatedStorage.h"
 #include "Platform/Simulated/SimulatedSystem.h"
@@ -23,8 +27,14 @@ public:
     [[nodiscard]] SystemInfo& system() override { return systemInfo; }
     [[nodiscard]] Pins& pins() override { return simulatedPins; }
     [[nodiscard]] Power& power() override { return simulatedPower; }
-    [[nodiscard]] Display& display() override { return simulatedDisplay; }
+    [[nodiscard]] Display& display() override { return dimmer; }
     [[nodiscard]] Sound& sound() override { return simulatedSound; }
+    [[nodiscard]] Network& network() override { return simulatedNetwork; }
+    [[nodiscard]] Wifi& wifi() override { return simulatedWifi; }
+    [[nodiscard]] Bluetooth& bluetooth() override { return simulatedBluetooth; }
+    [[nodiscard]] Casting& casting() override { return simulatedCasting; }
+    [[nodiscard]] Companion& companion() override { return simulatedCompanion; }
+    [[nodiscard]] UpdateTool& updateTool() override { return simulatedUpdateTool; }
 
 private:
     const std::filesystem::path rootFolder;
@@ -38,7 +48,14 @@ private:
     SimulatedPins simulatedPins{unitFile};
     SimulatedPower simulatedPower{time, outputsFile};
     SimulatedDisplay simulatedDisplay{outputsFile};
+    IdleDimmer dimmer{simulatedDisplay, time};
     SimulatedSound simulatedSound;
+    SimulatedWifi simulatedWifi{unitFile, time};
+    SimulatedNetwork simulatedNetwork{unitFile, simulatedWifi};
+    SimulatedBluetooth simulatedBluetooth{unitFile, time};
+    SimulatedCasting simulatedCasting{unitFile, time, simulatedWifi};
+    SimulatedCompanion simulatedCompanion{places, time, dimmer, simulatedCalendar, simulatedNetwork};
+    SimulatedUpdateTool simulatedUpdateTool{unitFile, time, simulatedPower};
 };
 
 } // namespace Platform

@@ -82,6 +82,7 @@ private:
 
     // On the worker thread.
     [[nodiscard]] std::optional<FileManagementProblem> perform(const Job& job) const;
+    /// Gives the reason when it fails.
     [[nodiscard]] std::optional<QString> copy(const Job& job) const;
 
     FileHandler& files;

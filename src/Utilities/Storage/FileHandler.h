@@ -6,7 +6,7 @@
 #include "Utilities/Storage/BackgroundFileProcessor.h"
 #include "Utilities/Storage/FolderCache.h"
 
-#include <array>
+#include <QStringList>
 
 namespace Platform {
 class Unit;
@@ -26,6 +26,10 @@ class FileHandler {
 public:
     /// The application's own top-level folders.
     static inline const QStringList SpecialFolderNames{"Applications", "ProbeInfo", "Tools"};
+    static constexpr auto ApplicationsFolderName = "Applications";
+    static constexpr auto DataFilesFolderName = "Data Files";
+    static constexpr auto ScreenshotsFolderName = "Tarvo";
+    static constexpr auto PicturesFolderName = "Pictures"; ///< On the SD card and on a USB drive.
     static constexpr auto LogFolderName = "DedodErir";
 
     /// Resolves the fixed locations, once: a card that is inserted later is not seen by them.
@@ -52,6 +56,8 @@ public:
     /// The folder "Tarvik" on the first USB drive, made when missing.
     [[nodiscard]] OptionalPath GetUSBRoot() const;
     [[nodiscard]] bool IsOnUsb(const Path& item) const;
+    /// What the operator calls the USB drive, or the unit itself.
+    [[nodiscard]] static QString DeviceName(bool usb);
 
     /// The sub-folder, made when missing. `findFolder` looks without making.
     [[nodiscard]] OptionalPath GetFolder(const OptionalPath& parent, const QString& name);

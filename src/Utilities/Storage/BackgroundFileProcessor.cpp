@@ -1,0 +1,244 @@
+#include "Utilities/Storage/BackgroundFileProcessor.h"
+
+#include "Base/Log.h"
+#include "Platform/Clock.h"
+#include "Utilities/Storage/FileHandler.h"
+#include "Utilities/Text/Aapp.h"
+
+namespace Utilities {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr Base::Logger Log{"BackgroundFileProcessor"};
+
+/// How long a finished batch stays on show.
+constexpr auto batchLinger = 1500ms;
+
+QString textOf(const std::error_code& failure)
+{
+    return QString::fromStdString(failure.message());
+}
+
+} // namespace
+
+BackgroundFileProcessor::BackgroundFileProcessor(FileHandler& files, Platform::Clock& clock)
+    : files(files), clock(clock)
+{
+    worker.setMaxThreadCount(1);
+    connect(this, &BackgroundFileProcessor::messagesChanged, this, &BackgroundFileProcessor::changed);
+}
+
+BackgroundFileProcessor::~BackgroundFileProcessor()
+{
+    abandon.request_stop();
+    worker.waitForDone();
+}
+
+void BackgroundFileProcessor::QueueCopy(const OptionalPath& item, const OptionalPath& destination, bool force,
+                                        bool discreet)
+{
+    if (!item) {
+        Log.info("Ignoring null copy to {0}", destination.value_or("").filename());
+    } else if (!destination) {
+        const QString message = Aapp::Translate("Cannot copy {0}\nThe destination cannot be created", nameOf(*item));
+        Log.warn(message);
+        record({message, true, *item});
+    } else if (!isFolder(*item)) {
+        append({*item, destination, force}, discreet);
+    } else {
+        for (const Path& child : itemsIn(item)) {
+            if (isFolder(child))
+                QueueCopy(child, files.GetFolder(destination, nameOf(child)), force, discreet);
+            else if (isFile(child))
+                QueueCopy(child, destination, force, discreet);
+        }
+    }
+}
+
+void BackgroundFileProcessor::Export(const Path& item, bool kickoff, bool force)
+{
+    if (isFolder(item)) {
+        for (const Path& child : itemsIn(item)) {
+            if (isFolder(child) || isFile(child))
+                Export(child, false, false);
+        }
+    } else {
+        QueueCopy(item, GetUSBBuddy(item), force);
+    }
+    if (kickoff)
+        Kickoff();
+}
+
+OptionalPath BackgroundFileProcessor::GetUSBBuddy(const Path& file)
+{
+    const auto usbFolderFor = [this](const QString& name) -> OptionalPath {
+        if (name == FileHandler::ScreenshotsFolderName)
+            return files.GetFolder(files.GetUSBRoot(), FileHandler::PicturesFolderName);
+        return name == FileHandler::DataFilesFolderName ? files.GetFolder(files.GetUSBRoot(), name) : std::nullopt;
+    };
+    const Path last = file.parent_path();
+    const Path middle = last.parent_path();
+    const OptionalPath parent = FileHandler::SpecialFolderNames.contains(nameOf(last))
+                                    ? usbFolderFor(nameOf(middle))
+                                    : files.GetFolder(usbFolderFor(nameOf(middle.parent_path())), nameOf(middle));
+    return files.GetFolder(parent, nameOf(last));
+}
+
+QCoro::Task<> BackgroundFileProcessor::Delete(Path item, bool kickoff, bool no_ui, bool discreet)
+{
+    if (kickoff && !no_ui) {
+        const QPointer alive(this);
+        const bool confirmed = co_await AskDeleteItem(item);
+        if (!alive || !confirmed)
+            co_return;
+    }
+    queueDeletion(item, discreet);
+    if (kickoff)
+        Kickoff();
+}
+
+void BackgroundFileProcessor::DeleteFolderContents(const Path& folder, bool kickoff)
+{
+    Delete(folder, kickoff, true, true);
+}
+
+QCoro::Task<bool> BackgroundFileProcessor::AskDeleteItem(Path item)
+{
+    const PopupSettings question{.Message =
+                                     Aapp::Translate("Are you sure you want to permanently delete {0}", toText(item)),
+                                 .Btn1Text = Aapp::Translate("Yes"),
+                                 .Btn3Text = Aapp::Translate("No"),
+                                 .Default = 2};
+    const int answer = co_await files.OperatorPrompt().ask(question);
+    co_return answer == 1;
+}
+
+void BackgroundFileProcessor::queueDeletion(const Path& item, bool discreet)
+{
+    const auto waiting = scheduled.lower_bound(item);
+    if (waiting == scheduled.end() || waiting->first != item) {
+        if (isFolder(item)) {
+            for (const Path& child : itemsIn(item))
+                queueDeletion(child, discreet);
+        }
+        append({item}, discreet);
+    } else if (const OptionalPath& destination = waiting->second) {
+        Log.warn("error {0} is already scheduled to be copied to {1}", item.filename(), destination->filename());
+        record({Aapp::Translate("Cannot delete {0}\nIt is scheduled for copying", nameOf(item)), false, item});
+    } else {
+        Log.warn("error {0} is already scheduled to be deleted", item.filename());
+    }
+}
+
+void BackgroundFileProcessor::append(Job job, bool discreet)
+{
+    scheduled.emplace(job.item, job.destination);
+    todo.push_back(std::move(job));
+    total += discreet ? 0 : 1;
+    emit changed();
+}
+
+void BackgroundFileProcessor::record(FileManagementProblem problem)
+{
+    problems.push_back(std::move(problem));
+    emit messagesChanged();
+}
+
+void BackgroundFileProcessor::RemoveMessage(const FileManagementProblem& problem)
+{
+    if (const auto found = std::ranges::find(problems, problem); found != problems.end()) {
+        problems.erase(found);
+        emit messagesChanged();
+    }
+}
+
+void BackgroundFileProcessor::ClearMessages()
+{
+    problems.clear();
+    emit messagesChanged();
+}
+
+void BackgroundFileProcessor::Kickoff()
+{
+    if (!working)
+        startNextJob();
+}
+
+void BackgroundFileProcessor::startNextJob()
+{
+    working = !todo.empty();
+    if (!working) {
+        clock.after(batchLinger, this, [this] {
+            total = 0;
+            emit changed();
+        });
+        return;
+    }
+    worker.start([this, job = todo.front()] {
+        QMetaObject::invokeMethod(
+            this, [this, problem = perform(job)] { finishJob(problem); }, Qt::QueuedConnection);
+    });
+}
+
+void BackgroundFileProcessor::finishJob(std::optional<FileManagementProblem> problem)
+{
+    scheduled.erase(scheduled.lower_bound(todo.front().item));
+    todo.pop_front();
+    if (problem)
+        record(*std::move(problem));
+    startNextJob();
+    emit changed();
+}
+
+std::optional<FileManagementProblem> BackgroundFileProcessor::perform(const Job& job) const
+{
+    const QString name = nameOf(job.item);
+    if (job.destination) {
+        const std::optional<QString> reason = copy(job);
+        if (!reason)
+            return std::nullopt;
+        Log.because(*reason).warn(job.item);
+        return FileManagementProblem{Aapp::Translate("Cannot copy {0}:\n{1}", name, *reason), true, job.item,
+                                     job.destination};
+    }
+
+    const bool folder = isFolder(job.item);
+    if (folder)
+        files.Folders().TryDeleteCachedFolder(job.item);
+    std::error_code failure;
+    if (std::filesystem::remove(job.item, failure))
+        return std::nullopt;
+    const QString reason = textOf(failure ? failure : std::make_error_code(std::errc::no_such_file_or_directory));
+    Log.because(reason).warn(folder ? "error deleting dir {0}" : "{0}", job.item);
+    return FileManagementProblem{folder ? Aapp::Translate("Cannot delete folder {0}\nIt is not empty", name)
+                                        : Aapp::Translate("Cannot delete {0}:\n{1}", name, reason),
+                                 false, job.item};
+}
+
+std::optional<QString> BackgroundFileProcessor::copy(const Job& job) const
+{
+    std::error_code failure;
+    const std::uintmax_t size = std::filesystem::file_size(job.item, failure);
+    if (failure)
+        return textOf(failure);
+    const OptionalPath target = placeFor(job.destination, nameOf(job.item));
+    if (!target)
+        return textOf(std::make_error_code(std::errc::invalid_argument));
+    if (!std::filesystem::is_directory(*job.destination, failure))
+        return textOf(std::make_error_code(std::errc::no_such_file_or_directory));
+
+    if (!job.force && isFile(*target)) {
+        if (FileHandler::GetFileSize(target) == size)
+            return std::nullopt;
+        return Aapp::Translate("A different file of that name exists.");
+    }
+    const bool onUsb = files.IsOnUsb(*job.destination);
+    if (!files.CheckDiskSpace(job.destination, onUsb, 2 * size))
+        return Aapp::Translate("There is not enough space left on the {0} device.", FileHandler::DeviceName(onUsb));
+
+    failure = copyFile(job.item, *target, abandon.get_token());
+    return failure ? std::optional(textOf(failure)) : std::nullopt;
+}
+
+} // namespace Utilities
