@@ -1,0 +1,10 @@
+#pragma once
+
+#include "CoreTarvik/Data/EcDataPoint.h"
+#include "CoreTarvik/Data/RingWindow.h"
+
+/// A channel's samples as they arrived, in counts. Every later ring of the channel has the same layout.
+struct RawRing {
+    RingLayout held;
+    std::vector<EcDataPoint> points;
+};
