@@ -142,6 +142,7 @@ private:
         bool wifi = false;
     };
 
+    QCoro::Task<> initRadios(bool startup);
     /// Throws `Base::CorruptData` at the first attribute that cannot be read.
     WantedRadios applySettings(const QByteArray& document);
 

@@ -3,8 +3,6 @@
 #include "CoreTarvik/Store/System/RadioService.h"
 #include "Platform/Bluetooth.h"
 
-#include <QPointer>
-
 /// A headset or a speaker.
 struct DeviceInformationDisplay {
     using Ptr = std::shared_ptr<DeviceInformationDisplay>;
@@ -49,7 +47,7 @@ private:
     void watcherStopped(Platform::DeviceWatcher* stopped, bool aborted);
 
     Platform::Bluetooth& bluetooth;
-    QPointer<Platform::DeviceWatcher> watcher; ///< The running one. Each is a child of this until it has stopped.
+    Platform::DeviceWatcher* watcher = nullptr; ///< The running one. Each is a child of this until it has stopped.
     std::vector<DeviceInformationDisplay::Ptr> devices;
     int numPaired = 0;
 };

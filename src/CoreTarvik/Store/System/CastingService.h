@@ -4,8 +4,6 @@
 #include "CoreTarvik/Store/System/DisplayRequests.h"
 #include "Platform/Casting.h"
 
-#include <QPointer>
-
 #include <optional>
 
 class RadioService;

@@ -22,6 +22,8 @@ public:
     [[nodiscard]] bool WriteToUsb() const { return writeToUsb; }
     void setWriteToUsb(bool toUsb) { update(writeToUsb, toUsb); }
 
+    /// Tells the display even when the level is the one already set.
+    void applyBrightness(int level);
     void SetDimmingTimeout(int seconds);
     /// Sets and applies all but the destination.
     void applyDefaults();
@@ -30,8 +32,6 @@ private:
     static constexpr int DefaultVolume = 75;
     static constexpr int DefaultBrightness = 50;
     static constexpr int DefaultSecondsToDim = 300;
-
-    void SetBrightness();
 
     Platform::Display& display;
     Utilities::FileHandler& files;

@@ -29,7 +29,7 @@ signals:
 private:
     void prepareToSwitchOff() override { clearNetworks(); }
     void list(const std::vector<Platform::WifiNetwork>& found);
-    void moveToTop(const WiFiNetworkDisplay::Ptr& entry);
+    void markConnected(const WiFiNetworkDisplay::Ptr& entry);
 
     Platform::Wifi& wifi;
     Platform::Network& network;

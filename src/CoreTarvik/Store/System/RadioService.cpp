@@ -1,0 +1,71 @@
+#include "CoreTarvik/Store/System/RadioService.h"
+
+#include "Base/Log.h"
+#include "Utilities/Text/Aapp.h"
+
+#include <QPointer>
+
+namespace {
+constexpr Base::Logger Log{"RadioService"};
+}
+
+using Platform::RadioState;
+
+QString RadioService::status() const
+{
+    if (!state)
+        return TR_KEY("Not initialized");
+    switch (*state) {
+    case RadioState::NotFound: return TR_KEY("Not found");
+    case RadioState::Unknown: return TR_KEY("Status Unknown");
+    case RadioState::On: return TR_KEY("Enabled");
+    case RadioState::Off: return TR_KEY("Powered Off");
+    case RadioState::Disabled: return TR_KEY("Disabled");
+    case RadioState::Error: break;
+    }
+    return TR_KEY("Error");
+}
+
+bool RadioService::isUnusable() const
+{
+    return refused || (state != RadioState::On && state != RadioState::Off);
+}
+
+QCoro::Task<> RadioService::readRadio()
+{
+    const QPointer alive(this);
+    const RadioState found = co_await radio.radioState();
+    if (!alive)
+        co_return;
+    if (found == RadioState::Error)
+        Log.error(texts.errorInLog);
+    state = found;
+    refused = false;
+    emit changed();
+}
+
+QCoro::Task<bool> RadioService::change(bool enable)
+{
+    const QPointer alive(this);
+    const RadioState before = co_await radio.radioState();
+    if (!alive || before == RadioState::NotFound || before == RadioState::Error)
+        co_return false;
+
+    setInfo(enable ? Aapp::Translate("Enabling...") : Aapp::Translate(texts.switchingOff));
+    if (!enable)
+        prepareToSwitchOff();
+    const bool needed = before != (enable ? RadioState::On : RadioState::Off);
+    bool allowed = true;
+    if (needed)
+        allowed = co_await radio.switchRadio(enable);
+    if (!alive)
+        co_return false;
+
+    if (allowed) {
+        setInfo(enable ? Aapp::Translate("Enabled") : Aapp::Translate("Powered Off"));
+    } else {
+        update(refused, true);
+        setInfo(Aapp::Translate(texts.refused));
+    }
+    co_return needed&& allowed;
+}
