@@ -1,8 +1,11 @@
 #pragma once
 
+#include "CoreTarvik/Data/Calibration/ConductivityCalibration.h"
+#include "CoreTarvik/Data/Calibration/DepthCalibration.h"
 #include "CoreTarvik/Data/Derived/LayerChannel.h"
 #include "CoreTarvik/Data/Derived/MergeChannel.h"
 #include "CoreTarvik/Data/Derived/SweptFreqMerge.h"
+#include "CoreTarvik/Data/Measure/Measurer.h"
 #include "CoreTarvik/Data/Services/AlarmChecker.h"
 #include "CoreTarvik/Data/Services/ChannelTexts.h"
 #include "CoreTarvik/Data/Services/DataCursor.h"
@@ -64,6 +67,12 @@ public:
     [[nodiscard]] DisplayGeometry& geometry() { return displayGeometry; }
     [[nodiscard]] const DisplayGeometry& geometry() const { return displayGeometry; }
     [[nodiscard]] DataSimulator& simulator() { return dataSimulator; }
+    [[nodiscard]] Measurer& measurer() { return measurementBox; }
+    [[nodiscard]] const Measurer& measurer() const { return measurementBox; }
+    [[nodiscard]] DepthCalibration& depthCurves() { return depthCalibration; }
+    [[nodiscard]] const DepthCalibration& depthCurves() const { return depthCalibration; }
+    [[nodiscard]] ConductivityCalibration& conductivity() { return conductivityCalibration; }
+    [[nodiscard]] const ConductivityCalibration& conductivity() const { return conductivityCalibration; }
     [[nodiscard]] ChannelTexts texts() const { return ChannelTexts(*this); }
 
     // Channels by index
@@ -154,12 +163,28 @@ public:
     std::filesystem::path ReviewPath;
 
     // Measurement and calibration
-    void clearMeasurement();
+    void clearMeasurement() { measurementBox.clearMeasurement(); }
+    [[nodiscard]] bool CalibrationAllowed(int chan) const { return !IsAbsRefMerge(chan); }
     /// The slices of `window` to calibrate on.
     [[nodiscard]] RingLayout DetermineCalibrationFootprint(const RingLayout& window,
                                                            bool force_cscan_single_rotation = true) const;
+    void calibrateRotation(int chan);
+    void calibrateScale(int chan);
     /// The depths of the reference defects, in the operator's depth unit.
-    [[nodiscard]] const std::vector<double>& DefectRefs() const;
+    [[nodiscard]] const std::vector<double>& DefectRefs() const { return depthCalibration.DefectRefs(); }
+    [[nodiscard]] bool conductivityCalibrated() const;
+    /// Refits the conductivity curves, or for any other technique the depth curves.
+    void calibrateCurves();
+    /// The same, after discarding points that no longer suit the technique.
+    void checkCurveValidity();
+
+    // The set-up. Its text, and the data set's other files, are in Files/.
+    /// Makes it the default set-up of the data set's own technique.
+    void saveSetupToTechnique();
+    /// Adopts the default set-up of `source` and applies it, but for its nulls. False when it has none, or a bad one.
+    bool loadSetupFromTechnique(const TarvoTechnique& source);
+    /// Nulls, rotations, scales and depth-curve points of the channel, or of both sources of a merge.
+    void resetSetupToDefaults(int chan);
 
 private:
     bool fitChannels(int samplespersec);
@@ -181,8 +206,6 @@ private:
     std::optional<SweptFreqMerge> sweptfreq_merge;
     int shortsperslice = 0;
     bool underlay_data_enabled = true;
-    std::vector<double> len_defect_refs;
-    std::vector<double> pct_defect_refs;
 
     AlarmChecker alarmChecker{*this};
     DataCursor dataCursor{*this};
@@ -190,4 +213,7 @@ private:
     FilterControl filterControl{*this};
     DisplayGeometry displayGeometry{*this};
     DataSimulator dataSimulator{*this};
+    Measurer measurementBox{*this};
+    DepthCalibration depthCalibration{*this};
+    ConductivityCalibration conductivityCalibration{*this};
 };

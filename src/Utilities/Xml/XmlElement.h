@@ -82,6 +82,23 @@ public:
         return has(attribute) ? get<T>(attribute) : whenAbsent;
     }
 
+    /// A list of values in one attribute; empty when it is absent. An empty first item counts as 0.
+    template <class T>
+    [[nodiscard]] std::vector<T> getList(const QString& attribute, QChar separator) const
+    {
+        std::vector<T> values;
+        const QString stored = text(attribute).value_or(QString());
+        if (stored.startsWith(separator))
+            values.emplace_back();
+        for (const QString& item : stored.split(separator, Qt::SkipEmptyParts)) {
+            const std::optional<T> value = parseValue<T>(item);
+            if (!value)
+                refuse(attribute);
+            values.push_back(*value);
+        }
+        return values;
+    }
+
     /// Fails the read because of this attribute.
     [[noreturn]] void refuse(const QString& attribute) const;
 

@@ -5,7 +5,7 @@ namespace Simulated {
 namespace {
 
 constexpr double MmPerMil = 0.0254;
-constexpr double Coupling = 0.16; ///< The bridge's output for a change as large as the coil's whole reactance.
+constexpr double Coupling = 0.085; ///< The bridge's output for a change as large as the coil's whole reactance.
 
 } // namespace
 

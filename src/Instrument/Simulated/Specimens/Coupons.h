@@ -35,8 +35,8 @@ public:
 
     Coupons(std::span<const Element> elements, Placement placement);
 
-    /// What the probe picks up from any metal, in volts per volt of drive. At 19 V and 10 dB it fills a third of the
-    /// converter's range at most.
+    /// What the probe picks up from any metal, in volts per volt of drive. It stays within the converter's range at
+    /// 19 V and 22 dB.
     [[nodiscard]] static Phasor response(const CoilModel& coil, int hertz, double percentIacs, double liftoffMils);
 
     void respond(const Pose&, std::span<Phasor> responses) const override

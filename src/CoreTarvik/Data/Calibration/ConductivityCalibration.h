@@ -1,0 +1,68 @@
+#pragma once
+
+#include "CoreTarvik/Data/Calibration/CoatingLiftoff.h"
+#include "CoreTarvik/Data/Calibration/GoldenCurves.h"
+
+class ECData;
+
+/// A data set's conductivity calibration: the points that the wizard takes from the first channel, the curves through
+/// them, and the drift correction that goes with them.
+class ConductivityCalibration {
+public:
+    explicit ConductivityCalibration(ECData& data) : data(data) {}
+
+    /// Without a source, the curves are fitted to the operator's points alone.
+    void setGoldenSource(GoldenCurveSource source);
+    /// The factory's curves for the conductivity probe at the first channel's frequency; null when there are none.
+    [[nodiscard]] const ConductivityCurves* loadGoldenConductivityCurves();
+
+    /// As of the last `calibrateConductivity`.
+    [[nodiscard]] const ConductivityCurves& curves() const { return fitted; }
+    [[nodiscard]] const ConductivityPoints& points() const { return taken.conductivity; }
+    [[nodiscard]] const CoatingLiftoff& coating() const { return taken.coating; }
+    /// What a set-up holds; `checkCurveValidity` must follow.
+    void setPoints(ConductivityPoints conductivity, CoatingLiftoff coating);
+
+    struct Reading {
+        CalibratedValue conductivity; ///< %IACS
+        CalibratedValue liftoff;      ///< Mils.
+    };
+    /// Of a point of a channel's `conductivityData`.
+    [[nodiscard]] Reading read(double h, double v) const;
+
+    // The wizard
+    /// The probe has just been nulled in air.
+    void collectCondAirPt();
+    void collectCondCalPt(int level, int material);
+    void collectNCLiftoffAirPt();
+    void collectNCLiftoffCalPt(int index);
+    /// Keeps the calibration that the wizard starts from.
+    void cacheCurveStuff() { cached = taken; }
+    /// Goes back to it.
+    void unCacheCurveStuff();
+
+    /// Fits the curves. True when that gives a whole calibration.
+    bool calibrateConductivity();
+    /// Discards points that were taken with other settings or references than the technique has now.
+    void checkCurveValidity();
+    void stopDriftCorrection();
+
+private:
+    struct Points {
+        ConductivityPoints conductivity;
+        CoatingLiftoff coating;
+    };
+
+    /// Follows the reading in air, which lies within `limit` counts of the null.
+    void startDriftCorrection(double limit);
+
+    ECData& data;
+    Points taken;
+    std::optional<Points> cached;
+    ConductivityCurves fitted;
+    bool adjusted_first_cond_cal_pt = false;
+
+    GoldenCurveSource goldenSource;
+    std::optional<int> goldenHertz;
+    std::optional<ConductivityCurves> golden;
+};

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "CoreTarvik/Data/ECChannel.h"
+
+#include <QByteArray>
+
+class ECData;
+
+/// All about showing and judging data that is not part of the technique: nulls, rotations, scales, alarm areas, mixes
+/// and calibration points. It is "datasetup.xml", a technique's default set-up and a block of every recording.
+namespace DataSetup {
+
+[[nodiscard]] QByteArray saveSetup(const ECData& data);
+/// The same, claiming only these coils as visible.
+[[nodiscard]] QByteArray saveSetup(const ECData& data, ECChannel::CoilRange visible);
+
+enum class Nulls { Load, Keep };
+
+/// A failure is logged; the elements that were read before it hold.
+bool loadSetup(ECData& data, QByteArrayView document, Nulls nulls = Nulls::Load);
+/// Whether `loadSetup` would succeed.
+[[nodiscard]] bool isSound(QByteArrayView document);
+
+} // namespace DataSetup
