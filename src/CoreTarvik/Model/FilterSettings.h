@@ -1,0 +1,56 @@
+#pragma once
+
+namespace Utilities {
+class XmlElement;
+class XmlWriter;
+} // namespace Utilities
+
+/// The parameters of one channel's filter chain.
+struct FilterParams {
+    /// As a cut-off: derived from the scanner's speed. As `cc_rate`: the figure-six filter.
+    static constexpr int Auto = -1;
+
+    bool median_active = false;
+    bool median_continuous = false; ///< The median runs as continuous nulling.
+    float median_hz = 5;            ///< The median's window when sampling by time.
+    float median_cm = 5;            ///< The median's window when sampling by distance.
+    int median_continuous_cutoff = 20;
+    bool spike_active = false;
+    int spike_length = 9; ///< Data points.
+    bool ma_active = false;
+    int ma_length = 11;         ///< Data points of the moving average.
+    float greenzone_cutoff = 0; ///< The spike filter leaves larger signals alone; volts or divisions.
+    int low_cut = 10;           ///< High-pass cut-off, Hz.
+    int high_cut = 100;         ///< Low-pass cut-off, Hz.
+    int hilobp_sharpness = 3;   ///< Of the high-pass and the low-pass. Files do not store it.
+    int cc_rate = 11;           ///< Data points of the continuous-nulling filter.
+    bool hp_active = false;
+    bool lp_active = false;
+    bool cc_active = false;
+
+    [[nodiscard]] bool hasGreenzone() const { return greenzone_cutoff > 0.001f; }
+    /// Without a limit the spike filter runs first; with one it needs the scaled signal, and runs last.
+    [[nodiscard]] bool preSpikeActive() const { return spike_active && !hasGreenzone(); }
+    [[nodiscard]] bool postSpikeActive() const { return spike_active && hasGreenzone(); }
+
+    bool operator==(const FilterParams&) const = default;
+};
+
+[[nodiscard]] bool differs(const FilterParams& a, const FilterParams& b);
+
+/// Filter parameters that know how they were last loaded or saved.
+class FilterSettings : public FilterParams {
+public:
+    [[nodiscard]] bool Modified() const { return differs(*this, saved); }
+    void markSaved() { saved = *this; }
+
+    /// Takes the other's values, and its saved ones too when asked. True when a value changed.
+    bool assign(const FilterSettings& other, bool copyCached = false);
+
+    void saveTo(Utilities::XmlWriter& writer) const;
+    /// Reads the filters inside a channel's element; throws `Base::CorruptData`.
+    void loadFrom(const Utilities::XmlElement& channel);
+
+private:
+    FilterParams saved;
+};
