@@ -1,5 +1,7 @@
 #pragma once
 
+#include <optional>
+
 namespace Utilities {
 class XmlElement;
 class XmlWriter;
@@ -41,15 +43,17 @@ struct FilterParams {
 /// Filter parameters that know how they were last loaded or saved.
 class FilterSettings : public FilterParams {
 public:
-    [[nodiscard]] bool Modified() const { return differs(*this, saved); }
+    [[nodiscard]] const FilterParams& params() const { return *this; }
+    [[nodiscard]] bool Modified() const { return differs(params(), saved); }
     void markSaved() { saved = *this; }
 
     /// Takes the other's values, and its saved ones too when asked. True when a value changed.
     bool assign(const FilterSettings& other, bool copyCached = false);
 
     void saveTo(Utilities::XmlWriter& writer) const;
-    /// Reads the filters inside a channel's element; throws `Base::CorruptData`.
-    void loadFrom(const Utilities::XmlElement& channel);
+    /// Reads the filters inside a channel's element; throws `Base::CorruptData`. Old files give continuous nulling as
+    /// a frequency, which `legacySampleRate`, in samples per second, turns into a length.
+    void loadFrom(const Utilities::XmlElement& channel, std::optional<int> legacySampleRate = {});
 
 private:
     FilterParams saved;

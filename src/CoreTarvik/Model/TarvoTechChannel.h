@@ -97,6 +97,8 @@ private:
     [[nodiscard]] const CurveChoice& curve(DepthUnit unit) const;
     void setCurve(DepthUnit unit, CurveChoice choice);
 
+    /// Visits a pointer to each tracked member.
+    static void forEachSetting(const auto& visit);
     void assign(const TarvoTechChannel& other, bool withTwins);
     void markSaved();
     void saveTo(Utilities::XmlWriter& writer) const;

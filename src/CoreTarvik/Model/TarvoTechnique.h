@@ -224,7 +224,7 @@ public:
     [[nodiscard]] int NoiseProgress() const { return band.percentDone(); }
     void setSweptMin(int hz) { updateBand(band.min, hz); }
     void setSweptMax(int hz) { updateBand(band.max, hz); }
-    void setNoiseInc(int hz);
+    void setNoiseInc(int hz) { updateBand(band.step, hz); }
     /// Tunes to the next frequency, or pair of frequencies. False when there is none.
     bool incrementNoiseFrequency();
     bool incrementNoiseFrequencySpecial();
@@ -297,7 +297,6 @@ private:
     void noteAvailableChannels();
     void setupChannels();
     void updateMixChans() { channels.updateMixes(layout(), MixActive()); }
-    void beginTestMode(const QString& application);
 
     TechniqueSettings settings;
     TechniqueChannels channels{*this};

@@ -1,8 +1,10 @@
 #pragma once
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 #include <utility>
+#include <vector>
 
 /// Measured values that lie closer together than this count as the same setting.
 constexpr double settingTolerance = 1e-5;
@@ -24,12 +26,15 @@ template <class T>
     return a && b ? differs(*a, *b) : a.has_value() != b.has_value();
 }
 
+[[nodiscard]] inline bool differs(const std::vector<double>& a, const std::vector<double>& b)
+{
+    return !std::ranges::equal(a, b, [](double x, double y) { return std::abs(x - y) <= settingTolerance; });
+}
+
 /// A setting together with its saved twin: the value as last loaded or saved.
 template <class T>
 class Tracked {
 public:
-    using Value = T;
-
     Tracked() = default;
     explicit Tracked(T initial) : current(initial), twin(std::move(initial)) {}
 

@@ -8,6 +8,13 @@
 
 class TarvoTechnique;
 
+/// A weld array's channels are two sets of three: the array's and the cross coils'.
+struct WeldChannels {
+    int axial, transversal, merge;
+};
+constexpr WeldChannels weldArray{0, 1, 4};
+constexpr WeldChannels weldCrossCoils{2, 3, 5};
+
 /// The display mode last chosen for each kind of inspection, for acquiring and for review, and the rules that keep it
 /// one that suits the technique.
 class DisplayModes {

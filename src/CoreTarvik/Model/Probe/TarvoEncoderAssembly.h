@@ -54,6 +54,7 @@ signals:
     void ValueChanged();
 
 private:
+    void read(const Utilities::XmlElement& element);
     void fit(std::unique_ptr<WheelEncoderInfo>& place, std::optional<WheelEncoderType> type, CountDirection direction);
 
     EncoderAssemblyType assembly_type;

@@ -19,6 +19,5 @@
 /// By rising conductivity. Of two that are all but equal one stays, a named one if there is one.
 [[nodiscard]] std::vector<Material> sortedReferences(std::vector<Material> materials);
 
-[[nodiscard]] bool differs(const std::vector<double>& a, const std::vector<double>& b);
 /// Names do not count.
 [[nodiscard]] bool differs(const std::vector<Material>& a, const std::vector<Material>& b);

@@ -65,7 +65,7 @@ private:
     TarvoTechChannel& appendCopyOf(const TarvoTechChannel& original);
     void renumber();
     void fillTo(const ChannelLayout& layout);
-    [[nodiscard]] bool fits(const ChannelLayout& layout, bool mixing) const;
+    [[nodiscard]] bool fits(const ChannelLayout& layout) const;
 
     void transferToCache(End end);
     bool restoreFromCache();

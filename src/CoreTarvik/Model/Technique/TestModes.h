@@ -4,6 +4,8 @@
 
 #include <vector>
 
+struct TechniqueSettings;
+
 /// The band that the swept-frequency and the noise test cover, and how far the noise test has come. All in Hz.
 struct TestBand {
     static constexpr int sweptChannels = 32;
@@ -38,3 +40,8 @@ struct IsoTestSettings {
     /// Sets the gain and the drive where the test prescribes them.
     void applyTestConditions();
 };
+
+// Turn a technique's settings into those of a test. Its channels are for the caller to follow up.
+void setUpSweptTest(TechniqueSettings& settings);
+void setUpNoiseTest(TechniqueSettings& settings);
+void setUpIsoTest(TechniqueSettings& settings, const IsoTestSettings& iso);
