@@ -114,7 +114,9 @@ bool ChannelSettings::isAlarming(float h, float v, AngleModes mode) const
     switch (alarm_type) {
     case AlarmBox: inside = alarm_h1 <= h && h <= alarm_h2 && alarm_v1 <= v && v <= alarm_v2; break;
     case AlarmBand: inside = alarm_v1 <= v && v <= alarm_v2; break;
-    case AlarmSector: inside = magInside(h, v, alarm_m1, alarm_m2) && thetaInside(h, v, alarm.t1, alarm.t2, mode); break;
+    case AlarmSector:
+        inside = magInside(h, v, alarm_m1, alarm_m2) && thetaInside(h, v, alarm.t1, alarm.t2, mode);
+        break;
     default: return false;
     }
     return inside == (alarm_state == AlarmInside);

@@ -1,8 +1,8 @@
 #include "CoreTarvik/Model/FilterSettings.h"
 
 #include "CoreTarvik/Model/Tracked.h"
-#include "Utilities/Xml/XmlWriter.h"
 #include "Utilities/Xml/XmlElement.h"
+#include "Utilities/Xml/XmlWriter.h"
 
 using Utilities::XmlElement;
 

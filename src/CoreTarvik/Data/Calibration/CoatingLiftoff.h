@@ -1,6 +1,6 @@
 #pragma once
 
-#include "CoreTarvik/Data/EcDataPoint.h"
+#include "CoreTarvik/Model/EcDataPoint.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CoreTarvik/Data/Calibration/CalibrationCurve.h"
-#include "CoreTarvik/Data/EcDataPoint.h"
+#include "CoreTarvik/Model/EcDataPoint.h"
 #include "CoreTarvik/Model/Materials/Material.h"
 
 /// What the operator's conductivity calibration took: all that is stored of it.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CoreTarvik/Data/EcDataPoint.h"
 #include "CoreTarvik/Dsp/OrderedShortArray.h"
+#include "CoreTarvik/Model/EcDataPoint.h"
 
 #include <optional>
 

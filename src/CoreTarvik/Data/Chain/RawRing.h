@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CoreTarvik/Data/EcDataPoint.h"
 #include "CoreTarvik/Data/RingWindow.h"
+#include "CoreTarvik/Model/EcDataPoint.h"
 
 /// A channel's samples as they arrived, in counts. Every later ring of the channel has the same layout.
 struct RawRing {

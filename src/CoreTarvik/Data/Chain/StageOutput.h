@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CoreTarvik/Data/EcDataPoint.h"
 #include "CoreTarvik/Data/RingWindow.h"
+#include "CoreTarvik/Model/EcDataPoint.h"
 
 /// Where a stage of the chain finds its input, in counts: the output of the last linear filter before it, or else the
 /// samples less their median.

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "CoreTarvik/Data/EcDataPoint.h"
 #include "CoreTarvik/Model/ChannelSettings.h"
+#include "CoreTarvik/Model/EcDataPoint.h"
 
 #include <span>
 #include <vector>

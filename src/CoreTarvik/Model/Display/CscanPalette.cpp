@@ -137,7 +137,7 @@ void CscanPalette::setSections(bool minimal, float first, float second)
     for (std::size_t i = 0; i < SectionCoefs.size(); ++i) {
         const float low = bounds[i], high = bounds[i + 1], firstColor = 3 * static_cast<float>(i);
         const bool flat = minimal || high <= low;
-        SectionCoefs[i] = flat ? Section{high, 0, firstColor}
-                               : Section{high, 2 / (high - low), firstColor - 2 * low / (high - low)};
+        SectionCoefs[i] =
+            flat ? Section{high, 0, firstColor} : Section{high, 2 / (high - low), firstColor - 2 * low / (high - low)};
     }
 }

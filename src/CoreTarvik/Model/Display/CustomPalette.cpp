@@ -14,13 +14,13 @@ struct NamedColor {
 };
 
 constexpr NamedColor baseColors[] = {
-    {TR_KEY("Gray"), {128, 128, 128}},    {TR_KEY("Tan"), {210, 180, 140}},
-    {TR_KEY("Violet"), {255, 20, 147}},   {TR_KEY("Red"), {255, 0, 0}},
-    {TR_KEY("Coral"), {250, 128, 114}},   {TR_KEY("Orange"), {255, 165, 0}},
-    {TR_KEY("Yellow"), {255, 255, 0}},    {TR_KEY("Chartreuse"), {181, 255, 42}},
-    {TR_KEY("Green"), {0, 255, 0}},       {TR_KEY("Aquamarine"), {92, 210, 178}},
-    {TR_KEY("Cyan"), {0, 255, 255}},      {TR_KEY("Cadet Blue"), {13, 170, 255}},
-    {TR_KEY("Blue"), {22, 108, 255}},     {TR_KEY("Purple"), {122, 111, 226}},
+    {TR_KEY("Gray"), {128, 128, 128}},  {TR_KEY("Tan"), {210, 180, 140}},
+    {TR_KEY("Violet"), {255, 20, 147}}, {TR_KEY("Red"), {255, 0, 0}},
+    {TR_KEY("Coral"), {250, 128, 114}}, {TR_KEY("Orange"), {255, 165, 0}},
+    {TR_KEY("Yellow"), {255, 255, 0}},  {TR_KEY("Chartreuse"), {181, 255, 42}},
+    {TR_KEY("Green"), {0, 255, 0}},     {TR_KEY("Aquamarine"), {92, 210, 178}},
+    {TR_KEY("Cyan"), {0, 255, 255}},    {TR_KEY("Cadet Blue"), {13, 170, 255}},
+    {TR_KEY("Blue"), {22, 108, 255}},   {TR_KEY("Purple"), {122, 111, 226}},
 };
 
 constexpr char defaultPalette[] = "Blue-0,Blue-6,Gray-10,Gray-8,Gray-8,Gray-6,Gray-4,Gray-4,Gray-0,Red-6,Red-0";
@@ -78,8 +78,12 @@ QString number(float value, const QString& form)
 QString labelWithRange(int step, ZoneBounds bounds)
 {
     const std::pair<const char*, float> zones[] = {
-        {TR_KEY("Null Mid"), 0},          {TR_KEY("Null End"), bounds.null},     {TR_KEY("Inner Begin"), bounds.null},
-        {TR_KEY("Inner End"), bounds.inner}, {TR_KEY("Outer Begin"), bounds.inner}, {TR_KEY("Outer End"), bounds.outer},
+        {TR_KEY("Null Mid"), 0},
+        {TR_KEY("Null End"), bounds.null},
+        {TR_KEY("Inner Begin"), bounds.null},
+        {TR_KEY("Inner End"), bounds.inner},
+        {TR_KEY("Outer Begin"), bounds.inner},
+        {TR_KEY("Outer End"), bounds.outer},
     };
     const auto [label, bound] = zones[std::abs(step)];
     const char* const form = step < 0 ? "( -0.0## )" : step > 0 ? "( +0.0## )" : "( 0.0 )";

@@ -16,7 +16,8 @@ double Material::display_val(ConductivityUnit unit) const
 
 QString Material::display_string(ConductivityUnit unit) const
 {
-    return Utilities::format(Aapp::Culture(), "{0:0.00} {1}", display_val(unit), MaterialsList::DisplayUnitString(unit));
+    return Utilities::format(Aapp::Culture(), "{0:0.00} {1}", display_val(unit),
+                             MaterialsList::DisplayUnitString(unit));
 }
 
 QString Material::description(int maxNameLength, ConductivityUnit unit) const

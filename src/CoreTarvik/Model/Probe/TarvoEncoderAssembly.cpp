@@ -63,7 +63,8 @@ void readWheel(const Utilities::XmlElement& element, const QString& prefix, Whee
     wheel.setCountsPerRev(element.get<float>(prefix + "counts_per_rev"));
     wheel.setWheelCircumference(usualCircumference ? element.get(circumference, *usualCircumference)
                                                    : element.get<float>(circumference));
-    wheel.setCountsPerCmOverride(element.has(resolution) ? std::optional(element.get<float>(resolution)) : std::nullopt);
+    wheel.setCountsPerCmOverride(element.has(resolution) ? std::optional(element.get<float>(resolution))
+                                                         : std::nullopt);
     wheel.setPreset(element.get<int>(prefix + "preset"));
     wheel.setPresetActive(element.get<bool>(prefix + "preset_active"));
 }

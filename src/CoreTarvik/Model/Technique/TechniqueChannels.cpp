@@ -136,7 +136,8 @@ void TechniqueChannels::resizeTriple(int numFreqs, std::optional<ChanType> third
             last().type.set(*third);
     } else if (numFreqs == 2) {
         if (!restoreFromCache())
-            appendCopyOf(last()).type.set(endsInAbsolute ? ChanType::MultiDriveReflection : ChanType::MultiDriveAbsolute);
+            appendCopyOf(last()).type.set(endsInAbsolute ? ChanType::MultiDriveReflection
+                                                         : ChanType::MultiDriveAbsolute);
         last().setFreq(raws[2]->Freq());
         if (endsInAbsolute)
             std::swap(raws[2], raws[3]);

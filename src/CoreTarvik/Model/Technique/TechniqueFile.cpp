@@ -242,7 +242,8 @@ private:
         take("cal_scale_ht", s.cal_scale_ht, 11);
         take("cal_scale_wid", s.cal_scale_wid, 11);
         if (version >= 11)
-            s.cal_angle.set(element.get<float>("cal_angle") + Angles::AssembleAngle(0, element.get("cal_angle_tenths", 0)));
+            s.cal_angle.set(element.get<float>("cal_angle") +
+                            Angles::AssembleAngle(0, element.get("cal_angle_tenths", 0)));
     }
 
     void readCscan()
@@ -256,7 +257,8 @@ private:
         take("cscan_smooth_mode", s.cscan_smooth_mode, 19, SmoothMode::Continuous);
         take("cscan_dispmode", s.cscan_dispmode, 23);
         if (version >= 13 && version < 23) {
-            const bool scanlines = version == 22 ? element.text("cscan_scanlines") != "Off" : element.get<bool>("cscan_scanlines");
+            const bool scanlines =
+                version == 22 ? element.text("cscan_scanlines") != "Off" : element.get<bool>("cscan_scanlines");
             s.cscan_dispmode.set(scanlines ? CscanDisplayMode::Normal : CscanDisplayMode::HideScanlines);
         }
 
@@ -272,7 +274,8 @@ private:
 
         const bool hasLayers = version >= 28 && *s.probe == ProbeType::RotatingScanner &&
                                element.get<LayerMode>("layer_chan_active") != LayerMode::Off;
-        s.layer_channel_source.set(hasLayers ? element.get<int>("layer_chan_source") : TechniqueSettings::noLayerSource);
+        s.layer_channel_source.set(hasLayers ? element.get<int>("layer_chan_source")
+                                             : TechniqueSettings::noLayerSource);
         s.layer_channel_mode.set(hasLayers ? element.get<LayerMode>("layer_chan_active") : LayerMode::RetainShape);
     }
 

@@ -10,6 +10,7 @@ namespace TechniqueFile {
 
 /// Reads any version over `settings` and into empty `channels`; throws `Base::CorruptData`. The oldest versions do not
 /// name their array, and get `unnamedArray`.
-void read(QByteArrayView document, TechniqueSettings& settings, TechniqueChannels& channels, ArrayAssembly unnamedArray);
+void read(QByteArrayView document, TechniqueSettings& settings, TechniqueChannels& channels,
+          ArrayAssembly unnamedArray);
 
 } // namespace TechniqueFile

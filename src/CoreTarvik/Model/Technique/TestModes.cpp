@@ -80,9 +80,9 @@ void IsoTestSettings::applyTestConditions()
         std::optional<int> gain, drive;
     };
     static constexpr Conditions prescribed[] = {
-        {IsoFunction::ExitationFreq, 10, 12},   {IsoFunction::HarmonicDistortion, 10, 6},
-        {IsoFunction::OutputVoltage, 10, {}},   {IsoFunction::InputVoltage, 10, 12},
-        {IsoFunction::FreqResponse, 10, 12},    {IsoFunction::InstrumentNoise, {}, 12},
+        {IsoFunction::ExitationFreq, 10, 12},      {IsoFunction::HarmonicDistortion, 10, 6},
+        {IsoFunction::OutputVoltage, 10, {}},      {IsoFunction::InputVoltage, 10, 12},
+        {IsoFunction::FreqResponse, 10, 12},       {IsoFunction::InstrumentNoise, {}, 12},
         {IsoFunction::CommonModeRejection, 10, 0}, {IsoFunction::Crosstalk, {}, 0},
     };
     if (const auto row = std::ranges::find(prescribed, test, &Conditions::test); row != std::end(prescribed)) {
