@@ -1,0 +1,34 @@
+#pragma once
+
+#include "CoreTarvik/Control/ControllerDuty.h"
+
+class InstrumentSetup;
+
+/// Steps through a band of frequencies, nulls at each, listens for a second and notes the noise. The table goes to the
+/// USB drive.
+class NoiseTest : public ControllerDuty {
+public:
+    NoiseTest(ECController& controller, InstrumentSetup& setup) : ControllerDuty(controller), setup(setup) {}
+
+    /// Before a start: a test that has run to its end begins again at the bottom of the band.
+    void rewindIfFinished();
+    /// With the instrument running at the first frequency.
+    void begin();
+    /// After each frame with data. At the end of the band it stops acquisition.
+    void step();
+
+private:
+    [[nodiscard]] bool usesFrequencyPairs() const;
+    [[nodiscard]] QString headerLine() const;
+    [[nodiscard]] QString resultLine();
+    [[nodiscard]] QString millivolts(int chan, int coil);
+    [[nodiscard]] bool retune();
+    void nullAndListen();
+    void saveResults();
+
+    InstrumentSetup& setup;
+    QString noise_measurements;
+    int noise_wait_slices = 0;
+    bool center_noise = false;
+    bool finished = false;
+};

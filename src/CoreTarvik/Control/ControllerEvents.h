@@ -1,0 +1,61 @@
+#pragma once
+
+#include "CoreTarvik/Data/ECData.h"
+
+#include <QMetaMethod>
+#include <QObject>
+
+/// How the controller speaks to the screen, and to whatever stands in for the hardware.
+class ControllerEvents : public QObject {
+    Q_OBJECT
+
+public:
+    [[nodiscard]] bool isHeard(void (ControllerEvents::*signal)()) const
+    {
+        return isSignalConnected(QMetaMethod::fromSignal(signal));
+    }
+
+signals:
+    void isAcquiringChanged();
+
+    // The displays
+    /// `slices` have been appended. A negative count has as many new ones, but asks for a drawing from scratch.
+    void mainPageRedraw(int slices);
+    void mainPageUpdateDisplayMode();
+    void mainPageConfigureDisplayChannels();
+    void mainPageSetCscanColors();
+    void mainPageInitializeColorPalettes();
+    /// With every frame that brings data. None when nothing alarms, saturates or moves too fast.
+    void mainPageUpdateAlarms(const std::optional<ECData::AlarmStatus>& status);
+    void mainPageUpdateCurrentSpeed(double cmPerSecond);
+
+    // Setters
+    void mainPageCloseStandaloneSetter();
+    void mainPageShowCscanColorizer();
+    void mainPageShowCondOrDefectRefsStandaloneSetter();
+    void mainPageShowLiftoffStandaloneSetter();
+    void mainPageShowConductivityAlarmSetter();
+    void mainPageShowLiftoffAlarmSetter();
+    void mainPageShowEncoderDistanceSetter();
+    void mainPageShowDepthCurveStateTypeSetter();
+    /// To be answered through `ECController::FileNameEntryDone`.
+    void mainPageRequestSaveFileName();
+    /// To be answered through `ECController::CalibrationEntryDone`.
+    void mainPageRequestCalibrationInput();
+
+    // The shell
+    void mainPageUpdateClock();
+    void mainPagePlayBeep();
+    void mainPageShowWaitFrame();
+    void mainPageHideWaitFrame();
+    void mainPageClosePowerPin();
+    void mainPageNeverMindReopenPowerPin();
+
+    // The simulation keys
+    /// Empty when the array has been pulled.
+    void simulatedArrayChanged(const QString& partNumber);
+    /// 0 is air.
+    void simulatedCouponChanged(int coupon);
+    /// 0 is the bare metal.
+    void simulatedLiftoffChanged(int level);
+};

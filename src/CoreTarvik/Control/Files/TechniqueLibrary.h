@@ -1,0 +1,30 @@
+#pragma once
+
+#include "CoreTarvik/Control/ControllerDuty.h"
+
+class PendingSaves;
+
+/// Which technique is the live one: the defaults, the last one used, choosing another and saving it.
+class TechniqueLibrary : public ControllerDuty {
+public:
+    TechniqueLibrary(ECController& controller, PendingSaves& saves) : ControllerDuty(controller), saves(saves) {}
+
+    /// At start-up: the defaults, and the technique that was last used with its set-up.
+    void restore();
+    void clearOutAndInstallDefaults();
+
+    [[nodiscard]] std::unique_ptr<TarvoTechnique> lastUsed(const QString& application);
+    void select(const TarvoTechnique& chosen);
+    [[nodiscard]] bool save();
+    /// Makes the data set one for the live technique, with that technique's stored set-up and underlay.
+    void reloadDataSet();
+
+private:
+    void installDefaults();
+    void takeOver(const TarvoTechnique& chosen);
+    [[nodiscard]] std::unique_ptr<TarvoTechnique> firstStored(const QString& application);
+    [[nodiscard]] std::unique_ptr<TarvoTechnique> createDefault(const QString& application);
+    [[nodiscard]] QString freeName() const;
+
+    PendingSaves& saves;
+};

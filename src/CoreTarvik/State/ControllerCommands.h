@@ -1,0 +1,29 @@
+#pragma once
+
+#include <chrono>
+#include <optional>
+
+/// What `AppState` needs the controller to do.
+class ControllerCommands {
+public:
+    /// Has the displays refreshed on the next frame; with `redraw`, from scratch.
+    virtual void Refresh(bool redraw = false) = 0;
+    virtual void ForceMainPageUpdateDisplayChans() = 0;
+    virtual void ForceMainPageUpdateDisplayMode() = 0;
+    virtual void Beep() = 0;
+
+    virtual void TestTechnique(bool quiet) = 0;
+    virtual void HaltAcquisition() = 0;
+
+    /// The time left until a pending automatic rotation or scale calibration runs.
+    [[nodiscard]] virtual std::optional<std::chrono::milliseconds> AwaitingLiveCalibration() const = 0;
+    virtual void CancelLiveCalibration() = 0;
+    virtual void ResetChannelToDefaults(int chan) = 0;
+    virtual void LoadSetupFromTechnique() = 0;
+
+    virtual void SelectPrevStoredDataFile() = 0;
+    virtual void SelectNextStoredDataFile() = 0;
+
+protected:
+    virtual ~ControllerCommands() = default;
+};

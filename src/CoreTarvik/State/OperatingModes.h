@@ -1,0 +1,47 @@
+#pragma once
+
+#include "CoreTarvik/Model/TarvoProbeInfo.h"
+#include "CoreTarvik/Model/TarvoTechnique.h"
+
+class AppState;
+class ControllerCommands;
+class FileHandler;
+
+enum class OperatingMode { Live, Review, SweptFrequency, NoiseTest, IsoTest };
+
+/// Review and the three test modes. Each puts a technique of its own in place of the live one, which is kept here,
+/// unsaved edits and all, until the mode ends.
+class OperatingModes {
+public:
+    OperatingModes(AppState& state, FileHandler& files, ControllerCommands& controller)
+        : state(state), files(files), controller(controller)
+    {
+    }
+
+    [[nodiscard]] OperatingMode current() const { return mode; }
+    [[nodiscard]] bool inTestMode() const { return mode != OperatingMode::Live && mode != OperatingMode::Review; }
+    /// Meaningful outside the live mode only.
+    [[nodiscard]] const TarvoTechnique& techniqueSetAside() const { return cached_live; }
+    /// The record of the probe that is plugged in, which during review is not the one on show.
+    [[nodiscard]] TarvoProbeInfo& attachedProbe();
+
+    void enterReview();
+    void exitReview();
+    void enterTest(OperatingMode test);
+    /// Does nothing unless `test` is a test mode, and the current one.
+    void exitTest(OperatingMode test);
+
+    // The keys of the ISO tests, each by +1 or -1.
+    void stepIsoFrequency(int direction);
+    void stepIsoDrive(int direction);
+    void stepIsoGain(int direction);
+
+private:
+    AppState& state;
+    FileHandler& files;
+    ControllerCommands& controller;
+
+    OperatingMode mode = OperatingMode::Live;
+    TarvoTechnique cached_live;
+    TarvoProbeInfo cached_probe;
+};
