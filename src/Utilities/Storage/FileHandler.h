@@ -30,6 +30,7 @@ public:
     static constexpr auto DataFilesFolderName = "Data Files";
     static constexpr auto ScreenshotsFolderName = "Tarvo";
     static constexpr auto PicturesFolderName = "Pictures"; ///< On the SD card and on a USB drive.
+    static constexpr auto InfoFolderName = "TarvInfo";
     static constexpr auto LogFolderName = "DedodErir";
 
     /// Resolves the fixed locations, once: a card that is inserted later is not seen by them.

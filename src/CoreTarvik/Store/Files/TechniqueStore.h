@@ -56,6 +56,9 @@ public:
 
 private:
     [[nodiscard]] Utilities::OptionalPath findApplicationFolder(const QString& app, bool useCache) const;
+    /// None for an empty `app`: the documents location holds other things than techniques.
+    [[nodiscard]] Utilities::OptionalPath findStoredTechniques(const QString& app) const;
+    [[nodiscard]] bool isStoredAsItIs(const TarvoTechnique& technique) const;
     bool write(const TarvoTechnique& technique, const QString& app, const QString& name, bool useCache);
 
     Utilities::FileHandler& files;

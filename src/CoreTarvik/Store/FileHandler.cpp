@@ -1,0 +1,7 @@
+#include "CoreTarvik/Store/FileHandler.h"
+
+FileHandler::FileHandler(Platform::Unit& unit)
+    : Utilities::FileHandler(unit), TechniqueStore(static_cast<Utilities::FileHandler&>(*this)),
+      SettingsStore(static_cast<Utilities::FileHandler&>(*this)), SetupStore(*this, *this), RecordingStore(*this, *this)
+{
+}

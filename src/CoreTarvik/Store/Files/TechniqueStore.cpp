@@ -1,0 +1,195 @@
+#include "CoreTarvik/Store/Files/TechniqueStore.h"
+
+#include "Base/Log.h"
+#include "Base/SafeFile.h"
+#include "CoreTarvik/Model/TarvoTechnique.h"
+#include "Utilities/Text/Aapp.h"
+
+namespace {
+
+using Utilities::findFolder;
+using Utilities::OptionalPath;
+using Utilities::Path;
+
+constexpr Base::Logger Log{"TechniqueStore"};
+constexpr auto applications = Utilities::FileHandler::ApplicationsFolderName;
+constexpr auto lastUsed = "Last Used";
+constexpr auto surfaceArray = TR_KEY("Surface Array");
+
+const QStringList standardApplications{TR_KEY("Surface Cracks"), TR_KEY("Bolt Holes"),
+                                       TR_KEY("Conductivity and Coating Thickness"), TR_KEY("Sub-Surface")};
+/// A unit may have folders of these names, but does not offer them.
+const QStringList hiddenApplications{"Tubing", "Dual Frequency Sub-Surface", "Weld and Wheel", "Material Verification",
+                                     "Non-Conductive Coating", "Iso Testing"};
+
+QStringList folderNamesIn(const OptionalPath& parent)
+{
+    QStringList names;
+    for (const Path& folder : Utilities::foldersIn(parent))
+        names.append(Utilities::nameOf(folder));
+    return names;
+}
+
+std::unique_ptr<TarvoTechnique> readTechnique(const Path& file)
+{
+    const std::optional<Base::Bytes> document = Base::readFile(file);
+    auto technique = std::make_unique<TarvoTechnique>();
+    return document && technique->loadTechnique(*document) ? std::move(technique) : nullptr;
+}
+
+} // namespace
+
+OptionalPath TechniqueStore::GetApplicationFolder(const QString& app, bool useCache)
+{
+    const OptionalPath base = useCache ? files.CacheFolder() : files.DocumentsLibrary();
+    return app.isEmpty() ? base : files.GetFolder(files.GetFolder(base, applications), app);
+}
+
+OptionalPath TechniqueStore::findApplicationFolder(const QString& app, bool useCache) const
+{
+    const OptionalPath base = useCache ? files.CacheFolder() : files.DocumentsLibrary();
+    return app.isEmpty() ? base : findFolder(findFolder(base, applications), app);
+}
+
+OptionalPath TechniqueStore::findStoredTechniques(const QString& app) const
+{
+    return app.isEmpty() ? std::nullopt : findApplicationFolder(app, false);
+}
+
+QStringList TechniqueStore::GetApplicationNames(bool includeSurfaceArray) const
+{
+    QStringList names = folderNamesIn(findFolder(files.DocumentsLibrary(), applications));
+    names.removeIf([&](const QString& name) {
+        return hiddenApplications.contains(name) || (name == surfaceArray && !includeSurfaceArray);
+    });
+    return names;
+}
+
+bool TechniqueStore::ValidApplication(const QString& name, bool surfaceArrayAllowed)
+{
+    return name == surfaceArray ? surfaceArrayAllowed : standardApplications.contains(name);
+}
+
+QStringList TechniqueStore::GetTechniqueNames(const QString& app) const
+{
+    QStringList names = folderNamesIn(findStoredTechniques(app));
+    std::stable_partition(names.begin(), names.end(), [this](const QString& name) { return !reserved.contains(name); });
+    return names;
+}
+
+bool TechniqueStore::TechniqueExists(const QString& app, const QString& name) const
+{
+    return Utilities::findItem(findStoredTechniques(app), name).has_value();
+}
+
+bool TechniqueStore::DeleteTechnique(const QString& app, const QString& name)
+{
+    return Utilities::isPlainName(app) && Utilities::isPlainName(name) &&
+           files.DeleteItem(Utilities::findItem(findStoredTechniques(app), name), false);
+}
+
+std::unique_ptr<TarvoTechnique> TechniqueStore::LoadTechnique(const OptionalPath& folder, const QString& app,
+                                                              const QString& name, bool keepNames)
+{
+    const OptionalPath file = Utilities::FileHandler::GetFile(findFolder(folder, name), name + ".xml");
+    if (!file)
+        return nullptr;
+    std::unique_ptr<TarvoTechnique> technique = readTechnique(*file);
+    if (!technique) {
+        Log.error("failed to load technique {0}", name);
+    } else if (!keepNames && !app.isEmpty()) {
+        technique->setApplication(app);
+        technique->setName(name);
+    }
+    return technique;
+}
+
+bool TechniqueStore::write(const TarvoTechnique& technique, const QString& app, const QString& name, bool useCache)
+{
+    const OptionalPath folder = files.GetFolder(GetApplicationFolder(app, useCache), name);
+    return files.WriteFile(folder, name + ".xml", Base::bytesOf(technique.saveTechnique()), "failed to write technique " + name);
+}
+
+bool TechniqueStore::SaveTechnique(TarvoTechnique& technique, const QString& app, const QString& name, bool markSaved,
+                                   bool useCache)
+{
+    if (!write(technique, app, name, useCache))
+        return false;
+    if (markSaved)
+        technique.markSaved();
+    return true;
+}
+
+bool TechniqueStore::SaveTechnique(TarvoTechnique& technique)
+{
+    return SaveTechnique(technique, technique.Application(), technique.Name(), true, false);
+}
+
+bool TechniqueStore::CacheTechnique(const TarvoTechnique& technique)
+{
+    return write(technique, "", lastUsed, true) && write(technique, technique.Application(), lastUsed, true);
+}
+
+std::unique_ptr<TarvoTechnique> TechniqueStore::GetCachedTechnique(const QString& app) const
+{
+    std::unique_ptr<TarvoTechnique> cached = LoadTechnique(findApplicationFolder(app, true), app, lastUsed, true);
+    if (!cached)
+        return nullptr;
+    std::unique_ptr<TarvoTechnique> stored =
+        LoadTechnique(findApplicationFolder(cached->Application(), false), cached->Application(), cached->Name(), false);
+    if (!stored)
+        return cached;
+    stored->assign(*cached, false);
+    return stored;
+}
+
+void TechniqueStore::CopyDefaultTechniques(const QString& templateFolder)
+{
+    reserved.clear();
+    const OptionalPath source = findFolder(files.AssetsFolder(), templateFolder);
+    if (!source)
+        Log.error("failed to access default techniques");
+    for (const Path& file : Utilities::filesIn(source)) {
+        const std::unique_ptr<TarvoTechnique> technique = readTechnique(file);
+        if (!technique) {
+            Log.error("failed to load default technique {0}", file.filename());
+            continue;
+        }
+        reserved.append(technique->Name());
+        // This runs at every start, and a write waits for the flash.
+        if (!isStoredAsItIs(*technique) && !SaveTechnique(*technique))
+            Log.error("failed to save default technique {0}", file.filename());
+    }
+}
+
+bool TechniqueStore::isStoredAsItIs(const TarvoTechnique& technique) const
+{
+    const OptionalPath folder = findFolder(findStoredTechniques(technique.Application()), technique.Name());
+    const std::optional<Base::Bytes> stored = Utilities::FileHandler::ReadFile(folder, technique.Name() + ".xml");
+    return stored && QByteArrayView(*stored) == technique.saveTechnique();
+}
+
+OptionalPath TechniqueStore::GetSetupDir(const QString& app, const QString& name)
+{
+    return files.GetFolder(GetApplicationFolder(app, true), name);
+}
+
+OptionalPath TechniqueStore::FindSetupDir(const QString& app, const QString& name) const
+{
+    return findFolder(findApplicationFolder(app, true), name);
+}
+
+bool TechniqueStore::RenameSetupDir(const QString& app, const QString& oldName, const QString& newName)
+{
+    return files.RenameItem(FindSetupDir(app, oldName), newName);
+}
+
+bool TechniqueStore::CopySetupDir(const QString& app, const QString& name, const QString& newName)
+{
+    return files.CopyFolder(FindSetupDir(app, name), findApplicationFolder(app, true), newName);
+}
+
+bool TechniqueStore::SaveSetupTechnique(const TarvoTechnique& technique)
+{
+    return write(technique, technique.Application(), technique.Name(), true);
+}

@@ -1,0 +1,167 @@
+#include "Utilities/Storage/FileHandler.h"
+#include "support/Unit/TestUnit.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+using testing::IsEmpty;
+using Utilities::Path;
+
+struct FileQueue : testing::Test, TestUnit {
+    Utilities::FileHandler files{unit};
+    Utilities::BackgroundFileProcessor& queue = files.Processor();
+    const Path stored = places().documents / "Data Files/Bolt Holes/Wing";
+    const Path drive = plugDrive();
+    const Path exported = drive / "Tarvik/Data Files/Bolt Holes/Wing";
+
+    Path record(const std::string& name, const QByteArray& content = "samples")
+    {
+        writeFile(stored / name, content);
+        return stored / name;
+    }
+
+    void work()
+    {
+        queue.Kickoff();
+        ASSERT_TRUE(runUntil([&] { return queue.Remain() == 0; }));
+    }
+
+    std::vector<QString> problems() const
+    {
+        std::vector<QString> texts;
+        for (const Utilities::FileManagementProblem& problem : queue.Messages())
+            texts.push_back(problem.Message);
+        return texts;
+    }
+};
+
+TEST_F(FileQueue, JobsWaitForTheStartRunInOrderAndTakeLateOnesAlong)
+{
+    const Path first = record("a.tvk");
+    fs::create_directory(drive / "second");
+    queue.QueueCopy(first, drive, false);
+    queue.QueueCopy(drive / "a.tvk", drive / "second", false); // Works only after the first.
+    clock.advance(5s);
+    EXPECT_EQ(queue.Total(), 2);
+    EXPECT_EQ(queue.Remain(), 2);
+
+    queue.Kickoff();
+    queue.QueueCopy(record("late.tvk"), drive / "second", false);
+    ASSERT_TRUE(runUntil([&] { return queue.Remain() == 0; }));
+    EXPECT_THAT(namesIn(drive / "second"), ElementsAre("a.tvk", "late.tvk"));
+    EXPECT_EQ(fs::last_write_time(drive / "second/a.tvk"), fs::last_write_time(first));
+
+    clock.advance(1400ms);
+    EXPECT_EQ(queue.Total(), 3);
+    clock.advance(100ms);
+    EXPECT_FALSE(queue.InfoAvailable());
+}
+
+TEST_F(FileQueue, AFolderGoesAfterItsContentsOnceTheOperatorAgrees)
+{
+    record("a.tvk");
+    record("sub/b.tvk");
+    record("z.tvk");
+    int answer = 3;
+    files.OperatorPrompt().setPopupHandler([&](const PopupSettings& popup) {
+        EXPECT_TRUE(popup.IsValid() && popup.Default == 2 && popup.Message.endsWith("Bolt Holes/Wing"));
+        return [](int button) -> QCoro::Task<int> { co_return button; }(answer);
+    });
+    await(queue.Delete(stored, true, false));
+    EXPECT_EQ(queue.Remain(), 0);
+
+    answer = 1;
+    await(queue.Delete(stored, true, false));
+    EXPECT_EQ(queue.Total(), 5);
+    work();
+    EXPECT_FALSE(fs::exists(stored));
+    EXPECT_THAT(problems(), IsEmpty());
+}
+
+TEST_F(FileQueue, DiscreetJobsAreDoneButNotShown)
+{
+    record("a.tvk");
+    queue.DeleteFolderContents(stored, false);
+    EXPECT_EQ(queue.Remain(), 2);
+    EXPECT_FALSE(queue.InfoAvailable());
+    work();
+    EXPECT_FALSE(fs::exists(stored));
+}
+
+TEST_F(FileQueue, AFileThatWaitsToBeCopiedIsNotDeleted)
+{
+    const Path wanted = record("a.tvk");
+    queue.Export(wanted, false, false);
+    queue.Delete(record("b.tvk"), false, true);
+    queue.Delete(stored, false, true);
+    EXPECT_EQ(queue.Remain(), 3) << "b.tvk is queued once";
+    work();
+
+    EXPECT_THAT(problems(), ElementsAre("Cannot delete a.tvk\nIt is scheduled for copying", "Cannot delete folder Wing\nIt is not empty"));
+    EXPECT_THAT(namesIn(stored), ElementsAre("a.tvk"));
+    EXPECT_THAT(namesIn(exported), ElementsAre("a.tvk"));
+    queue.RemoveMessage(queue.Messages().front());
+    EXPECT_THAT(problems(), ElementsAre("Cannot delete folder Wing\nIt is not empty"));
+}
+
+TEST_F(FileQueue, ExportsMirrorTheStoredFolders)
+{
+    const Path screenshots = places().pictures / "Tarvo";
+    writeFile(screenshots / "Tools/menu.jpg", "x");
+    writeFile(screenshots / "Bolt Holes/Wing/crack.jpg", "x");
+    writeFile(places().local / "a/b/stray.txt", "x");
+    queue.Export(screenshots, false, false);
+    queue.Export(places().local / "a/b/stray.txt", false, false);
+    work();
+
+    EXPECT_TRUE(fs::exists(drive / "Tarvik/Pictures/Tools/menu.jpg"));
+    EXPECT_TRUE(fs::exists(drive / "Tarvik/Pictures/Bolt Holes/Wing/crack.jpg"));
+    EXPECT_THAT(problems(), ElementsAre("Cannot copy stray.txt\nThe destination cannot be created"));
+}
+
+TEST_F(FileQueue, AnotherFileOfTheSameNameIsReportedAndOnlyForceReplacesIt)
+{
+    writeFile(exported / "same.tvk", "SAMPLES");
+    writeFile(exported / "other.tvk", "older");
+    record("same.tvk");
+    const Path other = record("other.tvk");
+    queue.Export(stored, false, false);
+    work();
+    EXPECT_THAT(problems(), ElementsAre("Cannot copy other.tvk:\nA different file of that name exists."));
+    EXPECT_EQ(contentOf(exported / "same.tvk"), "SAMPLES");
+    queue.ClearMessages();
+
+    unit.settings().set("storage/usb_free_bytes", "13"); // Twice the size is asked for.
+    queue.Export(other, false, true);
+    work();
+    EXPECT_THAT(problems(), ElementsAre("Cannot copy other.tvk:\nThere is not enough space left on the USB device."));
+    EXPECT_EQ(contentOf(exported / "other.tvk"), "older");
+
+    unit.settings().set("storage/usb_free_bytes", "14");
+    queue.Export(other, false, true);
+    work();
+    EXPECT_EQ(contentOf(exported / "other.tvk"), "samples");
+    EXPECT_THAT(namesIn(exported), ElementsAre("other.tvk", "same.tvk"));
+}
+
+TEST_F(FileQueue, APulledDriveLosesNothingAndDoesNotComeBack)
+{
+    for (const char* name : {"a.tvk", "b.tvk", "c.tvk"})
+        record(name, QByteArray(3'000'000, 's'));
+    queue.Export(stored, true, false);
+    ASSERT_TRUE(runUntil([&] { return queue.Remain() < 3; }));
+    fs::rename(drive, root / "pulled/STICK");
+    work();
+
+    EXPECT_FALSE(fs::exists(drive));
+    EXPECT_THAT(namesIn(stored), ElementsAre("a.tvk", "b.tvk", "c.tvk"));
+    for (const Path& file : Utilities::filesIn(stored)) {
+        const bool arrived = contentOf(root / "pulled/STICK/Tarvik/Data Files/Bolt Holes/Wing" / file.filename()) == contentOf(file);
+        const bool reported = std::ranges::count(queue.Messages(), file, &Utilities::FileManagementProblem::Item) == 1;
+        EXPECT_NE(arrived, reported) << file;
+    }
+    EXPECT_THAT(problems(), testing::Not(IsEmpty()));
+}
+
+} // namespace
