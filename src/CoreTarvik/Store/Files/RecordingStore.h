@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CoreTarvik/Data/Files/ByteSink.h"
+#include "Platform/Clock.h"
 #include "Utilities/Storage/FileHandler.h"
 
 #include <QCoroTask>
@@ -20,7 +22,10 @@ struct FileOutcome {
 /// Recordings go where `SystemOptions::WriteToUsb` says, and never over an earlier one: a second "run" is "run (1)".
 class RecordingStore {
 public:
-    RecordingStore(Utilities::FileHandler& files, SettingsStore& settings) : files(files), settings(settings) {}
+    /// Pours a file's content into the sink. False when it could not.
+    using Writer = std::function<bool(const ByteSink&)>;
+
+    RecordingStore(Utilities::FileHandler& files, SettingsStore& settings, const Platform::Calendar& calendar) : files(files), settings(settings), calendar(calendar) {}
 
     /// When the USB drive is wanted and missing, it tells the operator and gives none without waiting for the answer.
     [[nodiscard]] Utilities::OptionalPath GetRecordFolder(SystemOptions& system, bool pictures);
@@ -52,9 +57,19 @@ public:
     [[nodiscard]] static QString GetSizeString(std::uint64_t bytes);
 
 private:
+    struct Destination {
+        Utilities::OptionalPath root;
+        bool onUsb;
+        const TarvoTechnique& technique;
+        QString name;
+        QString extension;
+    };
+
+    [[nodiscard]] FileOutcome saveRecording(const Destination& to, const Writer& writer);
     [[nodiscard]] Utilities::OptionalPath availableRecordFolder(bool onUsb, bool pictures);
     void revertToInternalStorage(SystemOptions& system);
 
     Utilities::FileHandler& files;
     SettingsStore& settings;
+    const Platform::Calendar& calendar;
 };

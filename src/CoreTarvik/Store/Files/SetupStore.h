@@ -1,10 +1,9 @@
 #pragma once
 
+#include "CoreTarvik/Data/Calibration/ConductivityCurves.h"
+#include "CoreTarvik/Data/Files/BalanceInfo.h"
 #include "Utilities/Storage/FileHandler.h"
 
-class BalanceInfo;
-class CalibrationCurve;
-class ConductivityCurves;
 class ECData;
 class TarvoTechnique;
 class TechniqueStore;
@@ -34,8 +33,13 @@ public:
     [[nodiscard]] std::optional<ConductivityCurves> LoadConductivityCalibration(int frequencyHz) const;
     /// Fills the curves of cut-off (Hz) over surface speed (inches per second). False with fewer than two rows.
     bool LoadFilterCalibration(CalibrationCurve& lowPass, CalibrationCurve& highPass) const;
+    /// The table has a header line, then speed, low-pass and high-pass on each line. Any other line is passed over.
+    static bool readFilterCalibration(const QString& table, CalibrationCurve& lowPass, CalibrationCurve& highPass);
 
 private:
+    [[nodiscard]] std::optional<Base::Bytes> read(const TarvoTechnique& technique, const QString& name) const;
+    bool write(const TarvoTechnique& technique, const QString& name, Base::ByteView content, const QString& failure);
+
     Utilities::FileHandler& files;
     TechniqueStore& techniques;
 };

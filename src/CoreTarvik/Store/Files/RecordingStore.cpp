@@ -1,0 +1,291 @@
+#include "CoreTarvik/Store/Files/RecordingStore.h"
+
+#include "Base/Log.h"
+#include "Base/SafeFile.h"
+#include "CoreTarvik/Data/ECData.h"
+#include "CoreTarvik/Data/Files/CsvExport.h"
+#include "CoreTarvik/Data/Files/DataFile.h"
+#include "CoreTarvik/Store/Files/SettingsStore.h"
+#include "CoreTarvik/Store/SystemOptions.h"
+#include "Utilities/Text/Aapp.h"
+#include "Utilities/Text/FileSize.h"
+
+#include <QBuffer>
+#include <QCoroFuture>
+#include <QFileInfo>
+#include <QImage>
+#include <QtConcurrentRun>
+
+namespace {
+
+using Utilities::findFolder;
+using Utilities::OptionalPath;
+using Utilities::Path;
+
+constexpr Base::Logger Log{"RecordingStore"};
+constexpr auto reviewSetupFile = "review_datasetup.xml";
+constexpr auto diagnosticsFolder = "diag";
+
+// The room that must be free before writing, in bytes.
+constexpr std::uint64_t recordingSpace = 25'000'000;
+constexpr std::uint64_t screenshotSpace = 100'000;
+
+QString withoutDataFileExtension(QString name)
+{
+    while (name.endsWith(".tvk"))
+        name.chop(4);
+    return name;
+}
+
+OptionalPath reviewFolderOf(const ECData& data)
+{
+    return data.ReviewPath.empty() ? std::nullopt : OptionalPath(data.ReviewPath.parent_path());
+}
+
+/// What makes the name a new one in the folder: nothing, or " (1)" up to " (999)".
+std::optional<QString> freeSuffix(const OptionalPath& folder, const QString& name, const QString& extension)
+{
+    constexpr int mostCopies = 999;
+    for (int copy = 0; copy <= mostCopies; ++copy) {
+        const QString suffix = copy == 0 ? QString() : Utilities::format(" ({0})", copy);
+        if (!Utilities::findItem(folder, name + suffix + extension))
+            return suffix;
+    }
+    return std::nullopt;
+}
+
+QString noSpaceMessage(bool onUsb)
+{
+    return Aapp::Translate("Failed to save file.\nThere is not enough space left on the {0} device.",
+                           Utilities::FileHandler::DeviceName(onUsb));
+}
+
+QString tooManyCopiesMessage(const QString& name)
+{
+    return Aapp::Translate("Too many copies of {0}.\nPlease try another name.", name);
+}
+
+QString savedScreenshotMessage(const QString& app, const QString& tech, const QString& fileName)
+{
+    const auto level = [](const QString& name) { return name.isEmpty() ? name : name + "/\n"; };
+    return Aapp::Translate("Saved screenshot as:\n\n{0}{1}{2}", level(Aapp::Translate(app)),
+                           level(tech == "Techniques" ? Aapp::Translate("Techniques") : tech), fileName);
+}
+
+bool writeStreamed(const OptionalPath& target, const RecordingStore::Writer& writer, const char* failure)
+{
+    if (!target) {
+        Log.because("no such folder, or not a file name").error(failure);
+        return false;
+    }
+    Base::SafeFile file(*target);
+    if (writer([&file](Base::ByteView piece) { return file.write(piece); }) && file.commit())
+        return true;
+    Log.because(file.error() ? file.error().message() : "the content could not be made").error(failure);
+    return false;
+}
+
+bool writeJpeg(QImage image, const Path& target)
+{
+    constexpr int dotsPerMetre = 3780; // 96 to the inch
+    constexpr int quality = 90;
+    image.setDotsPerMeterX(dotsPerMetre);
+    image.setDotsPerMeterY(dotsPerMetre);
+    QBuffer encoded;
+    return image.save(&encoded, "JPEG", quality) && !Base::writeFileSafely(target, Base::bytesOf(encoded.data()));
+}
+
+/// Each copy's name gains the time of its report, `utcOffset` seconds from UTC.
+bool copyReports(const OptionalPath& source, const Path& destination, int utcOffset)
+{
+    return std::ranges::all_of(Utilities::filesIn(source), [&](const Path& report) {
+        if (report.extension() != ".html")
+            return true;
+        const QDateTime written = QFileInfo(report).lastModified().toOffsetFromUtc(utcOffset);
+        const QString name = Utilities::format("{0}_{1:yyyy-MM-dd--hh-mm-ss}", Utilities::toText(report.stem()), written);
+        const std::optional<QString> suffix = freeSuffix(destination, name, ".html");
+        return suffix && !Utilities::copyFile(report, destination / Utilities::toPath(name + *suffix + ".html"));
+    });
+}
+
+} // namespace
+
+OptionalPath RecordingStore::availableRecordFolder(bool onUsb, bool pictures)
+{
+    if (onUsb)
+        return files.GetFolder(files.GetUSBRoot(), pictures ? files.PicturesFolderName : files.DataFilesFolderName);
+    return pictures ? files.GetFolder(files.PicturesLibrary(), files.ScreenshotsFolderName)
+                    : files.GetFolder(files.DatafilesLibrary(), files.DataFilesFolderName);
+}
+
+void RecordingStore::revertToInternalStorage(SystemOptions& system)
+{
+    system.setWriteToUsb(false);
+    settings.SaveSystem(system);
+}
+
+OptionalPath RecordingStore::GetRecordFolder(SystemOptions& system, bool pictures)
+{
+    if (!system.WriteToUsb() || files.GetUSBRoot())
+        return availableRecordFolder(system.WriteToUsb(), pictures);
+    const auto revert = [this, options = QPointer(&system)] {
+        if (options)
+            revertToInternalStorage(*options);
+    };
+    files.OperatorPrompt().ask({.Message = Aapp::Translate("No USB Device Found.\nResolve the issue and try again."),
+                                .Btn1Text = Aapp::Translate("Cancel"),
+                                .Btn3Text = Aapp::Translate("Revert To Internal Storage"),
+                                .Btn3Handler = revert,
+                                .Default = 2});
+    return std::nullopt;
+}
+
+QCoro::Task<OptionalPath> RecordingStore::GetRecordFolderAsync(SystemOptions& system, bool pictures)
+{
+    constexpr int retry = 1;
+    constexpr int switchToInternal = 3;
+    const PopupSettings question{.Message = Aapp::Translate("No USB Device Found"),
+                                 .Btn1Text = Aapp::Translate("Plugged In, Retry"),
+                                 .Btn2Text = Aapp::Translate("Cancel"),
+                                 .Btn3Text = Aapp::Translate("Switch To Internal Storage"),
+                                 .Default = 2};
+    const QPointer alive(&system);
+    while (system.WriteToUsb() && !files.GetUSBRoot()) {
+        const int answer = co_await files.OperatorPrompt().ask(question);
+        if (!alive || (answer != retry && answer != switchToInternal))
+            co_return std::nullopt;
+        if (answer == switchToInternal)
+            revertToInternalStorage(system);
+    }
+    co_return availableRecordFolder(system.WriteToUsb(), pictures);
+}
+
+FileOutcome RecordingStore::SaveDataFile(SystemOptions& system, const ECData& data, const QString& name)
+{
+    const QString bare = withoutDataFileExtension(name);
+    const OptionalPath root = bare.isEmpty() ? std::nullopt : GetRecordFolder(system, false);
+    return saveRecording({root, system.WriteToUsb(), data.Technique(), bare, ".tvk"}, [&](const ByteSink& sink) {
+        return DataFile::saveTo(data, sink, DataFile::Content::Recording, calendar.localTime());
+    });
+}
+
+FileOutcome RecordingStore::SaveCsvDataFile(const TarvoTechnique& current, ECData& data, const QString& name)
+{
+    return saveRecording({availableRecordFolder(true, false), true, current, withoutDataFileExtension(name), ".csv"},
+                         [&](const ByteSink& sink) { return CsvExport::saveToCsv(data, sink); });
+}
+
+FileOutcome RecordingStore::saveRecording(const Destination& to, const Writer& writer)
+{
+    if (to.name.isEmpty())
+        return {false, Aapp::Translate("No file name selected.")};
+    if (to.root && !files.CheckDiskSpace(to.root, to.onUsb, recordingSpace))
+        return {false, noSpaceMessage(to.onUsb)};
+    const QString& app = to.technique.Application();
+    const QString& tech = to.technique.Name();
+    const OptionalPath folder = files.GetFolder(files.GetFolder(to.root, app), tech);
+    if (!folder)
+        return {false, Aapp::Translate("Unable to access raw data directory.")};
+    const std::optional<QString> suffix = freeSuffix(folder, to.name, to.extension);
+    if (!suffix)
+        return {false, tooManyCopiesMessage(to.name)};
+
+    if (!writeStreamed(Utilities::placeFor(folder, to.name + *suffix + to.extension), writer, "failed to write datafile")) {
+        files.Folders().TryDeleteCachedFolder(*to.root);
+        return {false, Aapp::Translate("Unable to create data file:\n{0}{1}{2}", to.name, *suffix, to.extension)};
+    }
+    return {true, Aapp::Translate("Saved file as:\n\n{0}/\n{1}/\n{2}{3}{4}", Aapp::Translate(app), tech, to.name, *suffix, to.extension)};
+}
+
+bool RecordingStore::CheckCsvExists(const TarvoTechnique& current, const QString& name) const
+{
+    const OptionalPath recordings = findFolder(files.GetUSBRoot(), files.DataFilesFolderName);
+    const OptionalPath folder = findFolder(findFolder(recordings, current.Application()), current.Name());
+    return files.GetFile(folder, withoutDataFileExtension(name) + ".csv").has_value();
+}
+
+OptionalPath RecordingStore::DefaultDataFile(SystemOptions& system, const ECData& data)
+{
+    const OptionalPath application = findFolder(GetRecordFolder(system, false), data.Technique().Application());
+    return files.GetFile(findFolder(application, data.Technique().Name()), "dfile1.tvk");
+}
+
+FileOutcome RecordingStore::LoadDataFile(const OptionalPath& file, ECData& data)
+{
+    DataFile::Outcome outcome;
+    if (const std::optional<Base::Bytes> content = file ? Base::readFile(*file) : std::nullopt)
+        outcome = DataFile::readFrom(data, *content, DataFile::Content::Recording);
+    if (outcome.loaded) {
+        data.ReviewPath = *file;
+        return {true};
+    }
+    Log.because(file.value_or("no file")).error("failed to read datafile");
+    return {false, outcome.error.isEmpty() ? Aapp::Translate("Unexpected error encountered attempting to load data file.") : outcome.error};
+}
+
+bool RecordingStore::SaveReviewSetup(const ECData& data)
+{
+    const auto writer = [&](const ByteSink& sink) {
+        return DataFile::saveTo(data, sink, DataFile::Content::ReviewSetup, calendar.localTime());
+    };
+    return writeStreamed(Utilities::placeFor(reviewFolderOf(data), reviewSetupFile), writer, "failed to save review data setup");
+}
+
+bool RecordingStore::LoadReviewSetup(ECData& data)
+{
+    const std::optional<Base::Bytes> content = Utilities::FileHandler::ReadFile(reviewFolderOf(data), reviewSetupFile);
+    return content && DataFile::readFrom(data, *content, DataFile::Content::ReviewSetup).loaded;
+}
+
+QCoro::Task<QString> RecordingStore::SaveImageToFile(SystemOptions& system, QImage image, QString app, QString tech, QString name)
+{
+    if (name.endsWith(".jpg"))
+        name.chop(4);
+    if (name.isEmpty())
+        co_return Aapp::Translate("Unable to save screenshot without a valid file name.");
+    const QPointer alive(&system);
+    OptionalPath folder = co_await GetRecordFolderAsync(system, true);
+    if (!alive)
+        co_return QString();
+    folder = app.isEmpty() ? folder : files.GetFolder(folder, app);
+    folder = tech.isEmpty() ? folder : files.GetFolder(folder, tech);
+
+    if (!files.CheckDiskSpace(folder, system.WriteToUsb(), screenshotSpace))
+        co_return noSpaceMessage(system.WriteToUsb());
+    const std::optional<QString> suffix = freeSuffix(folder, name, ".jpg");
+    if (!suffix)
+        co_return tooManyCopiesMessage(name);
+    // Made at once, so that a second screenshot cannot choose the same name while this one is encoded.
+    const QString fileName = name + *suffix + ".jpg";
+    const OptionalPath file = files.CreateFile(folder, fileName);
+    if (!file)
+        co_return Aapp::Translate("Failed to create screenshot file: {0}", fileName);
+
+    QFuture<bool> writing = QtConcurrent::run(writeJpeg, image, *file);
+    if (co_await writing)
+        co_return savedScreenshotMessage(app, tech, fileName);
+    if (alive)
+        files.DeleteItem(file, false);
+    co_return Aapp::Translate("Failed to create screenshot file.");
+}
+
+bool RecordingStore::SaveDiagnostics(const QString& content, const QString& name)
+{
+    return files.CreateTextFile(files.GetFolder(files.DocumentsLibrary(), diagnosticsFolder), name, content);
+}
+
+QCoro::Task<QString> RecordingStore::BackupDiagnostics()
+{
+    const OptionalPath destination = files.GetFolder(files.GetUSBRoot(), "diagnostics");
+    if (!destination)
+        co_return Aapp::Translate("Failed to access Tarvik/diagnostics folder on USB drive");
+    QFuture<bool> copying = QtConcurrent::run(copyReports, findFolder(files.DocumentsLibrary(), diagnosticsFolder),
+                                              *destination, calendar.localTime().offsetFromUtc());
+    const bool copied = co_await copying;
+    co_return copied ? Aapp::Translate("Backup complete") : Aapp::Translate("Failed to copy report to USB");
+}
+
+QString RecordingStore::GetSizeString(std::uint64_t bytes)
+{
+    return Utilities::GetSizeString(bytes, Aapp::Culture());
+}
