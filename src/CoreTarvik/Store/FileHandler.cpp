@@ -4,6 +4,7 @@
 
 FileHandler::FileHandler(Platform::Unit& unit)
     : Utilities::FileHandler(unit), TechniqueStore(static_cast<Utilities::FileHandler&>(*this)),
-      SettingsStore(static_cast<Utilities::FileHandler&>(*this)), SetupStore(*this, *this), RecordingStore(*this, *this, unit.calendar())
+      SettingsStore(static_cast<Utilities::FileHandler&>(*this)), SetupStore(*this, *this),
+      RecordingStore(*this, *this, unit.calendar())
 {
 }

@@ -98,7 +98,8 @@ TEST_F(FileQueue, AFileThatWaitsToBeCopiedIsNotDeleted)
     EXPECT_EQ(queue.Remain(), 3) << "b.tvk is queued once";
     work();
 
-    EXPECT_THAT(problems(), ElementsAre("Cannot delete a.tvk\nIt is scheduled for copying", "Cannot delete folder Wing\nIt is not empty"));
+    EXPECT_THAT(problems(), ElementsAre("Cannot delete a.tvk\nIt is scheduled for copying",
+                                        "Cannot delete folder Wing\nIt is not empty"));
     EXPECT_THAT(namesIn(stored), ElementsAre("a.tvk"));
     EXPECT_THAT(namesIn(exported), ElementsAre("a.tvk"));
     queue.RemoveMessage(queue.Messages().front());
@@ -157,7 +158,8 @@ TEST_F(FileQueue, APulledDriveLosesNothingAndDoesNotComeBack)
     EXPECT_FALSE(fs::exists(drive));
     EXPECT_THAT(namesIn(stored), ElementsAre("a.tvk", "b.tvk", "c.tvk"));
     for (const Path& file : Utilities::filesIn(stored)) {
-        const bool arrived = contentOf(root / "pulled/STICK/Tarvik/Data Files/Bolt Holes/Wing" / file.filename()) == contentOf(file);
+        const bool arrived =
+            contentOf(root / "pulled/STICK/Tarvik/Data Files/Bolt Holes/Wing" / file.filename()) == contentOf(file);
         const bool reported = std::ranges::count(queue.Messages(), file, &Utilities::FileManagementProblem::Item) == 1;
         EXPECT_NE(arrived, reported) << file;
     }

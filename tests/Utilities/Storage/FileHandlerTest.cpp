@@ -75,7 +75,8 @@ TEST_F(StorageBase, ANameThatCouldLeadElsewhereIsRefused)
 {
     const Path folder = *files.GetFolder(documents, "inner");
     writeFile(folder / "kept/file", "x");
-    for (const QString& name : QStringList{"", ".", "..", "../outer", "kept/file", "a\\b", QString("kept") + QChar(0)}) {
+    for (const QString& name :
+         QStringList{"", ".", "..", "../outer", "kept/file", "a\\b", QString("kept") + QChar(0)}) {
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(files.GetFolder(folder, name), std::nullopt);
         EXPECT_EQ(Utilities::findItem(folder, name), std::nullopt);

@@ -6,7 +6,7 @@
 #include <functional>
 
 /// The frequencies, in Hz, at which the factory calibrates the conductivity probe.
-constexpr std::array GoldenFrequencies{60'000, 120'000, 240'000, 480'000};
+inline constexpr std::array GoldenFrequencies{60'000, 120'000, 240'000, 480'000};
 
 /// Gives the packaged factory calibration of a frequency in Hz, if there is one.
 using GoldenCurveSource = std::function<std::optional<ConductivityCurves>(int hertz)>;

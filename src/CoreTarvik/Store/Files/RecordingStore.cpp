@@ -102,7 +102,8 @@ bool copyReports(const OptionalPath& source, const Path& destination, int utcOff
         if (report.extension() != ".html")
             return true;
         const QDateTime written = QFileInfo(report).lastModified().toOffsetFromUtc(utcOffset);
-        const QString name = Utilities::format("{0}_{1:yyyy-MM-dd--hh-mm-ss}", Utilities::toText(report.stem()), written);
+        const QString name =
+            Utilities::format("{0}_{1:yyyy-MM-dd--hh-mm-ss}", Utilities::toText(report.stem()), written);
         const std::optional<QString> suffix = freeSuffix(destination, name, ".html");
         return suffix && !Utilities::copyFile(report, destination / Utilities::toPath(name + *suffix + ".html"));
     });
@@ -190,11 +191,13 @@ FileOutcome RecordingStore::saveRecording(const Destination& to, const Writer& w
     if (!suffix)
         return {false, tooManyCopiesMessage(to.name)};
 
-    if (!writeStreamed(Utilities::placeFor(folder, to.name + *suffix + to.extension), writer, "failed to write datafile")) {
+    if (!writeStreamed(Utilities::placeFor(folder, to.name + *suffix + to.extension), writer,
+                       "failed to write datafile")) {
         files.Folders().TryDeleteCachedFolder(*to.root);
         return {false, Aapp::Translate("Unable to create data file:\n{0}{1}{2}", to.name, *suffix, to.extension)};
     }
-    return {true, Aapp::Translate("Saved file as:\n\n{0}/\n{1}/\n{2}{3}{4}", Aapp::Translate(app), tech, to.name, *suffix, to.extension)};
+    return {true, Aapp::Translate("Saved file as:\n\n{0}/\n{1}/\n{2}{3}{4}", Aapp::Translate(app), tech, to.name,
+                                  *suffix, to.extension)};
 }
 
 bool RecordingStore::CheckCsvExists(const TarvoTechnique& current, const QString& name) const
@@ -220,7 +223,9 @@ FileOutcome RecordingStore::LoadDataFile(const OptionalPath& file, ECData& data)
         return {true};
     }
     Log.because(file.value_or("no file")).error("failed to read datafile");
-    return {false, outcome.error.isEmpty() ? Aapp::Translate("Unexpected error encountered attempting to load data file.") : outcome.error};
+    return {false, outcome.error.isEmpty()
+                       ? Aapp::Translate("Unexpected error encountered attempting to load data file.")
+                       : outcome.error};
 }
 
 bool RecordingStore::SaveReviewSetup(const ECData& data)
@@ -228,7 +233,8 @@ bool RecordingStore::SaveReviewSetup(const ECData& data)
     const auto writer = [&](const ByteSink& sink) {
         return DataFile::saveTo(data, sink, DataFile::Content::ReviewSetup, calendar.localTime());
     };
-    return writeStreamed(Utilities::placeFor(reviewFolderOf(data), reviewSetupFile), writer, "failed to save review data setup");
+    return writeStreamed(Utilities::placeFor(reviewFolderOf(data), reviewSetupFile), writer,
+                         "failed to save review data setup");
 }
 
 bool RecordingStore::LoadReviewSetup(ECData& data)
@@ -237,7 +243,8 @@ bool RecordingStore::LoadReviewSetup(ECData& data)
     return content && DataFile::readFrom(data, *content, DataFile::Content::ReviewSetup).loaded;
 }
 
-QCoro::Task<QString> RecordingStore::SaveImageToFile(SystemOptions& system, QImage image, QString app, QString tech, QString name)
+QCoro::Task<QString> RecordingStore::SaveImageToFile(SystemOptions& system, QImage image, QString app, QString tech,
+                                                     QString name)
 {
     if (name.endsWith(".jpg"))
         name.chop(4);

@@ -25,7 +25,10 @@ public:
     /// Pours a file's content into the sink. False when it could not.
     using Writer = std::function<bool(const ByteSink&)>;
 
-    RecordingStore(Utilities::FileHandler& files, SettingsStore& settings, const Platform::Calendar& calendar) : files(files), settings(settings), calendar(calendar) {}
+    RecordingStore(Utilities::FileHandler& files, SettingsStore& settings, const Platform::Calendar& calendar)
+        : files(files), settings(settings), calendar(calendar)
+    {
+    }
 
     /// When the USB drive is wanted and missing, it tells the operator and gives none without waiting for the answer.
     [[nodiscard]] Utilities::OptionalPath GetRecordFolder(SystemOptions& system, bool pictures);

@@ -46,9 +46,10 @@ bool SettingsStore::SaveRunTimes(const RunTimes& times)
 {
     Base::ByteWriter content;
     for (const std::chrono::seconds time : {times.run, times.acquisition})
-        content.write(static_cast<std::int32_t>(std::min<std::int64_t>(time.count(), std::numeric_limits<std::int32_t>::max())));
-    return files.WriteFile(files.GetFolder(files.DocumentsLibrary(), files.InfoFolderName), runTimesFile, content.view(),
-                           "unable to write runtimes.dat");
+        content.write(
+            static_cast<std::int32_t>(std::min<std::int64_t>(time.count(), std::numeric_limits<std::int32_t>::max())));
+    return files.WriteFile(files.GetFolder(files.DocumentsLibrary(), files.InfoFolderName), runTimesFile,
+                           content.view(), "unable to write runtimes.dat");
 }
 
 bool SettingsStore::LoadRunTimes(RunTimes& times) const

@@ -29,7 +29,8 @@ std::optional<Base::Bytes> SetupStore::read(const TarvoTechnique& technique, con
     return files.ReadFile(techniques.FindSetupDir(technique.Application(), technique.Name()), name);
 }
 
-bool SetupStore::write(const TarvoTechnique& technique, const QString& name, Base::ByteView content, const QString& failure)
+bool SetupStore::write(const TarvoTechnique& technique, const QString& name, Base::ByteView content,
+                       const QString& failure)
 {
     return files.WriteFile(techniques.GetSetupDir(technique.Application(), technique.Name()), name, content, failure);
 }
@@ -85,16 +86,18 @@ void SetupStore::RemoveUnderlayData(ECData& data)
 {
     data.clearUnderlayData();
     const TarvoTechnique& technique = data.Technique();
-    files.DeleteItem(files.GetFile(techniques.FindSetupDir(technique.Application(), technique.Name()), underlayFile), false);
+    files.DeleteItem(files.GetFile(techniques.FindSetupDir(technique.Application(), technique.Name()), underlayFile),
+                     false);
 }
 
 bool SetupStore::SaveConductivityCalibration(const ECData& data, int channel)
 {
     const TarvoTechChannel* const source = data.Technique().GetChan(channel);
-    return source && files.WriteFile(files.GetFolder(files.DocumentsLibrary(), files.InfoFolderName),
-                                     Utilities::format("{0} calpts{1}kHz.xml", data.Technique().Name(), source->Freq() / 1000),
-                                     Base::bytesOf(ConductivityFile::write(data.conductivity().points())),
-                                     "failed to save conductivity calibration", "calpts_TMP.xml");
+    return source &&
+           files.WriteFile(files.GetFolder(files.DocumentsLibrary(), files.InfoFolderName),
+                           Utilities::format("{0} calpts{1}kHz.xml", data.Technique().Name(), source->Freq() / 1000),
+                           Base::bytesOf(ConductivityFile::write(data.conductivity().points())),
+                           "failed to save conductivity calibration", "calpts_TMP.xml");
 }
 
 std::optional<ConductivityCurves> SetupStore::LoadConductivityCalibration(int frequencyHz) const

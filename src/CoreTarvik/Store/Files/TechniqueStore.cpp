@@ -19,8 +19,9 @@ constexpr auto surfaceArray = TR_KEY("Surface Array");
 const QStringList standardApplications{TR_KEY("Surface Cracks"), TR_KEY("Bolt Holes"),
                                        TR_KEY("Conductivity and Coating Thickness"), TR_KEY("Sub-Surface")};
 /// A unit may have folders of these names, but does not offer them.
-const QStringList hiddenApplications{"Tubing", "Dual Frequency Sub-Surface", "Weld and Wheel", "Material Verification",
-                                     "Non-Conductive Coating", "Iso Testing"};
+const QStringList hiddenApplications{
+    "Tubing",     "Dual Frequency Sub-Surface", "Weld and Wheel", "Material Verification", "Non-Conductive Coating",
+    "Iso Testing"};
 
 QStringList folderNamesIn(const OptionalPath& parent)
 {
@@ -107,7 +108,8 @@ std::unique_ptr<TarvoTechnique> TechniqueStore::LoadTechnique(const OptionalPath
 bool TechniqueStore::write(const TarvoTechnique& technique, const QString& app, const QString& name, bool useCache)
 {
     const OptionalPath folder = files.GetFolder(GetApplicationFolder(app, useCache), name);
-    return files.WriteFile(folder, name + ".xml", Base::bytesOf(technique.saveTechnique()), "failed to write technique " + name);
+    return files.WriteFile(folder, name + ".xml", Base::bytesOf(technique.saveTechnique()),
+                           "failed to write technique " + name);
 }
 
 bool TechniqueStore::SaveTechnique(TarvoTechnique& technique, const QString& app, const QString& name, bool markSaved,
@@ -135,8 +137,8 @@ std::unique_ptr<TarvoTechnique> TechniqueStore::GetCachedTechnique(const QString
     std::unique_ptr<TarvoTechnique> cached = LoadTechnique(findApplicationFolder(app, true), app, lastUsed, true);
     if (!cached)
         return nullptr;
-    std::unique_ptr<TarvoTechnique> stored =
-        LoadTechnique(findApplicationFolder(cached->Application(), false), cached->Application(), cached->Name(), false);
+    std::unique_ptr<TarvoTechnique> stored = LoadTechnique(findApplicationFolder(cached->Application(), false),
+                                                           cached->Application(), cached->Name(), false);
     if (!stored)
         return cached;
     stored->assign(*cached, false);
