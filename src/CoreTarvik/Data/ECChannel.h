@@ -34,7 +34,9 @@ public:
     explicit ECChannel(const ChannelHost& host);
 
     /// Returns whether the configuration is new, which empties the channel and switches its filters off.
-    bool init(const Config& wanted);
+    /// Until they are mapped, new coils are the samples of an instrument slice from `firstSample` on.
+    bool init(const Config& wanted, int firstSample = 0);
+    [[nodiscard]] const Config& Configuration() const { return config; }
     void setSlewOffset(SlewOffset slew);
     void setFilterStuff(const FilterParams& settings, const FilterRates& rates);
 
@@ -66,6 +68,8 @@ public:
 
     [[nodiscard]] ChanType Type() const { return mix_pri ? mix_pri->Type() : config.type; }
     [[nodiscard]] bool IsKell() const { return Type() == ChanType::KellAxial || Type() == ChanType::KellTrans; }
+    /// Whether the odd coils lie in another row than the even ones.
+    [[nodiscard]] bool hasStaggeredCoils() const { return IsKell() || Type() == ChanType::Abs; }
     [[nodiscard]] int FrequencyHz() const { return config.frequency; }
     [[nodiscard]] float DriveVolts() const { return config.drive; }
     [[nodiscard]] int ShortsPerSlice() const { return 2 * NumCoils(); }
@@ -80,7 +84,7 @@ public:
     /// One raw point as coil 0 would show it.
     [[nodiscard]] PlanePoint preparedDp(EcDataPoint point) const;
 
-    // Mixing. Both sources must outlive their use.
+    // Mixing. The channel is configured like its primary source, and must not outlive either source.
     void setMixInfo(const ECChannel* pri, const ECChannel* sub);
     [[nodiscard]] bool IsMix() const { return mix_pri != nullptr; }
     [[nodiscard]] const ECChannel* MixPrimary() const { return mix_pri; }
@@ -111,6 +115,7 @@ public:
 
 private:
     PreparedWindow updateRows(const PreparedWindow& slices, double trans_pct) override;
+    void mixNewest(int slices, bool turbo);
 
     Config config;
     RawRing raw;

@@ -9,10 +9,10 @@
 #include "CoreTarvik/Data/Services/AlarmChecker.h"
 #include "CoreTarvik/Data/Services/ChannelTexts.h"
 #include "CoreTarvik/Data/Services/DataCursor.h"
-#include "CoreTarvik/Data/Services/DataSimulator.h"
 #include "CoreTarvik/Data/Services/DisplayGeometry.h"
 #include "CoreTarvik/Data/Services/EncoderServices.h"
 #include "CoreTarvik/Data/Services/FilterControl.h"
+#include "CoreTarvik/Data/Simulation/DataSimulator.h"
 #include "CoreTarvik/Model/TarvoProbeInfo.h"
 #include "CoreTarvik/Model/TarvoTechnique.h"
 #include "CoreTarvik/Model/VersionInformation.h"
@@ -187,13 +187,16 @@ public:
     void resetSetupToDefaults(int chan);
 
 private:
-    bool fitChannels(int samplespersec);
-    bool fitChannel(int chan, int samplespersec);
+    bool fitChannels();
+    bool fitChannel(int chan);
+    void followMixSwitch(const TarvoTechnique& tech);
+    [[nodiscard]] ECChannel& layerOverlay(int source) const;
     void applyChannelChoices(int chan);
     void alignDisplayGeometry();
     void resetForNoiseTest();
-    [[nodiscard]] int wantedBufferSlices(int samplespersec) const;
+    [[nodiscard]] int wantedBufferSlices() const;
     [[nodiscard]] int firstMergeChan() const { return NumRawAndMixChans() + (layerchannel ? 1 : 0); }
+    [[nodiscard]] ProcessedChannel* shownChannel(int chan, bool gimme_refl) const;
     [[nodiscard]] SweptFreqMerge::Extremes sweptExtremes();
 
     ContextSource contextSource;

@@ -76,6 +76,11 @@ struct PlanePoint {
     float h = 0;
     float v = 0;
 
+    [[nodiscard]] float squaredMagnitude() const { return h * h + v * v; }
+
+    PlanePoint operator+(PlanePoint other) const { return {h + other.h, v + other.v}; }
+    PlanePoint operator-(PlanePoint other) const { return {h - other.h, v - other.v}; }
+    PlanePoint operator*(float factor) const { return {h * factor, v * factor}; }
     bool operator==(const PlanePoint&) const = default;
 };
 

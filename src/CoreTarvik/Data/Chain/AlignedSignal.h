@@ -33,8 +33,7 @@ struct AlignedSignal {
         const PlanePoint point = filtered.at(held.index(slice, coil));
         if (differenceSlices == 0 && figureSixSlices == 0)
             return point;
-        const PlanePoint background = figureSixSlices ? figureSix(slice, coil) : earlier(slice, coil, differenceSlices);
-        return {point.h - background.h, point.v - background.v};
+        return point - (figureSixSlices ? figureSix(slice, coil) : earlier(slice, coil, differenceSlices));
     }
 
 private:
@@ -59,10 +58,8 @@ private:
     {
         PlanePoint sum;
         int distance = figureSixSlices;
-        for (const float weight : {1.0f, 1.5f, 3.0f, 5.0f, 3.0f, 1.5f, 1.0f}) {
-            const PlanePoint tap = earlier(slice, coil, distance++);
-            sum = {sum.h + weight * tap.h, sum.v + weight * tap.v};
-        }
+        for (const float weight : {1.0f, 1.5f, 3.0f, 5.0f, 3.0f, 1.5f, 1.0f})
+            sum = sum + earlier(slice, coil, distance++) * weight;
         return {sum.h / 15, sum.v / 15};
     }
 };

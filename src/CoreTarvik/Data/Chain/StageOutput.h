@@ -14,9 +14,8 @@ struct StageOutput {
     {
         if (filtered)
             return {filtered->horz[entry], filtered->vert[entry]};
-        const EcDataPoint sample = samples[entry];
-        const EcDataPoint zero = median ? median[entry] : EcDataPoint{};
-        return {nulled(sample.h, zero.h), nulled(sample.v, zero.v)};
+        const EcDataPoint sample = median ? samples[entry].less(median[entry]) : samples[entry];
+        return {static_cast<float>(sample.h), static_cast<float>(sample.v)};
     }
 
     /// Lays a run of the ring out straight.
@@ -30,7 +29,4 @@ struct StageOutput {
             }
         });
     }
-
-private:
-    static float nulled(int count, int zero) { return static_cast<float>(std::clamp(count - zero, -32768, 32767)); }
 };

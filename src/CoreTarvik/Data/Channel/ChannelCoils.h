@@ -65,7 +65,7 @@ public:
     /// Takes the rotations and scales of the other channel of a cross-coil pair.
     void syncKellCalibration(const ChannelCoils& from_sis);
 
-    void setAlarmStuff(int state, int type, const AlarmArea& area);
+    void setAlarmStuff(int state, int type, AlarmArea area);
 
 private:
     /// The rotation and scales of one coil.
@@ -80,6 +80,7 @@ private:
     [[nodiscard]] Pose poseOf(int coil) const;
     /// Returns whether any coil has changed.
     bool repose(const auto& change);
+    void reposeOnScreen(const auto& change);
     void calibrate(float Pose::*part, std::span<const float> steps, int sgp_coil, const auto& combine);
     void invalidateAll();
 

@@ -29,8 +29,6 @@ public:
     PreparedWindow prepareRows(double trans_pct);
 
     void RevalidatePreparedData() { filterChain.RevalidatePreparedData(); }
-    /// The scan lines start elsewhere.
-    void resetTriggeredDataBehindBy();
 
     /// Makes each coil's filtered signal, `end_offset` slices before the newest one shown, its null.
     void balanceData(int end_offset);

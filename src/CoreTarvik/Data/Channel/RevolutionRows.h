@@ -4,6 +4,8 @@
 
 /// How a rotating scanner's revolutions are laid out as rows. All 0 when there are none.
 struct RevolutionShape {
+    static constexpr int maxWidth = 100;
+
     int expected_scanlen = 0; ///< slices in a revolution at the nominal speed
     int width = 0;            ///< values in a row
     int rows = 0;             ///< with room for a scanner that runs half as fast again
@@ -17,8 +19,7 @@ struct RevolutionShape {
 /// The oldest trigger ends no complete revolution, so the oldest row is only a margin.
 class RevolutionRows {
 public:
-    /// Returns whether the shape is new.
-    bool reshape(const RevolutionShape& wanted);
+    void reshape(const RevolutionShape& wanted);
     /// Every row is redone by the next `update`.
     void invalidate() { seenTrigs.reset(); }
 
@@ -30,6 +31,12 @@ public:
         int firstEntry; ///< the same in all rings of this shape
         std::span<float> horz;
         std::span<float> vert;
+
+        void set(int column, PlanePoint point) const
+        {
+            horz[column] = point.h;
+            vert[column] = point.v;
+        }
     };
 
     /// Has `fill(Row)` write the rows that are new or reach into the newest `staleSlices`, and `extraRows` before them.

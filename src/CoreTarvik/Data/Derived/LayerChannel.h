@@ -27,8 +27,10 @@ public:
 
 private:
     PreparedWindow updateRows(const PreparedWindow& slices, double trans_pct) override;
+    [[nodiscard]] std::span<const LayerShaper::Column> compare(const PreparedWindow& slices, int nth);
 
     ECChannel* overlaydata = nullptr;
     LayerMode layermode = LayerMode::RetainShape;
     LayerShaper shaper;
+    std::array<LayerShaper::Column, RevolutionShape::maxWidth> columns;
 };

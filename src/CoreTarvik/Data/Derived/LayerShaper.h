@@ -19,9 +19,10 @@ public:
     [[nodiscard]] static float calcAttenuatedTarget(float target, float delta);
 
 private:
-    [[nodiscard]] float levelMedian(std::span<const Column> columns, float PlanePoint::*axis);
-    void retainShape(std::span<float> row, float level);
-    void straightenOut(std::span<float> row, float level);
+    void shapeAxis(LayerMode mode, std::span<const Column> columns, float PlanePoint::*axis, std::span<float> row);
+    void retainShape(std::span<float> row) const;
+    void straightenOut(std::span<float> row);
 
-    Dsp::OrderedFloatArray ordered;
+    Dsp::OrderedFloatArray levels{RevolutionShape::maxWidth};
+    Dsp::OrderedFloatArray deltas{RevolutionShape::maxWidth};
 };

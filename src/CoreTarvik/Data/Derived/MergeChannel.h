@@ -6,6 +6,8 @@
 /// probe's reflection and absolute signals. It is computed when it is read.
 class MergeChannel {
 public:
+    explicit MergeChannel(const ChannelHost& host) : host(host) {}
+
     /// With `abs_reflection_merge` the sources are added; otherwise the stronger one shows.
     void init(ECChannel& axialorrefchan, ECChannel& transorabschan, bool abs_reflection_merge);
 
@@ -14,13 +16,15 @@ public:
     /// The sum of the sources' per-revolution rows; without such rows it gives the slices.
     PreparedWindow prepareData2d(double trans_pct);
 
-    /// The channels whose scales hold for the merge: the first source twice when the sources are added.
-    [[nodiscard]] std::array<const ECChannel*, 2> scaleSources() const;
+    /// Whether the sources are added, and the first one's scales hold for both.
+    [[nodiscard]] bool addsSources() const { return absreflection; }
 
 private:
     [[nodiscard]] bool compatible(const RingLayout& first, const RingLayout& second) const;
     void mergeSlice(const PreparedWindow& first, const PreparedWindow& second, int slice);
+    [[nodiscard]] int takeChangedSlices(FilterChain::Reader reader);
 
+    const ChannelHost& host;
     ECChannel* axial_or_ref = nullptr;
     ECChannel* trans_or_abs = nullptr;
     bool absreflection = false;

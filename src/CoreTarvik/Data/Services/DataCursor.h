@@ -60,7 +60,7 @@ public:
 
 private:
     [[nodiscard]] ECChannel::CoilRange acquiredCoils() const;
-    [[nodiscard]] int limitedToAvailable(std::int64_t end_offset) const;
+    [[nodiscard]] int limitedToAvailable(int end_offset) const;
     [[nodiscard]] double limitedToInnerCoils(double pct) const;
 
     ECData& data;

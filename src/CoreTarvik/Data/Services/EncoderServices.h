@@ -12,6 +12,9 @@ class EncoderServices {
 public:
     explicit EncoderServices(ECData& data) : data(data) {}
 
+    /// For a new technique: forgets the encoder test, and works out the top speed.
+    void restart(int instrument_sample_rate);
+
     /// The position of a slice that is shown.
     [[nodiscard]] std::optional<float> getEncoderCm(int end_offset) const;
 
@@ -50,6 +53,7 @@ public:
     float MaxSpeed_CmPerSec = 0;
 
 private:
+    [[nodiscard]] std::optional<float> inCm(std::optional<float> counts) const;
     [[nodiscard]] std::optional<float> testedCounts() const;
 
     ECData& data;

@@ -20,7 +20,7 @@ public:
     /// Returns the channels that took the settings: none for the layer channel, both sources for a merge.
     ChannelIndices setFilterStuff(int chan, const FilterSettings& settings);
     /// The same for a raw or mix channel alone, leaving the technique as it is.
-    void apply(int chan, const FilterParams& settings, int samplespersec);
+    void apply(int chan, const FilterParams& settings);
 
     /// While disabled, every channel is shown unfiltered.
     [[nodiscard]] bool Disabled() const { return filters_disabled; }
