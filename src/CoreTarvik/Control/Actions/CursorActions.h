@@ -28,7 +28,6 @@ private:
     /// True when the window has changed.
     bool changeLiveWindow(const std::function<float(float)>& change, float longestTrail);
     bool setReviewWindow(double slices);
-    [[nodiscard]] int measuredScans() const;
 
     /// Slices, or revolutions of a rotating scanner, by which a key moves away from the newest data.
     [[nodiscard]] int axialStep(int right, bool byRevolutions) const;

@@ -1,0 +1,51 @@
+#include "CoreTarvik/Control/Acquisition/DisplayRefresh.h"
+
+#include "CoreTarvik/Control/ECController.h"
+
+DisplayRefresh::DisplayRefresh(ECController& controller) : ControllerDuty(controller)
+{
+    on(&AppState::displayNullAction, [this] { need_balance = true; });
+}
+
+void DisplayRefresh::request(bool fromScratch)
+{
+    need_refresh = true;
+    need_redraw |= fromScratch;
+}
+
+void DisplayRefresh::dropAdjustments()
+{
+    need_balance = false;
+    need_center.reset();
+}
+
+void DisplayRefresh::serveWithData(int slices)
+{
+    // An accumulating plane holds drawings of the old settings, so any request wipes it.
+    const bool fromScratch = need_refresh && (std::exchange(need_redraw, false) || controller.IsContinuousLiss());
+    need_refresh = true;
+    refreshDisplays(fromScratch ? -slices : slices);
+}
+
+void DisplayRefresh::refreshDisplays(int slices)
+{
+    if (need_balance || need_center) {
+        if (need_balance)
+            data.balanceData();
+        if (need_center)
+            data.geometry().centerData(*need_center, state.isSweepDisplay());
+        if (controller.IsContinuousLiss())
+            slices = -std::abs(slices);
+        controller.RequestSetupSave();
+        dropAdjustments();
+    } else if (!need_refresh) {
+        return;
+    }
+
+    need_refresh = false;
+    if (need_colormap_init && controller.isHeard(&ECController::mainPageSetCscanColors)) {
+        emit controller.mainPageSetCscanColors();
+        need_colormap_init = false;
+    }
+    emit controller.mainPageRedraw(slices);
+}

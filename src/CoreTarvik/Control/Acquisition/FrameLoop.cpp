@@ -1,0 +1,152 @@
+#include "CoreTarvik/Control/Acquisition/FrameLoop.h"
+
+#include "Base/Log.h"
+#include "Base/Rounding.h"
+#include "CoreTarvik/Control/ECController.h"
+
+#include <QScopedValueRollback>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr Base::Logger Log{"ECController"};
+
+constexpr auto speedInterval = 250ms;
+/// Without data for this long, the probe has stopped.
+constexpr auto standstill = 1s;
+
+constexpr double simulatedShareOfTopSpeed = 0.8;
+constexpr double simulatedCmPerSecond = 12.7;
+
+} // namespace
+
+FrameLoop::FrameLoop(ECController& controller, const Partners& partners)
+    : ControllerDuty(controller), partners(partners)
+{
+    connect(&controller, &ECController::isAcquiringChanged, this, [this] {
+        lastData = unit.clock().now();
+        travel = {};
+    });
+}
+
+void FrameLoop::processRefresh()
+{
+    if (disable_updater)
+        return;
+    if (already_updating)
+        return Log.info("got a nested update");
+
+    const QScopedValueRollback updating(already_updating, true);
+    if (showTemperatureWarning() || obeyScannerButtons())
+        return;
+    if (state.IsAcquiring())
+        return acquireFrame();
+    partners.saves.writeWhenDue();
+    partners.refresh.serve();
+}
+
+bool FrameLoop::showTemperatureWarning()
+{
+    const QString warning = std::exchange(state.Temperatures().TempWarning, {});
+    if (!warning.isEmpty())
+        stopWithFault(warning);
+    return !warning.isEmpty();
+}
+
+void FrameLoop::stopWithFault(const QString& message)
+{
+    controller.HaltAcquisition();
+    showFault(message);
+}
+
+bool FrameLoop::obeyScannerButtons()
+{
+    if (instrument.anyActiveNapiConnections())
+        return false;
+    if (instrument.punchedScannerStartButton() || instrument.getScannerHold()) {
+        partners.acquisition.toggleAcquire();
+        return true;
+    }
+    if (instrument.getScannerBal() && state.IsAcquiring()) {
+        partners.acquisition.nullRequested();
+        return true;
+    }
+    return false;
+}
+
+void FrameLoop::acquireFrame()
+{
+    const Platform::Uptime now = unit.clock().now();
+    const Seconds elapsed = now - lastData;
+    const bool simulated = options.AcquisitionMode() == AcquisitionMode::Simulation;
+    const std::optional<ECData::Intake> intake = simulated ? simulateData(elapsed) : checkForData();
+    if (!intake)
+        return;
+    if (elapsed > 0s)
+        fps = Base::roundTo(1 / elapsed.count());
+
+    if (intake->slices > 0) {
+        lastData = now;
+        data.prepareData();
+        checkAlarms(intake->slices);
+        partners.refresh.serveWithData(intake->slices);
+        updateSpeed(intake->abs_counts, elapsed);
+        if (technique.IsNoiseTest())
+            partners.noiseTest.step();
+    } else {
+        // A probe that rests sends nothing when it is sampled by distance, but its settings may still change.
+        if (technique.EncoderSampling())
+            partners.refresh.serve();
+        if (elapsed > standstill && probe.EncoderAssembly().HasAxialEncoder())
+            emit controller.mainPageUpdateCurrentSpeed(0);
+    }
+    partners.liveCalibration.countDown();
+}
+
+std::optional<ECData::Intake> FrameLoop::checkForData()
+{
+    if (!instrument.checkForData() || instrument.getData().empty())
+        return ECData::Intake{};
+    if (const int words = instrument.getDataShortsPerSlice(); words != data.ShortsPerSlice()) {
+        const QString message =
+            Utilities::format("bad data generation. or something. {0} != {1}", words, data.ShortsPerSlice());
+        Log.error("{0}", message);
+        stopWithFault(message);
+        return std::nullopt;
+    }
+    state.updateCurrentRPM(instrument.getCurrentRPM());
+    return data.receiveData(instrument.getData());
+}
+
+ECData::Intake FrameLoop::simulateData(Seconds elapsed)
+{
+    const double topSpeed = data.encoder().MaxSpeed_CmPerSec;
+    const double speed = topSpeed > 0 ? simulatedShareOfTopSpeed * topSpeed : simulatedCmPerSecond;
+    const double rate = technique.EncoderSampling() ? technique.SamplesPerCm() * speed : technique.SampleRate();
+    const int slices = Base::roundTo(rate * elapsed.count());
+    return {slices, data.simulator().simulateData(slices)};
+}
+
+void FrameLoop::checkAlarms(int slices)
+{
+    if (state.LiveWizarding())
+        return;
+    const std::optional<ECData::AlarmStatus>& status = data.alarms().checkAlarms(slices);
+    emit controller.mainPageUpdateAlarms(status);
+    partners.acquisition.setAlarming(status && !status->alarms.isEmpty());
+}
+
+void FrameLoop::updateSpeed(int encoderCounts, Seconds elapsed)
+{
+    const TarvoEncoderAssembly& encoders = probe.EncoderAssembly();
+    if (!encoders.HasAxialEncoder() || !technique.EncoderSampling())
+        return;
+    travel.time += elapsed;
+    travel.counts += encoderCounts;
+    if (travel.time < speedInterval)
+        return;
+    const Travel done = std::exchange(travel, {});
+    emit controller.mainPageUpdateCurrentSpeed(std::abs(encoders.AxialDistanceCm(static_cast<float>(done.counts))) /
+                                               done.time.count());
+}

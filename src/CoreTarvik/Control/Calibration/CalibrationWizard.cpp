@@ -1,0 +1,280 @@
+#include "CoreTarvik/Control/Calibration/CalibrationWizard.h"
+
+#include "CoreTarvik/Control/ECController.h"
+
+using enum CalibrationFunction;
+
+CalibrationWizard::CalibrationWizard(ECController& controller) : ControllerDuty(controller)
+{
+    connect(&state, &AppState::calibrationFunctionChanged, this, &CalibrationWizard::changedCalibrationFunction);
+    connect(&state, &AppState::toggleDepthCurveStateTypeAction, &controller,
+            &ECController::mainPageShowDepthCurveStateTypeSetter);
+    on(&AppState::incWizardStepAction, [this] { incWizardStep(); });
+    on(&AppState::decWizardStepAction, [this] { decWizardStep(); });
+    on(&AppState::cancelWizardAction, [this] { cancelWizard(); });
+    on(&AppState::finishWizardAction, [this] { finishWizard(); });
+    on(&AppState::editRefsAction, [this] { showReferences(); });
+    on(&AppState::setUnsetDepthCalPointAction, [this] { setUnsetDepthCurveCalPoint(); });
+}
+
+bool CalibrationWizard::configuringCurves() const
+{
+    return state.CalibratingConductivity() || state.CalibratingNonConductivityLiftoff();
+}
+
+int CalibrationWizard::nullStep() const
+{
+    return state.CalibratingConductivity() ? WizardScript::conductivityNullStep : WizardScript::liftoffNullStep;
+}
+
+void CalibrationWizard::beginCurves()
+{
+    if (configuringCurves())
+        return;
+    controller.HaltAcquisition();
+    state.setActivePanel(PanelFunction::Calibration);
+    state.adjustCurvesAction();
+}
+
+void CalibrationWizard::changedCalibrationFunction()
+{
+    forceDisplayMode();
+    switch (state.CalibrationState()) {
+    case ConfiguringConductivity:
+    case ConfiguringLiftoff:
+        data.conductivity().cacheCurveStuff();
+        showReferences();
+        break;
+    case ConfiguringEncoder: controller.StartAcquisition(); break;
+    case ConfiguringDepthCurves:
+    case CalibratingDepthCurves:
+        leaveUnconfigurableChannel(1);
+        emit controller.mainPageConfigureDisplayChannels();
+        break;
+    default: break;
+    }
+    controller.Refresh();
+}
+
+void CalibrationWizard::forceDisplayMode()
+{
+    const CalibrationFunction function = state.CalibrationState();
+    const PanelFunction panel = state.ActivePanel();
+    if (state.IsAcquiring()) {
+        if (technique.IsConductivity() || technique.IsSweptFrequency())
+            return;
+        // The key that chose the function is about to become Clear, which its release must not set off.
+        if (function != Idle)
+            state.ButtonRelease(ButtonType::Btn2);
+        if (function == Idle)
+            options.unforceAcquireDispMode(technique);
+        else if (function != Scaling && function != ConfiguringEncoder)
+            options.forceLissAcquireDispMode(technique);
+    } else if (panel != PanelFunction::Calibration && panel != PanelFunction::ProbeInfo) {
+        return;
+    } else if (function == ConfiguringDepthCurves) {
+        options.forceCurveOnlyDispMode(technique);
+    } else if (function == CalibratingDepthCurves) {
+        options.forceCurveLissDispMode(technique);
+    } else if (function == Idle) {
+        options.unforceReviewDispMode(technique);
+    }
+    relayout();
+}
+
+/// The list of coupons, shims or reference defects that belongs to the present step, if there is one.
+void CalibrationWizard::showReferences()
+{
+    const int step = state.WizardStep();
+    if (state.CalibrationState() == ConfiguringDepthCurves || (state.CalibratingConductivity() && step == 0))
+        emit controller.mainPageShowCondOrDefectRefsStandaloneSetter();
+    else if (configuringCurves() && step == nullStep() - 1)
+        emit controller.mainPageShowLiftoffStandaloneSetter();
+}
+
+void CalibrationWizard::incWizardStep()
+{
+    emit controller.mainPageCloseStandaloneSetter();
+    const int step = state.WizardStep();
+    if (state.CalibratingEncoder())
+        return advanceEncoder();
+    if (step >= state.NumWizardSteps() - 1)
+        return;
+    if (configuringCurves())
+        advanceCurves();
+    else
+        state.setWizardStep(step + 1);
+    controller.Refresh();
+}
+
+void CalibrationWizard::advanceEncoder()
+{
+    const int step = state.WizardStep();
+    if (step > 1)
+        return finishWizard();
+
+    EncoderServices& encoder = data.encoder();
+    (step == 0 ? encoder.StartEncoderTestValue : encoder.EndEncoderTestValue) = encoder.GetCursorEncoderValue();
+    state.setWizardStep(step + 1);
+    if (step == 1)
+        emit controller.mainPageShowEncoderDistanceSetter();
+}
+
+void CalibrationWizard::advanceCurves()
+{
+    const int step = state.WizardStep();
+    if (step >= nullStep() - 1 && !state.IsAcquiring()) {
+        options.forceLissOnlyAcquireDispMode(technique);
+        controller.StartAcquisition();
+        // A fault may have stopped a later step, which then has no reading yet.
+        if (!state.IsAcquiring() || step >= nullStep())
+            return;
+    }
+    if (step == nullStep())
+        return controller.nullRequested();
+    if (step > nullStep())
+        collectPoint();
+
+    state.setWizardStep(step + 1);
+    showReferences();
+    if (state.WizardStep() == state.NumWizardSteps() - 1)
+        fitCurves();
+}
+
+void CalibrationWizard::nullCompleted()
+{
+    if (!configuringCurves() || state.WizardStep() != nullStep())
+        return;
+    data.conductivity().collectCondAirPt();
+    state.setWizardStep(nullStep() + 1);
+}
+
+void CalibrationWizard::collectPoint()
+{
+    const int step = state.WizardStep();
+    if (state.CalibratingConductivity()) {
+        const auto [level, coupon] = WizardScript::placementAt(step, state);
+        data.conductivity().collectCondCalPt(level, coupon);
+    } else if (step == state.NumWizardSteps() - 2) {
+        data.conductivity().collectNCLiftoffAirPt();
+    } else {
+        data.conductivity().collectNCLiftoffCalPt(step - nullStep() - 1);
+    }
+}
+
+void CalibrationWizard::fitCurves()
+{
+    data.calibrateCurves();
+    if (state.CalibratingConductivity()) {
+        data.calibrateRotation(0);
+        data.calibrateScale(0);
+    }
+    setupChanged();
+    state.updateAppState();
+}
+
+void CalibrationWizard::decWizardStep()
+{
+    emit controller.mainPageCloseStandaloneSetter();
+    const int step = state.WizardStep();
+    if (step == 0) {
+        if (state.LiveWizarding())
+            cancelWizard();
+        return;
+    }
+    if (configuringCurves() && step == nullStep())
+        stopLiveView();
+    state.setWizardStep(step - 1);
+    showReferences();
+    controller.Refresh();
+}
+
+void CalibrationWizard::stopLiveView()
+{
+    controller.HaltAcquisition();
+    options.unforceAcquireDispMode(technique);
+}
+
+void CalibrationWizard::cancelWizard()
+{
+    emit controller.mainPageCloseStandaloneSetter();
+    stopLiveView();
+    const bool encoder = state.CalibratingEncoder();
+    if (configuringCurves())
+        data.conductivity().unCacheCurveStuff();
+    state.setCalibrationState(Idle);
+    if (encoder)
+        returnToProbePanel();
+    setupChanged();
+}
+
+void CalibrationWizard::finishWizard()
+{
+    emit controller.mainPageCloseStandaloneSetter();
+    const CalibrationFunction finished = state.CalibrationState();
+    if (finished == CalibratingDepthCurves) {
+        state.resetLocks();
+        return state.setCalibrationState(ConfiguringDepthCurves);
+    }
+
+    WheelEncoderInfo* const attached = probe.EncoderAssembly().AxialEncoder();
+    const WheelEncoderInfo* const measured = data.ProbeInfo().EncoderAssembly().AxialEncoder();
+    if (finished == ConfiguringEncoder && attached && measured)
+        attached->setCountsPerCmOverride(measured->CountsPerCmOverride());
+
+    state.setCalibrationState(Idle);
+    if (finished == ConfiguringConductivity && state.IsAcquiring()) {
+        // The inspection goes straight on with the new curves.
+        options.unforceAcquireDispMode(technique);
+        emit controller.isAcquiringChanged();
+        relayout();
+    } else {
+        stopLiveView();
+    }
+    if (finished == ConfiguringEncoder)
+        returnToProbePanel();
+    setupChanged();
+}
+
+void CalibrationWizard::returnToProbePanel()
+{
+    state.setActivePanel(PanelFunction::ProbeInfo);
+    options.forceWaterfallProbeInfoDispMode(technique);
+    data.clearData();
+    relayout();
+}
+
+void CalibrationWizard::setUnsetDepthCurveCalPoint()
+{
+    if (state.WizardStep() >= state.NumWizardSteps())
+        return;
+    if (data.depthCurves().HasDepthCurveCalPt(headChan(), state.WizardStep())) {
+        data.depthCurves().RemoveDepthCurveCalPt(headChan(), state.WizardStep());
+        return depthCurveChanged();
+    }
+    awaitingValue = true;
+    emit controller.mainPageRequestCalibrationInput();
+}
+
+void CalibrationWizard::valueEntered(std::optional<float> value)
+{
+    if (!std::exchange(awaitingValue, false) || !value)
+        return;
+    const bool byAngle = data.depthCurves().DepthCurveState(headChan()) == DepthCurveSettings::CurveState::Angle;
+    data.depthCurves().SetDepthCurveCalPt(headChan(), state.WizardStep(), byAngle ? controller.lissvolts : *value,
+                                          byAngle ? *value : controller.lissangle);
+    depthCurveChanged();
+}
+
+void CalibrationWizard::clearDepthCurve()
+{
+    for (int point = 0; point < std::ssize(data.DefectRefs()); ++point)
+        data.depthCurves().RemoveDepthCurveCalPt(headChan(), point);
+    setupChanged();
+}
+
+void CalibrationWizard::depthCurveChanged()
+{
+    setupChanged();
+    state.updateAppState();
+}

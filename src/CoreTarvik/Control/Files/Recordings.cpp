@@ -1,0 +1,134 @@
+#include "CoreTarvik/Control/Files/Recordings.h"
+
+#include "CoreTarvik/Control/ECController.h"
+
+Recordings::Recordings(ECController& controller, PendingSaves& saves, TechniqueLibrary& library)
+    : ControllerDuty(controller), saves(saves), library(library)
+{
+    on(&AppState::exitReviewModeAction, [this] { exitReviewMode(); });
+    on(&AppState::makeReviewLiveAction, [this] { makeReviewTechLive(); });
+    on(&AppState::saveFileAction, [this] { askForName(); });
+}
+
+void Recordings::open(std::filesystem::path file)
+{
+    controller.HaltAcquisition();
+    saves.markSetup();
+    saves.writeSetup();
+
+    const FileOutcome outcome = FileHandler::LoadDataFile(file, data);
+    if (!outcome.succeeded) {
+        std::erase(cached_filepaths, file);
+        if (!outcome.message.isEmpty())
+            showFault(outcome.message);
+        return;
+    }
+
+    LastFileLoaded = file;
+    state.setReviewFileName(Utilities::nameOf(file));
+    state.EnterReviewMode();
+    const ReviewSetupMode mode = options.ReviewSetupMode();
+    if (mode == ReviewSetupMode::FromDataFile || !loadReviewSetup(mode, true))
+        showAfresh();
+    options.setZoomed(false);
+}
+
+void Recordings::step(int direction)
+{
+    const auto present = std::ranges::find(cached_filepaths, LastFileLoaded);
+    const std::ptrdiff_t wanted = present - cached_filepaths.begin() + direction;
+    if (present != cached_filepaths.end() && wanted >= 0 && wanted < std::ssize(cached_filepaths))
+        open(cached_filepaths[wanted]);
+    else
+        showFault(
+            Aapp::Translate("No more data files in this direction.\n\nTo exit review mode visit your Technique tab."));
+}
+
+void Recordings::exitReviewMode()
+{
+    if (!state.ReviewMode())
+        return;
+    saves.dropSetup();
+    state.ExitReviewMode();
+    library.reloadDataSet();
+    // The file's slices may fit the live technique, and would then stay.
+    data.clearData();
+    showAfresh();
+}
+
+void Recordings::makeReviewTechLive()
+{
+    state.ExitReviewMode();
+    const TarvoTechnique& recorded = data.Technique();
+    const auto stored = FileHandler::LoadTechnique(files.GetApplicationFolder(recorded.Application(), false),
+                                                   recorded.Application(), recorded.Name(), false);
+    // On top of the stored technique, the recording's settings count as edits of it.
+    if (stored)
+        technique.assign(*stored, true);
+    technique.assign(recorded, !stored);
+
+    InstrumentSetup::limitDrives(technique, options);
+    probe.ValidateEncoderAssembly(technique);
+    state.updateAppState();
+    setupChanged();
+}
+
+void Recordings::showAfresh()
+{
+    state.updateAppState();
+    relayout();
+    controller.InitColorMaps();
+}
+
+bool Recordings::loadReviewSetup(ReviewSetupMode mode, bool quiet)
+{
+    const std::filesystem::path file = data.ReviewPath;
+    const bool loaded = mode == ReviewSetupMode::FromDataFile ? FileHandler::LoadDataFile(file, data).succeeded
+                                                              : FileHandler::LoadReviewSetup(data);
+    if (!loaded) {
+        if (!quiet)
+            showFault(Aapp::Translate("Unable to find/load review setup"));
+        return false;
+    }
+    probe.assign(data.ProbeInfo());
+    technique.assign(data.Technique(), true);
+    relayout();
+    controller.InitColorMaps();
+    return true;
+}
+
+bool Recordings::saveReviewSetup(bool quiet)
+{
+    const bool saved = files.SaveReviewSetup(data);
+    if (!quiet)
+        showFault(Aapp::Translate(saved ? TR_KEY("Review setup has been saved to the data directory.")
+                                        : TR_KEY("Unable to save review setup")));
+    return saved;
+}
+
+void Recordings::askForName()
+{
+    if (data.AvailableSlices() <= 0)
+        return;
+    awaitingName = true;
+    emit controller.mainPageRequestSaveFileName();
+}
+
+void Recordings::nameEntered(const std::optional<QString>& name)
+{
+    if (std::exchange(awaitingName, false) && name && !name->isEmpty())
+        showFault(files.SaveDataFile(state.System(), data, *name).message);
+}
+
+void Recordings::exportCsv(const std::filesystem::path& file)
+{
+    ECData recording([preferences = AcquisitionContext::from(options)] { return preferences; });
+    recording.filters().setCutoffs(data.filters().Cutoffs());
+    recording.conductivity().setGoldenSource([this](int hertz) { return files.LoadConductivityCalibration(hertz); });
+
+    FileOutcome outcome = FileHandler::LoadDataFile(file, recording);
+    if (outcome.succeeded)
+        outcome = files.SaveCsvDataFile(technique, recording, Utilities::nameOf(file));
+    if (!outcome.message.isEmpty())
+        showFault(outcome.message);
+}

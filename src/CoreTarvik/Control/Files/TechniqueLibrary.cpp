@@ -1,0 +1,146 @@
+#include "CoreTarvik/Control/Files/TechniqueLibrary.h"
+
+#include "Base/Log.h"
+#include "CoreTarvik/Control/ECController.h"
+
+namespace {
+
+constexpr Base::Logger Log{"ECController"};
+
+ProbeType usualProbeOf(const QString& application)
+{
+    constexpr std::pair<const char*, ProbeType> probes[] = {
+        {"Bolt Holes", ProbeType::RotatingScanner},
+        {"Conductivity and Coating Thickness", ProbeType::Conductivity},
+        {"Surface Array", ProbeType::SurfaceArray},
+        {"Tubing", ProbeType::Bobbin},
+    };
+    const auto found = std::ranges::find_if(probes, [&](const auto& entry) { return application == entry.first; });
+    return found != std::end(probes) ? found->second : ProbeType::Pencil;
+}
+
+} // namespace
+
+void TechniqueLibrary::restore()
+{
+    installDefaults();
+    takeOver(*lastUsed({}));
+    reloadDataSet();
+}
+
+void TechniqueLibrary::installDefaults()
+{
+    const Platform::Uptime start = unit.clock().now();
+    files.CopyDefaultTechniques("Templates");
+    Log.info("copy default techs took {0} ms",
+             std::chrono::floor<std::chrono::milliseconds>(unit.clock().now() - start).count());
+}
+
+void TechniqueLibrary::clearOutAndInstallDefaults()
+{
+    saves.dropAll();
+    files.ClearLocalTechniques();
+    state.Applications().clear();
+    installDefaults();
+    select(*lastUsed({}));
+}
+
+std::unique_ptr<TarvoTechnique> TechniqueLibrary::lastUsed(const QString& application)
+{
+    std::unique_ptr<TarvoTechnique> found = files.GetCachedTechnique(application);
+    if (!found) {
+        const QString named = application.isEmpty() ? files.GetApplicationNames(true).value(0) : application;
+        found = firstStored(named);
+        if (!found)
+            found = createDefault(named.isEmpty() ? "Surface Cracks" : named);
+    }
+    InstrumentSetup::limitDrives(*found, options);
+    return found;
+}
+
+std::unique_ptr<TarvoTechnique> TechniqueLibrary::firstStored(const QString& application)
+{
+    const QStringList names = application.isEmpty() ? QStringList() : files.GetTechniqueNames(application);
+    if (names.isEmpty())
+        return nullptr;
+    return FileHandler::LoadTechnique(files.GetApplicationFolder(application, false), application, names.first(),
+                                      false);
+}
+
+std::unique_ptr<TarvoTechnique> TechniqueLibrary::createDefault(const QString& application)
+{
+    auto created = std::make_unique<TarvoTechnique>();
+    created->setName("Default");
+    created->setApplication(application);
+    created->setProbe(usualProbeOf(application));
+    created->setMode(DriveMode::Absolute);
+    files.SaveTechnique(*created);
+    return created;
+}
+
+void TechniqueLibrary::takeOver(const TarvoTechnique& chosen)
+{
+    if (&chosen != &technique)
+        technique.assign(chosen, true);
+    InstrumentSetup::limitDrives(technique, options);
+    probe.ValidateEncoderAssembly(technique);
+    technique.setEditing(false);
+}
+
+void TechniqueLibrary::reloadDataSet()
+{
+    data.init(technique, probe);
+    files.LoadSetup(data);
+    files.LoadUnderlayData(data);
+}
+
+void TechniqueLibrary::select(const TarvoTechnique& chosen)
+{
+    saves.writeSetup();
+    state.ExitReviewMode();
+    for (AppAndActive& entry : state.Applications())
+        entry.Active = entry.Name == chosen.Application();
+
+    takeOver(chosen);
+    const QString suffix = Utilities::format(" ({0})", Aapp::Translate("modified"));
+    if (technique.Name().endsWith(suffix))
+        technique.setName(technique.Name().chopped(suffix.size()));
+
+    controller.TestTechnique(false);
+    reloadDataSet();
+    options.MoveHeadToMergeIfAvailable(data.facts());
+
+    if (state.TechniqueState() == TechFunction::AppList)
+        state.setTechniqueState(TechFunction::TechList);
+    else if (state.TechniqueState() == TechFunction::TechList)
+        state.setTechniqueState(TechFunction::TechView);
+    else
+        state.updateAppState();
+    relayout();
+    controller.InitColorMaps();
+}
+
+bool TechniqueLibrary::save()
+{
+    const auto exists = [this] { return files.TechniqueExists(technique.Application(), technique.Name()); };
+    if ((state.ReviewMode() || technique.NameModified() || technique.ApplicationModified()) && exists())
+        technique.setName(freeName());
+
+    const bool isNew = !exists();
+    if (!files.SaveTechnique(technique) || !files.CacheTechnique(technique))
+        return false;
+    if (isNew && !data.underlayData(0).empty())
+        files.SaveUnderlayData(data, true, technique);
+    return true;
+}
+
+QString TechniqueLibrary::freeName() const
+{
+    const QString& name = technique.Name();
+    const QString base = name.endsWith(')') ? name.section('(', 0, 0) : name;
+    for (int number = 1;; ++number) {
+        QString candidate = Utilities::format("{0}({1})", base, number);
+        if (!files.TechniqueExists(technique.Application(), candidate))
+            return candidate;
+    }
+}

@@ -1,0 +1,95 @@
+#include "CoreTarvik/State/OperatingModes.h"
+
+#include "CoreTarvik/Data/ECData.h"
+#include "CoreTarvik/State/AppState.h"
+#include "CoreTarvik/Store/FileHandler.h"
+
+TarvoProbeInfo& OperatingModes::attachedProbe()
+{
+    return mode == OperatingMode::Review ? cached_probe : state.ProbeInfo();
+}
+
+void OperatingModes::enterReview()
+{
+    if (mode == OperatingMode::Live)
+        cached_live.assign(state.Technique(), true);
+    if (mode != OperatingMode::Review)
+        cached_probe.assign(state.ProbeInfo());
+    mode = OperatingMode::Review;
+
+    state.ProbeInfo().assign(state.Data().ProbeInfo());
+    state.Technique().assign(state.Data().Technique(), true);
+    controller.TestTechnique(true);
+    state.setToolsState(ToolsFunction::Idle);
+    state.updateAppState();
+}
+
+void OperatingModes::exitReview()
+{
+    if (mode != OperatingMode::Review)
+        return;
+    mode = OperatingMode::Live;
+    state.ProbeInfo().assign(cached_probe);
+    state.Technique().assign(cached_live, true);
+    controller.TestTechnique(true);
+    state.updateAppState();
+}
+
+void OperatingModes::enterTest(OperatingMode test)
+{
+    if (mode == test)
+        return;
+    TarvoTechnique& technique = state.Technique();
+    if (mode == OperatingMode::Live) {
+        files.SaveSetup(state.Data());
+        cached_live.assign(technique, true);
+    }
+    mode = test;
+
+    if (test == OperatingMode::SweptFrequency)
+        technique.initSweptFreqMode();
+    else if (test == OperatingMode::NoiseTest)
+        technique.initNoiseTestMode();
+    else
+        technique.initIsoTestMode();
+    state.Data().init(technique, state.ProbeInfo());
+    state.Data().clearUnderlayData();
+    emit state.changed();
+}
+
+void OperatingModes::exitTest(OperatingMode test)
+{
+    if (mode != test || !inTestMode())
+        return;
+    controller.HaltAcquisition();
+    mode = OperatingMode::Live;
+    state.Technique().assign(cached_live, true);
+    state.Data().init(state.Technique(), state.ProbeInfo());
+    files.LoadSetup(state.Data());
+    files.LoadUnderlayData(state.Data());
+    state.updateAppState();
+}
+
+void OperatingModes::stepIsoFrequency(int direction)
+{
+    const std::int64_t hertz = state.Technique().IsoFreq();
+    state.Technique().setIsoFreq(
+        static_cast<int>(std::clamp<std::int64_t>(direction > 0 ? hertz * 10 : hertz / 10, 10, 10'000'000)));
+    controller.Refresh();
+}
+
+void OperatingModes::stepIsoDrive(int direction)
+{
+    constexpr std::array volts{6, 12, 19};
+    const auto present = std::ranges::find(volts, state.Technique().IsoDrive());
+    if (present != volts.end())
+        state.Technique().setIsoDrive(
+            volts.at(std::clamp<std::ptrdiff_t>(present - volts.begin() + direction, 0, volts.size() - 1)));
+    controller.Refresh();
+}
+
+void OperatingModes::stepIsoGain(int direction)
+{
+    state.Technique().setIsoGain(std::clamp(state.Technique().IsoGain() + 6 * direction, 10, 52));
+    controller.Refresh();
+}
