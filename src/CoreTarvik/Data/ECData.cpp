@@ -1,6 +1,8 @@
 #include "CoreTarvik/Data/ECData.h"
 
 #include "Base/Rounding.h"
+#include "CoreTarvik/Data/Calibration/DisplayCalibration.h"
+#include "CoreTarvik/Data/Files/DataSetup.h"
 #include "CoreTarvik/Model/Display/ShownChannels.h"
 
 namespace {
@@ -452,4 +454,57 @@ void ECData::clearUnderlayData()
 {
     for (const auto& chan : rawandmixchannels)
         chan->underlay_data = {};
+}
+
+RingLayout ECData::DetermineCalibrationFootprint(const RingLayout& window, bool force_cscan_single_rotation) const
+{
+    return DisplayCalibration::footprint(*this, window, force_cscan_single_rotation);
+}
+
+void ECData::calibrateRotation(int chan)
+{
+    DisplayCalibration::calibrateRotation(*this, chan);
+}
+
+void ECData::calibrateScale(int chan)
+{
+    DisplayCalibration::calibrateScale(*this, chan);
+}
+
+bool ECData::conductivityCalibrated() const
+{
+    return technique.IsConductivity() && conductivityCalibration.curves().conductivityCalibrated();
+}
+
+void ECData::calibrateCurves()
+{
+    conductivityCalibration.calibrateConductivity();
+    depthCalibration.updateDepthCurves();
+}
+
+void ECData::checkCurveValidity()
+{
+    conductivityCalibration.checkCurveValidity();
+    calibrateCurves();
+}
+
+void ECData::saveSetupToTechnique()
+{
+    technique.setDefaultSetup(QString::fromUtf8(DataSetup::saveSetup(*this)));
+}
+
+bool ECData::loadSetupFromTechnique(const TarvoTechnique& source)
+{
+    technique.setDefaultSetup(source.DefaultSetup());
+    return !technique.DefaultSetup().isEmpty() &&
+           DataSetup::loadSetup(*this, technique.DefaultSetup().toUtf8(), DataSetup::Nulls::Keep);
+}
+
+void ECData::resetSetupToDefaults(int chan)
+{
+    if (IsLayerChan(chan))
+        layerchannel->coils().resetToDefaults();
+    for (const int source : sourceChans(chan))
+        channel(source).resetToDefaults();
+    clearMeasurement();
 }

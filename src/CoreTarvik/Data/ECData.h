@@ -149,6 +149,8 @@ public:
 
     // The stored trace behind a pencil probe's signal
     [[nodiscard]] bool UnderlayDataEnabled() const;
+    /// The operator's choice, whatever the probe.
+    [[nodiscard]] bool UnderlaySwitchedOn() const { return underlay_data_enabled; }
     void setUnderlayDataEnabled(bool enabled) { underlay_data_enabled = enabled; }
     /// Pairs of display values; empty for none.
     [[nodiscard]] std::span<const float> underlayData(int chan) const;
