@@ -1,0 +1,158 @@
+#include "StoreFixture.h"
+
+#include "CoreTarvik/Model/DisplayOptions.h"
+#include "CoreTarvik/Model/TarvoTechnique.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing::ElementsAre;
+
+struct Techniques : StoreFixture {
+    Techniques()
+    {
+        technique.setApplication("Surface Cracks");
+        technique.setName("Rib");
+        technique.setGain(20);
+    }
+
+    std::unique_ptr<TarvoTechnique> load(const QString& name)
+    {
+        return files.LoadTechnique(files.GetApplicationFolder("Surface Cracks", false), "Surface Cracks", name, false);
+    }
+
+    TarvoTechnique technique;
+    const fs::path stored = places().documents / "Applications/Surface Cracks";
+};
+
+TEST_F(Techniques, EditsCountAsSavedOnlyOnceTheFileIsInPlace)
+{
+    writeFile(stored / "Rib/Rib.xml/in the way", "");
+    EXPECT_FALSE(files.SaveTechnique(technique));
+    EXPECT_TRUE(technique.Modified());
+
+    fs::remove_all(stored / "Rib/Rib.xml");
+    EXPECT_TRUE(files.SaveTechnique(technique));
+    EXPECT_FALSE(technique.Modified());
+    EXPECT_THAT(namesIn(stored / "Rib"), ElementsAre("Rib.xml"));
+    EXPECT_EQ(load("RIB")->Gain(), 20);
+}
+
+TEST_F(Techniques, LookingForAMissingOneCreatesNothing)
+{
+    EXPECT_FALSE(files.TechniqueExists("Surface Cracks", "Ghost"));
+    EXPECT_TRUE(files.GetTechniqueNames("Surface Cracks").isEmpty());
+    EXPECT_EQ(files.GetCachedTechnique("Surface Cracks"), nullptr);
+    EXPECT_EQ(files.LoadBalanceInfo(technique), std::nullopt);
+    EXPECT_TRUE(fs::is_empty(places().documents / "Applications") && fs::is_empty(cache));
+    EXPECT_EQ(load("Ghost"), nullptr);
+    EXPECT_TRUE(fs::is_empty(stored));
+}
+
+TEST_F(Techniques, TheLastUsedSettingsAreLaidOverTheStoredTechnique)
+{
+    ASSERT_TRUE(files.SaveTechnique(technique));
+    technique.setGain(33);
+    ASSERT_TRUE(files.CacheTechnique(technique));
+    EXPECT_TRUE(fs::exists(cache / "Last Used/Last Used.xml"));
+
+    for (const char* app : {"", "Surface Cracks"}) {
+        const std::unique_ptr<TarvoTechnique> resumed = files.GetCachedTechnique(app);
+        ASSERT_NE(resumed, nullptr);
+        EXPECT_TRUE(resumed->Name() == "Rib" && resumed->Gain() == 33 && resumed->Modified());
+        resumed->setGain(20);
+        EXPECT_FALSE(resumed->Modified());
+    }
+
+    ASSERT_TRUE(files.DeleteTechnique("Surface Cracks", "Rib"));
+    EXPECT_EQ(files.GetCachedTechnique("")->Gain(), 33);
+    EXPECT_FALSE(files.TechniqueExists("Surface Cracks", "Rib"));
+}
+
+TEST_F(Techniques, NamesFromAFileCannotReachOutsideTheirFolder)
+{
+    ASSERT_TRUE(files.SaveTechnique(technique));
+    for (const auto& [app, name] : {std::pair{"Surface Cracks", ".."}, {"Surface Cracks", ""}, {"..", "Applications"},
+                                    {"", "Applications"}, {"Surface Cracks", "../Surface Cracks"}})
+        EXPECT_FALSE(files.DeleteTechnique(app, name)) << app << '|' << name;
+    EXPECT_TRUE(files.TechniqueExists("Surface Cracks", "Rib"));
+
+    EXPECT_FALSE(files.SaveTechnique(technique, "..", "Out", false, false));
+    EXPECT_FALSE(files.SaveTechnique(technique, "Surface Cracks", "../../Out", false, false));
+    EXPECT_FALSE(fs::exists(places().documents / "Out"));
+}
+
+TEST_F(Techniques, DefaultsReplaceTheirNamesakesAndAreListedLast)
+{
+    files.CopyDefaultTechniques("Templates");
+    const QStringList defaults = files.GetTechniqueNames("Surface Cracks");
+    ASSERT_FALSE(defaults.isEmpty());
+    const int factoryGain = load(defaults.first())->Gain();
+    technique.setGain(factoryGain + 1);
+    for (const QString& name : QStringList{"zulu", "Yankee", defaults.first()})
+        ASSERT_TRUE(files.SaveTechnique(technique, "Surface Cracks", name, false, false));
+    ASSERT_TRUE(files.SaveTechnique(technique, "Tubing", "Hidden", false, false));
+
+    files.CopyDefaultTechniques("Templates");
+    EXPECT_EQ(files.GetTechniqueNames("Surface Cracks"), (QStringList{"Yankee", "zulu"} + defaults));
+    EXPECT_EQ(load(defaults.first())->Gain(), factoryGain);
+    EXPECT_EQ(files.GetApplicationNames(false), (QStringList{"Bolt Holes", "Conductivity and Coating Thickness", "Sub-Surface", "Surface Cracks"}));
+}
+
+TEST_F(Techniques, ASetupFollowsARenameAndTheOldNameCanBeUsedAgain)
+{
+    ASSERT_TRUE(files.SaveBalanceInfo(technique, BalanceInfo()));
+    ASSERT_TRUE(files.CopySetupDir("Surface Cracks", "Rib", "Copy"));
+    ASSERT_TRUE(files.RenameSetupDir("Surface Cracks", "Rib", "Spar"));
+    EXPECT_FALSE(files.LoadBalanceInfo(technique).has_value());
+    EXPECT_TRUE(files.SaveBalanceInfo(technique, BalanceInfo()));
+    for (const char* name : {"Copy", "Spar", "Rib"}) {
+        technique.setName(name);
+        EXPECT_TRUE(files.LoadBalanceInfo(technique).has_value()) << name;
+    }
+    EXPECT_FALSE(files.CopySetupDir("Surface Cracks", "Ghost", "Other"));
+}
+
+struct UnitRecords : StoreFixture {};
+
+TEST_F(UnitRecords, RunTimesAreTwoLittleEndianCounts)
+{
+    const fs::path file = places().documents / "TarvInfo/runtimes.dat";
+    RunTimes times{1s, 1s};
+    EXPECT_TRUE(files.LoadRunTimes(times) && times.run == 0s);
+
+    ASSERT_TRUE(files.SaveRunTimes({258s, 3s}));
+    EXPECT_EQ(contentOf(file).toHex(), "0201000003000000");
+    EXPECT_TRUE(files.LoadRunTimes(times) && times.run == 258s && times.acquisition == 3s);
+
+    fs::resize_file(file, 4);
+    EXPECT_FALSE(files.LoadRunTimes(times));
+    EXPECT_TRUE(times.run == 258s && times.acquisition == 0s);
+}
+
+TEST_F(UnitRecords, DisplayOptionsComeBackFromTheCache)
+{
+    DisplayOptions saved;
+    DisplayOptions loaded;
+    EXPECT_FALSE(files.LoadOptions(loaded));
+    saved.setContinuousMode(!saved.ContinuousMode());
+    ASSERT_TRUE(files.SaveOptions(saved));
+    EXPECT_THAT(namesIn(cache), ElementsAre("display_options.xml"));
+    EXPECT_TRUE(files.LoadOptions(loaded));
+    EXPECT_EQ(loaded.ContinuousMode(), saved.ContinuousMode());
+}
+
+TEST_F(UnitRecords, TheFilterTableGivesTwoStraightLines)
+{
+    CalibrationCurve lowPass;
+    CalibrationCurve highPass;
+    EXPECT_FALSE(files.readFilterCalibration("1,2,3\n10,100,10\n", lowPass, highPass)) << "the first line is the header";
+    ASSERT_TRUE(files.readFilterCalibration("head\r\n 10 , 100,10\r\n15,1,1,1\nx,1,1\n20,+300,20.0\r\n", lowPass, highPass));
+    EXPECT_NEAR(lowPass.getAnswer(15), 200, 1e-6);
+    EXPECT_NEAR(highPass.getAnswer(15), 15, 1e-6);
+
+    ASSERT_TRUE(files.LoadFilterCalibration(lowPass, highPass));
+    EXPECT_GT(lowPass.getAnswer(20), highPass.getAnswer(20));
+}
+
+} // namespace
