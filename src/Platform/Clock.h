@@ -29,7 +29,8 @@ public:
     void after(std::chrono::milliseconds delay, QObject* owner, std::function<void()> action);
 
     /// Awaited, gives true after `time`. It gives false at once when `owner` is destroyed meanwhile, and the coroutine
-    /// must then return without touching it: `if (!co_await clock.delay(100ms, this)) co_return;`
+    /// must then return without touching it. Take the answer into a local variable: g++ 12 corrupts a coroutine that
+    /// awaits inside a condition and has none.
     [[nodiscard]] QCoro::Task<bool> delay(std::chrono::milliseconds time, QObject* owner);
 
 protected:

@@ -81,7 +81,8 @@ QCoro::Task<> SystemOptions::initRadios(bool startup)
 
 QCoro::Task<> SystemOptions::ChangeBluetooth(bool enable)
 {
-    if (co_await bluetooth.change(enable))
+    const bool switched = co_await bluetooth.change(enable);
+    if (switched)
         co_await InitAsync(false, true);
 }
 

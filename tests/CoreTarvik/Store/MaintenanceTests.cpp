@@ -15,7 +15,7 @@ struct Updates : StoreFixture {
         QObject::connect(&system, &SystemOptions::Output, &*screen, [this](const QString& text) { output += text; });
     }
 
-    /// Time passes only while the unit waits for it, not while a worker runs.
+    /// Waits for the clock and for workers alternate here, so time is stepped for as long as it takes.
     void install(const fs::path& package)
     {
         const QCoro::Task<> update = system.PerformSoftwareUpdate(package);
@@ -50,10 +50,11 @@ TEST_F(Updates, APackageIsStagedItemByItemAndCommitted)
     writeFile(extracted / "old/junk.cab", "left over");
     install(sample);
 
-    EXPECT_EQ(output, "Un-zipping " + Utilities::toText(sample) + ".\n"
-                      "\nStaging update.\nStaging Drivers ... done\nStaging Tarvik.cab ... done\n"
-                      "\nRestart will happen automatically when complete.\n\n"
-                      "Installing Drivers\nInstalling Tarvik.cab\nThe update is committed.\n");
+    EXPECT_EQ(output, "Un-zipping " + Utilities::toText(sample) +
+                          ".\n"
+                          "\nStaging update.\nStaging Drivers ... done\nStaging Tarvik.cab ... done\n"
+                          "\nRestart will happen automatically when complete.\n\n"
+                          "Installing Drivers\nInstalling Tarvik.cab\nThe update is committed.\n");
     EXPECT_EQ(contentOf(extracted / "Drivers/Acquisition.cab"), "Acquisition,MainOS,2.4.0.0\n");
     EXPECT_EQ(unit.outputs().value("power"), "restart");
 }
@@ -75,7 +76,8 @@ TEST_F(Updates, AHostileOrDamagedPackageWritesNothingAndRunsNoTool)
         EXPECT_THAT(namesIn(places().temporary), ElementsAre("SwUpdate"));
         EXPECT_THAT(namesIn(extracted), IsEmpty());
     };
-    for (const std::string& entry : std::vector<std::string>{"../x", "a/../../x", "..\\x", "C:\\x", places().temporary / "x"}) {
+    for (const std::string& entry :
+         std::vector<std::string>{"../x", "a/../../x", "..\\x", "C:\\x", places().temporary / "x"}) {
         SCOPED_TRACE(entry);
         expectRefusal(packageWith(entry));
     }
@@ -83,7 +85,8 @@ TEST_F(Updates, AHostileOrDamagedPackageWritesNothingAndRunsNoTool)
 
     writeFile(root / "cut.install", contentOf(sample).chopped(30));
     expectRefusal(root / "cut.install");
-    writeFile(root / "flipped.install", contentOf(packageWith("b.cab")).replace(30 + 8, 1, "!")); // Its first entry's first byte.
+    writeFile(root / "flipped.install",
+              contentOf(packageWith("b.cab")).replace(30 + 8, 1, "!")); // Its first entry's first byte.
     expectRefusal(root / "flipped.install");
 }
 

@@ -41,7 +41,9 @@ struct Radios : StoreFixture {
 TEST_F(Radios, TheStatusTellsWhatIsFitted)
 {
     EXPECT_EQ(system.WifiStatus(), "Not initialized");
-    for (const auto& [fitted, status] : {std::pair{"missing", "Not found"}, {"disabled", "Disabled"}, {"failing", "Error"},
+    for (const auto& [fitted, status] : {std::pair{"missing", "Not found"},
+                                         {"disabled", "Disabled"},
+                                         {"failing", "Error"},
                                          {"odd", "Status Unknown"}}) {
         unit.settings().set("radios/wifi", fitted);
         unit.settings().set("radios/bluetooth", fitted);

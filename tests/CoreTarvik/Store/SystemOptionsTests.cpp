@@ -53,10 +53,11 @@ TEST_F(SystemSettings, TheFileHasItsAttributesInTheirOrder)
 {
     start();
     ASSERT_TRUE(files.SaveSystem(system));
-    EXPECT_THAT(contentOf(cache / "system_options.xml").toStdString(),
-                testing::HasSubstr(R"(<SystemOptions version="1.8" bluetooth_enabled="True" buzzer_enabled="True" volume="75" )"
-                                   R"(wifi_enabled="True" serve_files="False" write_to_usb="False" brightness="50" )"
-                                   R"(seconds_to_dim="300" napi_active="False")"));
+    EXPECT_THAT(
+        contentOf(cache / "system_options.xml").toStdString(),
+        testing::HasSubstr(R"(<SystemOptions version="1.8" bluetooth_enabled="True" buzzer_enabled="True" volume="75" )"
+                           R"(wifi_enabled="True" serve_files="False" write_to_usb="False" brightness="50" )"
+                           R"(seconds_to_dim="300" napi_active="False")"));
 }
 
 TEST_F(SystemSettings, ADamagedFileKeepsWhatCameBeforeTheDamageAndSwitchesTheRadiosOff)

@@ -72,8 +72,11 @@ TEST_F(Techniques, TheLastUsedSettingsAreLaidOverTheStoredTechnique)
 TEST_F(Techniques, NamesFromAFileCannotReachOutsideTheirFolder)
 {
     ASSERT_TRUE(files.SaveTechnique(technique));
-    for (const auto& [app, name] : {std::pair{"Surface Cracks", ".."}, {"Surface Cracks", ""}, {"..", "Applications"},
-                                    {"", "Applications"}, {"Surface Cracks", "../Surface Cracks"}})
+    for (const auto& [app, name] : {std::pair{"Surface Cracks", ".."},
+                                    {"Surface Cracks", ""},
+                                    {"..", "Applications"},
+                                    {"", "Applications"},
+                                    {"Surface Cracks", "../Surface Cracks"}})
         EXPECT_FALSE(files.DeleteTechnique(app, name)) << app << '|' << name;
     EXPECT_TRUE(files.TechniqueExists("Surface Cracks", "Rib"));
 
@@ -96,7 +99,8 @@ TEST_F(Techniques, DefaultsReplaceTheirNamesakesAndAreListedLast)
     files.CopyDefaultTechniques("Templates");
     EXPECT_EQ(files.GetTechniqueNames("Surface Cracks"), (QStringList{"Yankee", "zulu"} + defaults));
     EXPECT_EQ(load(defaults.first())->Gain(), factoryGain);
-    EXPECT_EQ(files.GetApplicationNames(false), (QStringList{"Bolt Holes", "Conductivity and Coating Thickness", "Sub-Surface", "Surface Cracks"}));
+    EXPECT_EQ(files.GetApplicationNames(false),
+              (QStringList{"Bolt Holes", "Conductivity and Coating Thickness", "Sub-Surface", "Surface Cracks"}));
 }
 
 TEST_F(Techniques, ASetupFollowsARenameAndTheOldNameCanBeUsedAgain)
@@ -146,8 +150,10 @@ TEST_F(UnitRecords, TheFilterTableGivesTwoStraightLines)
 {
     CalibrationCurve lowPass;
     CalibrationCurve highPass;
-    EXPECT_FALSE(files.readFilterCalibration("1,2,3\n10,100,10\n", lowPass, highPass)) << "the first line is the header";
-    ASSERT_TRUE(files.readFilterCalibration("head\r\n 10 , 100,10\r\n15,1,1,1\nx,1,1\n20,+300,20.0\r\n", lowPass, highPass));
+    EXPECT_FALSE(files.readFilterCalibration("1,2,3\n10,100,10\n", lowPass, highPass))
+        << "the first line is the header";
+    ASSERT_TRUE(
+        files.readFilterCalibration("head\r\n 10 , 100,10\r\n15,1,1,1\nx,1,1\n20,+300,20.0\r\n", lowPass, highPass));
     EXPECT_NEAR(lowPass.getAnswer(15), 200, 1e-6);
     EXPECT_NEAR(highPass.getAnswer(15), 15, 1e-6);
 

@@ -30,7 +30,7 @@ bool TestUnit::runUntil(const std::function<bool()>& condition, std::chrono::mil
     for (clock.advance(0ms); !condition(); std::this_thread::yield()) {
         if (clock.now() >= end && patience.hasExpired())
             return false;
-        clock.advance(std::min<Platform::Uptime>(10ms, end - clock.now()));
+        clock.advance(std::clamp<Platform::Uptime>(end - clock.now(), 0ms, 10ms));
     }
     return true;
 }

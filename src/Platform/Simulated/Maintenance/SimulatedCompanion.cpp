@@ -26,7 +26,8 @@ QCoro::Task<bool> SimulatedCompanion::launch(QString uri)
 {
     if (uri != WipeCardUri)
         co_return false;
-    if (!co_await clock.delay(2000ms, this))
+    const bool elapsed = co_await clock.delay(2000ms, this);
+    if (!elapsed)
         co_return false;
     wipeCard();
     co_return true;

@@ -45,7 +45,8 @@ QCoro::Task<Bluetooth::Pairing> SimulatedBluetooth::pair(QString id, Protection 
 
 QCoro::Task<Bluetooth::Unpairing> SimulatedBluetooth::unpair(QString id)
 {
-    if (!co_await clock.delay(400ms, &power))
+    const bool elapsed = co_await clock.delay(400ms, &power);
+    if (!elapsed)
         co_return Unpairing::Failed;
     co_return paired.remove(id) ? Unpairing::Unpaired : Unpairing::AlreadyUnpaired;
 }

@@ -18,9 +18,8 @@ public:
     QCoro::Task<Result> start() override
     {
         enter(State::Connecting);
-        if (!co_await casting.clock.delay(1500ms, &casting))
-            co_return Result::Unknown;
-        if (phase != State::Connecting)
+        const bool elapsed = co_await casting.clock.delay(1500ms, &casting);
+        if (!elapsed || phase != State::Connecting)
             co_return Result::Unknown;
         if (!casting.reaches(device)) {
             casting.clock.after(100ms, this, [this] { fail("The receiver did not respond"); });
@@ -37,7 +36,8 @@ public:
     QCoro::Task<> stop() override
     {
         enter(State::Disconnecting);
-        if (co_await casting.clock.delay(600ms, &casting))
+        const bool elapsed = co_await casting.clock.delay(600ms, &casting);
+        if (elapsed)
             enter(State::Disconnected);
     }
 

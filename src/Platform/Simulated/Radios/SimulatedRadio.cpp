@@ -33,7 +33,8 @@ QCoro::Task<bool> SimulatedRadio::switchTo(bool wanted)
 {
     if (settings.text(key) != "present")
         co_return false;
-    if (!co_await clock.delay(100ms, this))
+    const bool elapsed = co_await clock.delay(100ms, this);
+    if (!elapsed)
         co_return false;
     on = wanted;
     emit changed();
