@@ -7,6 +7,7 @@
 
 #include <any>
 #include <map>
+#include <optional>
 #include <typeindex>
 
 /// What all screens share. `App` makes one as soon as the controller exists, and it outlives every screen.
@@ -31,6 +32,8 @@ public:
     Platform::Clock& clock;
     SoftKeys& softKeys;
     const std::function<int()> heldKeyRepeats;
+    /// Whether the carrier board is of the first generation; none until that is known.
+    std::optional<bool> IsV1Hardware;
 
 signals:
     /// The language or a unit has changed: open screens make their texts again.
