@@ -14,11 +14,6 @@ struct WidgetTest : testing::Test, TestUnit {
     template <class Widget>
     Widget& show(Widget* widget, QSize size = {480, 560})
     {
-        widget->setParent(&page);
-        widget->resize(size);
-        page.resize(size);
-        widget->show();
-        page.show();
-        return *widget;
+        return showOn(page, widget, size);
     }
 };

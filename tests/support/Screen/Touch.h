@@ -24,6 +24,18 @@ template <class Widget>
     return found;
 }
 
+/// Shows a widget alone on a page of that size, which takes it over.
+template <class Widget>
+Widget& showOn(QWidget& page, Widget* widget, QSize size)
+{
+    widget->setParent(&page);
+    widget->resize(size);
+    page.resize(size);
+    widget->show();
+    page.show();
+    return *widget;
+}
+
 /// The labels of the rows that can be highlighted, in the list that is in front.
 [[nodiscard]] QStringList rowLabels(QWidget& root);
 /// The label of that list's highlighted row; empty when there is none.

@@ -76,7 +76,9 @@ double unitsPerCm(LengthUnit unit)
 
 QString perLengthString(LengthUnit unit)
 {
-    return Aapp::Translate(unit == LengthUnit::MM ? TR_KEY("per mm") : unit == LengthUnit::CM ? TR_KEY("per cm") : TR_KEY("per inch"));
+    return Aapp::Translate(unit == LengthUnit::MM   ? TR_KEY("per mm")
+                           : unit == LengthUnit::CM ? TR_KEY("per cm")
+                                                    : TR_KEY("per inch"));
 }
 
 float conductivityFactor(ConductivityUnit unit)
@@ -137,7 +139,9 @@ QString ConductivityRefsString(const std::vector<Material>& materials, Conductiv
 
 QString LiftoffAlarmString(MinMax mils, LiftoffUnit unit)
 {
-    const auto limit = [&](float value, bool named) { return ThicknessUnit(unit).SystemValToDisplayString(value, named); };
+    const auto limit = [&](float value, bool named) {
+        return ThicknessUnit(unit).SystemValToDisplayString(value, named);
+    };
     const bool hasMax = mils.max < TarvoTechnique::MAX_LIFTOFF_MILS;
     if (mils.min <= 0)
         return hasMax ? Aapp::Translate("if greater than {0}", limit(mils.max, true)) : Aapp::Translate("Off");
@@ -169,7 +173,9 @@ QString SamplesPerCmString(float perCm, LengthUnit unit)
 
 QString Enc1CountsPerUnitString(const WheelEncoderInfo& encoder, LengthUnit unit)
 {
-    const char* const key = unit == LengthUnit::MM ? TR_KEY("counts/mm") : unit == LengthUnit::CM ? TR_KEY("counts/cm") : TR_KEY("counts/in");
+    const char* const key = unit == LengthUnit::MM   ? TR_KEY("counts/mm")
+                            : unit == LengthUnit::CM ? TR_KEY("counts/cm")
+                                                     : TR_KEY("counts/in");
     return withUnit(encoder.CountsPerCm() / unitsPerCm(unit), Aapp::Translate(key));
 }
 
@@ -263,7 +269,8 @@ QString TranslateMeasParameter(const QString& key, MeasurementType type)
     return Aapp::Translate(key);
 }
 
-QString FilterString(const TarvoTechChannel& channel, const DisplayOptions& options, const AutoDescription& autoDescription)
+QString FilterString(const TarvoTechChannel& channel, const DisplayOptions& options,
+                     const AutoDescription& autoDescription)
 {
     const FilterSettings& filters = channel.Filters();
     const bool rotating = channel.TechParent().Probe() == ProbeType::RotatingScanner;
@@ -273,9 +280,11 @@ QString FilterString(const TarvoTechChannel& channel, const DisplayOptions& opti
                                                     : bracketed(withUnit(hz, Aapp::Translate("Hz")));
     };
     const QString median = filters.median_continuous ? Aapp::Translate("Continuous Nulling")
-                           : channel.TechParent().EncoderSampling() ? BufferDistanceString(filters.median_cm, options.LengthUnit())
-                                                                    : withUnit(filters.median_hz, Aapp::Translate("Hz"), "0.#");
-    const QString limit = filters.hasGreenzone() ? withUnit(filters.greenzone_cutoff, CoreStringers::AmplitudeUnitString(options.MeasMode()))
+                           : channel.TechParent().EncoderSampling()
+                               ? BufferDistanceString(filters.median_cm, options.LengthUnit())
+                               : withUnit(filters.median_hz, Aapp::Translate("Hz"), "0.#");
+    const QString limit = filters.hasGreenzone() ? withUnit(filters.greenzone_cutoff,
+                                                            CoreStringers::AmplitudeUnitString(options.MeasMode()))
                                                  : Aapp::Translate("No Limit");
     const struct {
         bool active;

@@ -19,7 +19,8 @@ public:
     [[nodiscard]] double SystemValToDisplayVal(double stored) const { return stored * perMil(); }
     [[nodiscard]] double displayValToSystemVal(double shown) const { return shown / perMil(); }
     /// A negative value, which is no reading, gives dashes.
-    [[nodiscard]] QString SystemValToDisplayString(double stored, bool withUnit = true, bool optionalDigits = false) const;
+    [[nodiscard]] QString SystemValToDisplayString(double stored, bool withUnit = true,
+                                                   bool optionalDigits = false) const;
 
 private:
     [[nodiscard]] double perMil() const;
