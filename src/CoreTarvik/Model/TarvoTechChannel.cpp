@@ -149,7 +149,7 @@ void TarvoTechChannel::saveTo(Utilities::XmlWriter& writer) const
     xml("alarm_type", *alarm_type);
     curveAttributes(xml, "curve_", *len_curve, sinceLengthCurve);
     curveAttributes(xml, "pct_curve_", *pct_curve, sincePercentCurve);
-    xml("numcoils", numcoils);
+    xml("numcoils", NumCoils());
     xml("is_mix", *is_mix);
     filters.saveTo(writer);
     writer.endElement();

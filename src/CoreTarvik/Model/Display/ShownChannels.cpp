@@ -210,10 +210,8 @@ int ShownChannels::steppedHead(const DataSetFacts& data, int step)
 {
     const int head = validatedHeadChan(data);
     if (IsAbsDiffMultiDrivePlusMixMultiDispMode(data)) {
-        if (const auto groups = DriveGroups::around(head, data))
-            return groups->stepped(step, isMix(data, head));
-        if (data.technique.layout().isMultiDrive())
-            return 0;
+        const auto groups = DriveGroups::around(head, data);
+        return groups ? groups->stepped(step, isMix(data, head)) : 0;
     }
 
     if (data.acquiring) {

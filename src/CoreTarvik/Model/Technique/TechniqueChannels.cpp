@@ -166,7 +166,7 @@ void TechniqueChannels::growTo(int count, const ChannelLayout& from, bool paired
     while (rawCount() < count) {
         const bool secondOfPair = third == ChanType::MultiDriveAbsolute || rawCount() == 3;
         if (!restoreFromCache()) {
-            const TarvoTechChannel& model = hadCached ? last() : *raws[secondOfPair ? 1 : 0];
+            const TarvoTechChannel& model = hadCached ? last() : *raws[secondOfPair && rawCount() > 1 ? 1 : 0];
             appendCopyOf(model);
             if (!hadCached)
                 last().setFreq(std::max(lowestFrequencyOf(from.probe), model.Freq() / 2));
@@ -258,7 +258,7 @@ void TechniqueChannels::loadFrom(const Utilities::XmlElement& technique, const R
         (channel->IsMix() ? mixed : raws).push_back(std::move(channel));
     }
     updateMixes(context.layout, context.mixing);
-    if (raws.empty() || !fits(context.layout))
+    if (!fits(context.layout))
         throw Base::CorruptData("the channels do not fit the technique");
 }
 
@@ -270,5 +270,5 @@ bool TechniqueChannels::fits(const ChannelLayout& layout) const
     for (int i = 0; i < mixCount(); ++i)
         if (layout.sisterOf(i, true, rawCount()) >= mixCount() || layout.secondSourceOf(i, rawCount()) >= rawCount())
             return false;
-    return true;
+    return rawCount() >= layout.numFreqs;
 }
