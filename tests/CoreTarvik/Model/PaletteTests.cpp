@@ -11,9 +11,15 @@ void PrintTo(Rgb color, std::ostream* out)
 TEST(PaletteColor, LightnessMovesTheBaseColourTowardsWhiteOrBlack)
 {
     const std::pair<const char*, Rgb> cases[] = {
-        {"Cadet Blue-5", {13, 170, 255}}, {"Gray-10", {230, 230, 230}}, {"Gray-0", {51, 51, 51}},
-        {"Red-9", {255, 102, 102}},       {"Orange-1", {153, 99, 0}},   {"Green-99", {255, 255, 255}},
-        {"Cadet Blue", {}},               {"Red-x", {}},                {"red-5", {}},
+        {"Cadet Blue-5", {13, 170, 255}},
+        {"Gray-10", {230, 230, 230}},
+        {"Gray-0", {51, 51, 51}},
+        {"Red-9", {255, 102, 102}},
+        {"Orange-1", {153, 99, 0}},
+        {"Green-99", {255, 255, 255}},
+        {"Cadet Blue", {}},
+        {"Red-x", {}},
+        {"red-5", {}},
     };
     for (const auto& [descriptor, expected] : cases)
         EXPECT_EQ(PaletteColor(descriptor).Color(), expected) << descriptor;
@@ -26,7 +32,8 @@ TEST(CustomPalette, TakesOnlyATextOfElevenZonesAndSkipsBadOnes)
     palette.ParseDescriptor("Tan-1,Tan-2");
     EXPECT_EQ(palette, CustomPalette());
     palette.ParseDescriptor("Tan-1,Mauve-2,,,,,,,,,Cyan-3");
-    EXPECT_EQ(palette.CreateDescriptor(), "Tan-1,Blue-6,Gray-10,Gray-8,Gray-8,Gray-6,Gray-4,Gray-4,Gray-0,Red-6,Cyan-3");
+    EXPECT_EQ(palette.CreateDescriptor(),
+              "Tan-1,Blue-6,Gray-10,Gray-8,Gray-8,Gray-6,Gray-4,Gray-4,Gray-0,Red-6,Cyan-3");
     palette.ParseDescriptor("");
     EXPECT_EQ(palette, CustomPalette());
 }

@@ -61,7 +61,8 @@ TEST(Probe, ACustomEncoderWithoutAResolutionMeasuresNothing)
 
 TEST(Probe, EveryAssemblySurvivesAFileAndACopy)
 {
-    for (const Assembly type : {Assembly::OrvilFlex, Assembly::Traverin, Assembly::Lumbrel, Assembly::Druva, Assembly::Custom}) {
+    for (const Assembly type :
+         {Assembly::OrvilFlex, Assembly::Traverin, Assembly::Lumbrel, Assembly::Druva, Assembly::Custom}) {
         SCOPED_TRACE(Utilities::enumName(type).toStdString());
         TarvoProbeInfo probe, loaded, copy;
         probe.setFlexId("ORVILT-K002");

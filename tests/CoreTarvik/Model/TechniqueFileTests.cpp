@@ -108,10 +108,12 @@ TEST(TechniqueFile, AnAttributeCountsFromItsVersionOn)
     const Gate gates[] = {
         {"version", "1.0", "1.1", R"(access="Locked")", R"(access="UnLocked")"},
         {"version", "1.0", "1.1", R"(lock_ratio="False")", R"(lock_ratio="True")"},
-        {"version", "1.0", "1.1", R"(tenths="-3" cal_scale_ht="4.000" cal_scale_wid="2.5)", R"("0" cal_scale_ht="8.000" cal_scale_wid="6.0)"},
+        {"version", "1.0", "1.1", R"(tenths="-3" cal_scale_ht="4.000" cal_scale_wid="2.5)",
+         R"("0" cal_scale_ht="8.000" cal_scale_wid="6.0)"},
         {"version", "1.1", "1.2", R"("Absolute" cscan_gray_scale="Custom")", R"("Normal" cscan_gray_scale="Color")"},
         {"version", "1.1", "1.2", R"("2.250" cscan_shade_f2="0.500")", R"("3.000" cscan_shade_f2="1.000")"},
-        {"version", "1.2", "1.3", R"("HideScanlines" cscan_show_hidden="True")", R"("Normal" cscan_show_hidden="False")"},
+        {"version", "1.2", "1.3", R"("HideScanlines" cscan_show_hidden="True")",
+         R"("Normal" cscan_show_hidden="False")"},
         {"version", "1.3", "1.4", R"(merge_active="True")", R"(merge_active="False")"},
         {"version", "1.4", "1.5", R"(gain="31")", R"(gain="10")"},
         {"version", "1.5", "1.6", R"(liftoff_refs="3.0000|7.5000")", R"(cond_refs="" liftoff_refs="")"},
@@ -184,7 +186,8 @@ TEST(TechniqueFile, OldFiltersAreConverted)
     EXPECT_EQ(bandPass.filters().low_cut, 20);
     EXPECT_EQ(bandPass.filters().high_cut, 40);
 
-    EXPECT_EQ(Loaded({{"chan_version", "1.2"}, {"encodersampling", "False"}, {"samplerate", "200"}}).filters().cc_rate, 21);
+    EXPECT_EQ(Loaded({{"chan_version", "1.2"}, {"encodersampling", "False"}, {"samplerate", "200"}}).filters().cc_rate,
+              21);
 
     Technique endlessMedian;
     ASSERT_TRUE(endlessMedian.loadTechnique(file().replace(R"(median_hz="2.50")", R"(median_sec="0")")));

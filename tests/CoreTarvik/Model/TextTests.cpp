@@ -28,7 +28,8 @@ TEST(SettingTexts, DescribeAChannelsFiltersAsItsOwnTechniqueUsesThem)
 
     filters.greenzone_cutoff = 0.25f;
     channel.assignFilterParams(filters);
-    EXPECT_EQ(SpikeString(channel, MeasurementMode::RawVolts, Utilities::Culture::fromTag("de-DE")), "9 dp, 0,25 divisions");
+    EXPECT_EQ(SpikeString(channel, MeasurementMode::RawVolts, Utilities::Culture::fromTag("de-DE")),
+              "9 dp, 0,25 divisions");
 
     technique.setProbe(ProbeType::RotatingScanner);
     EXPECT_EQ(LowpassString(*technique.GetChan(0), " (90 Hz)"), "Auto (90 Hz)");

@@ -1,3 +1,0 @@
-#pragma once
-
-#include "CoreTarvik/Model/EcDataPoint.h"
