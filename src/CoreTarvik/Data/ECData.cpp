@@ -152,7 +152,7 @@ bool ECData::fitChannels()
         changed |= fitChannel(chan);
         applyChannelChoices(chan);
     }
-    changed |= info_channel.init(shortsperslice, wantedBufferSlices(), technique);
+    changed |= info_channel.init(shortsperslice, std::max(1, technique.BufferSlices()), technique);
     shortsperslice += info_channel.ShortsPerSlice();
     encoderServices.updateEncoderAndSlewOffset();
     return changed;
@@ -179,7 +179,7 @@ bool ECData::fitChannel(int chan)
     const bool ownWords = wanted.Type() != ::ChanType::KellTrans;
     target.setMixInfo(nullptr, nullptr);
     const bool changed =
-        target.init({wanted.NumCoils(), wanted.Freq(), wanted.Drive(), wanted.Type(), wantedBufferSlices(),
+        target.init({wanted.NumCoils(), wanted.Freq(), wanted.Drive(), wanted.Type(), std::max(1, technique.BufferSlices()),
                      RevolutionShape::of(rate, amount, isRotating() ? technique.Rpm() : 0)},
                     std::max(0, shortsperslice / 2 - (ownWords ? 0 : wanted.NumCoils())));
     if (ownWords)
@@ -235,13 +235,6 @@ void ECData::resetForNoiseTest()
         chan->depth.SetDepthCurveStuff(nullptr, {});
         chan->OriginOffsetX = chan->OriginOffsetY = 0;
     }
-}
-
-int ECData::wantedBufferSlices() const
-{
-    if (technique.EncoderSampling())
-        return std::max(1, Base::roundTo(technique.SamplesPerCm() * technique.BufferCm()));
-    return std::max(1, Base::saturateTo<int>(std::int64_t{technique.SampleRate()} * technique.BufferSeconds()));
 }
 
 int ECData::NumChans() const

@@ -196,7 +196,6 @@ private:
     void applyChannelChoices(int chan);
     void alignDisplayGeometry();
     void resetForNoiseTest();
-    [[nodiscard]] int wantedBufferSlices() const;
     [[nodiscard]] int firstMergeChan() const { return NumRawAndMixChans() + (layerchannel ? 1 : 0); }
     [[nodiscard]] ProcessedChannel* shownChannel(int chan, bool gimme_refl) const;
     [[nodiscard]] SweptFreqMerge::Extremes sweptExtremes();

@@ -1,5 +1,6 @@
 #include "CoreTarvik/Model/TarvoTechnique.h"
 
+#include "Base/Rounding.h"
 #include "Base/Bytes.h"
 #include "Base/Log.h"
 #include "CoreTarvik/Model/OneOf.h"
@@ -281,6 +282,12 @@ int TarvoTechnique::LayerChannelSource() const
 void TarvoTechnique::setLayerChannelSource(int raw)
 {
     update(settings.layer_channel_source, std::min(raw, NumRawChans() - 1), Property::LayerChannel);
+}
+
+int TarvoTechnique::BufferSlices() const
+{
+    return EncoderSampling() ? Base::roundTo(SamplesPerCm() * BufferCm())
+                             : Base::saturateTo<int>(std::int64_t{SampleRate()} * BufferSeconds());
 }
 
 QString TarvoTechnique::GainString() const

@@ -136,6 +136,8 @@ public:
     [[nodiscard]] bool EncoderSampling() const { return *settings.encodersampling; }
     [[nodiscard]] float SamplesPerCm() const { return *settings.samplespercm; }
     [[nodiscard]] float BufferCm() const { return *settings.buffer_cm; }
+    /// How many slices the buffer holds.
+    [[nodiscard]] int BufferSlices() const;
     /// The rate at which the instrument really runs, which it chooses itself when sampling by distance.
     [[nodiscard]] int InternalSampleRate() const { return EncoderSampling() ? internal_samplerate : SampleRate(); }
     void setGain(int db) { update(settings.gain, db, Property::Gain); }

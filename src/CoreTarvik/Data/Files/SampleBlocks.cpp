@@ -1,6 +1,5 @@
 #include "CoreTarvik/Data/Files/SampleBlocks.h"
 
-#include "Base/Rounding.h"
 #include "CoreTarvik/Data/ECData.h"
 
 namespace {
@@ -20,15 +19,13 @@ int encodersOf(const TarvoProbeInfo& probe)
 
 int checkedBufferSlices(const TarvoTechnique& technique)
 {
-    const std::int64_t slices = technique.EncoderSampling()
-                                    ? Base::roundTo(technique.SamplesPerCm() * technique.BufferCm())
-                                    : std::int64_t{technique.SampleRate()} * technique.BufferSeconds();
+    const int slices = technique.BufferSlices();
     std::int64_t coils = 0;
     for (int chan = 0; chan < technique.NumRawAndMixChans(); ++chan)
         coils += technique.GetChan(chan)->NumCoils();
     if (slices <= 0 || coils <= 0 || slices > MostBufferedPoints / coils)
         throw Base::CorruptData("impossible buffer size");
-    return static_cast<int>(slices);
+    return slices;
 }
 
 int storedCoilsOf(int coils, int version, const TarvoTechnique& technique)

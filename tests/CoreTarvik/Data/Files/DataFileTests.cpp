@@ -1,0 +1,273 @@
+#include "../Recorder.h"
+#include "CoreTarvik/Data/Files/CsvExport.h"
+#include "CoreTarvik/Data/Files/DataFile.h"
+#include "CoreTarvik/Data/Files/DataSetup.h"
+
+#include <QtEndian>
+
+namespace {
+
+using DataFile::Content;
+
+ByteSink into(QByteArray& file)
+{
+    return [&file](Base::ByteView bytes) {
+        file.append(reinterpret_cast<const char*>(bytes.data()), std::ssize(bytes));
+        return true;
+    };
+}
+
+QByteArray fileOf(const ECData& data, Content content = Content::Recording)
+{
+    QByteArray file;
+    EXPECT_TRUE(DataFile::saveTo(data, into(file), content, QDateTime({2026, 1, 1}, {0, 0}, Qt::UTC)));
+    return file;
+}
+
+DataFile::Outcome load(ECData& data, const QByteArray& file, Content content = Content::Recording)
+{
+    return DataFile::readFrom(data, Base::bytesOf(file), content);
+}
+
+QStringList csvOf(ECData& data)
+{
+    QByteArray text;
+    EXPECT_TRUE(CsvExport::saveToCsv(data, into(text)));
+    return QString::fromUtf8(text).split("\r\n");
+}
+
+template <class Int>
+QByteArray littleEndian(const std::vector<long long>& values)
+{
+    QByteArray bytes;
+    for (const long long value : values)
+        for (std::size_t byte = 0; byte < sizeof(Int); ++byte)
+            bytes += static_cast<char>(value >> 8 * byte);
+    return bytes;
+}
+
+QByteArray block(const QByteArray& document)
+{
+    return littleEndian<std::int32_t>({document.size()}) + document;
+}
+
+struct DataFiles : testing::Test, Recorder {
+    ECData opened;
+
+    /// A file up to its slice count, put together without the writer.
+    QByteArray headByHand(int version, int slices)
+    {
+        const QByteArray setup = R"(<DataSetup version="1.0" origin_x="0" origin_y="0"><ChannelSettings alarmx="2" )"
+                                 R"(alarmy="2" alarmwid="1" alarmht="1" rot="0" vscale="0.001" hscale="0.001" vnull="0")"
+                                 R"( hnull="0"/></DataSetup>)";
+        const QByteArray versions = R"(<VersionInfo current_sw_version="3" sw_version_when_acquired="2")"
+                                    R"( fpga_version_when_acquired="1"/>)";
+        probe.ValidateEncoderAssembly(technique);
+        return QByteArray::fromHex("52301200") + littleEndian<std::int16_t>({version}) + QByteArray(8, 0) +
+               (version > 2 ? block(probe.save()) : "") + block(technique.saveTechnique()) + block(setup) +
+               (version > 4 ? block(versions) : "") + littleEndian<std::int32_t>({slices});
+    }
+
+    static QByteArray noSaturation(int slices) { return QByteArray(12 * slices, 0); }
+};
+
+TEST_F(DataFiles, AFileAssembledByHandLoadsAndExports)
+{
+    ASSERT_TRUE(load(opened, headByHand(5, 1) + noSaturation(1) + QByteArray::fromHex("e8030cfe")).loaded);
+    EXPECT_EQ(opened.VersionInfo.FpgaVersionWhenAcquired, "1");
+
+    const QStringList lines = csvOf(opened);
+    ASSERT_EQ(lines.size(), 4);
+    EXPECT_THAT(lines[0].toStdString(),
+                testing::MatchesRegex("Technique: Default Pencil, Sample Rate: 200 per sec, Gain: 10 ?dB, C1 Frequency: "
+                                      "400kHz, C1 Drive: .*, C1 H-Scale: .*, C1 V-Scale: .*, C1 Rotation: .*, C1 Median: "
+                                      ".*, C1 SNR: .*, C1 Lowpass: .*, C1 Highpass-1: .*, C1 Highpass-2: .*"));
+    EXPECT_EQ(lines[1], "CH1H Coil1 Raw, CH1V Coil1 Raw, CH1H Coil1 Processed, CH1V Coil1 Processed");
+    EXPECT_EQ(lines[2], "1000,-500,1,-0.5,");
+}
+
+TEST_F(DataFiles, AScannersExportHasMixColumnsAndEndsInTheTrigger)
+{
+    useScanner(DriveMode::Reflection);
+    technique.setNumFreqs(2);
+    technique.setMixActive(true);
+    start();
+    record(std::vector<EcDataPoint>(9, {250, 0}));
+    const QStringList lines = csvOf(data);
+    for (const char* item : {", Motor Speed: 240 rpm, Hole Diameter: ", ", C3 Highpass: ", ", C3 Figure-6: "})
+        EXPECT_TRUE(lines[0].contains(item)) << item;
+    EXPECT_TRUE(lines[1].endsWith("CH2V Coil1 Processed, CH3H Coil1 Mix,CH3V Coil1 Mix, Trigger"));
+    EXPECT_EQ(lines[2 + 6], "250,0,0.25,0,250,0,0.25,0,0.25,0,0");
+    EXPECT_EQ(lines[2 + 7], "250,0,0.25,0,250,0,0.25,0,0.25,0,1");
+}
+
+TEST_F(DataFiles, SavingLoadingAndSavingAgainGivesTheSameFile)
+{
+    const std::function<void(Recorder&)> kinds[] = {
+        [](Recorder&) {},
+        [](Recorder& r) { r.technique.setProbe(ProbeType::Conductivity); },
+        [](Recorder& r) { r.technique.setProbe(ProbeType::Bobbin), r.technique.setMode(DriveMode::Differential); },
+        [](Recorder& r) { r.useArray(DriveMode::Reflection), r.technique.setNumFreqs(2), r.technique.setMixActive(true); },
+        [](Recorder& r) { r.useArray(DriveMode::ReflectionPlus, ArrayAssembly::OrvilWeld); },
+        [](Recorder& r) {
+            r.useScanner(DriveMode::ReflectionPlusAbsolute);
+            r.technique.setDepthEncoder(DepthEncoderType::DruvaDepthEncoder);
+            r.technique.setLayerChannelSource(1);
+        },
+    };
+    for (const auto& kind : kinds) {
+        Recorder live;
+        kind(live);
+        live.start();
+        for (const auto& channel : live.data.channels()) {
+            channel->coils().setRotation(33);
+            channel->coils().setNulls({5, -6});
+            channel->setMix({1.5, -2, {0.5, 0, 0.25, -1}});
+        }
+        live.record(live.data.BufferSlices() + 7, pattern); // The rings wrap, and a trigger is the oldest slice.
+
+        const QByteArray file = fileOf(live.data);
+        SCOPED_TRACE(live.technique.saveTechnique().left(400).toStdString());
+        ASSERT_TRUE(load(opened, file).loaded);
+        EXPECT_TRUE(fileOf(opened) == file);
+        EXPECT_EQ(file[4], live.technique.Mode() == DriveMode::ReflectionPlusAbsolute ? 6 : 5);
+        EXPECT_EQ(opened.AvailableScans(), live.data.AvailableScans());
+        for (int chan = 0; chan < live.data.NumRawAndMixChans(); ++chan) {
+            EXPECT_EQ(samplesOf(opened, chan), samplesOf(live.data, chan));
+            EXPECT_EQ(opened.prepared(chan).at(20), live.data.prepared(chan).at(20));
+        }
+    }
+    EXPECT_EQ(qFromLittleEndian<quint64>(fileOf(opened).data() + 6), 639'028'224'000'000'000ull | 1ull << 63);
+}
+
+TEST_F(DataFiles, OldVersionsHaveOtherCoilCountsCountDirectionsAndTriggers)
+{
+    const auto slice = [](int coils) {
+        std::vector<long long> words;
+        for (int coil = 0; coil < coils; ++coil)
+            words.insert(words.end(), {coil + 1, 0});
+        return littleEndian<std::int16_t>(words);
+    };
+    const QByteArray information = littleEndian<std::int32_t>({100, 125}) + noSaturation(2);
+
+    useArray(DriveMode::Reflection);
+    ASSERT_TRUE(load(opened, headByHand(3, 2) + information + slice(31).repeated(2) + slice(14).repeated(2)).loaded);
+    EXPECT_EQ(samplesOf(opened, 0)[30], (EcDataPoint{1, 0}));
+    EXPECT_EQ(samplesOf(opened, 1).back(), (EcDataPoint{14, 0}));
+    EXPECT_EQ(opened.InfoChan().encoderCountValue(0), -125);
+    EXPECT_EQ(opened.VersionInfo.SwVersionWhenAcquired, "");
+
+    useArray(DriveMode::Reflection, ArrayAssembly::OrvilWeld);
+    ASSERT_TRUE(load(opened, headByHand(2, 2) + information + slice(29).repeated(2) + slice(13).repeated(2)).loaded);
+    EXPECT_EQ(samplesOf(opened, 1)[12], (EcDataPoint{13, 0}));
+    EXPECT_EQ(samplesOf(opened, 1)[13], EcDataPoint{});
+
+    useScanner(DriveMode::Reflection);
+    const QByteArray samples = noSaturation(7) + slice(7);
+    ASSERT_TRUE(load(opened, headByHand(1, 7) + littleEndian<std::uint16_t>({0, 65535, 0, 9, 9, 0, 1}) + samples).loaded);
+    EXPECT_EQ(opened.InfoChan().getEnclosedTrigSlices(0)->length, 3);
+    EXPECT_FALSE(load(opened, headByHand(5, 7) + littleEndian<std::int32_t>({0, -1, 0, 1, 2, 0, 1}) + samples).loaded);
+}
+
+TEST_F(DataFiles, ADamagedFileLeavesTheOpenRecordingUntouched)
+{
+    useScanner(DriveMode::Reflection);
+    start();
+    record(60, pattern);
+    const QByteArray open = fileOf(data);
+
+    Recorder other;
+    other.start();
+    other.record(3, pattern);
+    const QByteArray sound = fileOf(other.data);
+    std::vector<QByteArray> damaged;
+    for (int length = 0; length < sound.size(); length += length < 30 || length > sound.size() - 70 ? 1 : 37)
+        damaged.push_back(sound.left(length));
+    for (int field = 0, at = 14; field < 5; ++field, at += 4 + qFromLittleEndian<qint32>(sound.data() + at)) {
+        for (const long long length : {-1, 2'000'000'000})
+            damaged.push_back(QByteArray(sound).replace(at, 4, littleEndian<std::int32_t>({length})));
+        if (field < 4)
+            damaged.push_back(QByteArray(sound).replace(at + 60, 1, "<"));
+    }
+    damaged.push_back(QByteArray(sound).replace("vscale=\"0.001", "vscale=\"0.0x1"));
+    other.technique.setEncoderSampling(true);
+    other.technique.setSamplesPerCm(0.01f);
+    other.technique.setBufferCm(10);
+    other.start();
+    damaged.push_back(fileOf(other.data));
+
+    for (const QByteArray& file : damaged) {
+        const DataFile::Outcome outcome = load(data, file);
+        ASSERT_FALSE(outcome.loaded) << file.size();
+        ASSERT_EQ(outcome.error, "");
+    }
+    EXPECT_EQ(load(data, QByteArray(sound).replace(4, 1, "\7")).error,
+              "Unable to load file with version 7.\nNewest file version this software supports is 6");
+    EXPECT_TRUE(load(data, fileOf(data, Content::ReviewSetup)).error.contains("does not appear to be a Tarvik data file"));
+    EXPECT_TRUE(fileOf(data) == open);
+}
+
+TEST_F(DataFiles, AZoomedSaveHoldsOnlyTheStretchOnShow)
+{
+    start();
+    record(500, pattern);
+    data.cursor().SetAxialCursorEndOffset(200);
+    context.zoomed = true;
+    ASSERT_TRUE(load(opened, fileOf(data)).loaded);
+    EXPECT_EQ(opened.NumSlices(), 121);
+    EXPECT_EQ(samplesOf(opened, 0).front(), pattern(239, 0, 0));
+
+    useScanner(DriveMode::Reflection);
+    start();
+    record(1000, pattern);
+    context.reviewDisplay2d = true;
+    data.cursor().setReviewLissBufferSlices(4);
+    data.cursor().set2dCursor(8, 0.5);
+    ASSERT_TRUE(load(opened, fileOf(data)).loaded);
+    EXPECT_EQ(opened.AvailableScans(), 4);
+}
+
+TEST_F(DataFiles, MaskedCoilsAreStoredAsZerosAndStayMasked)
+{
+    useArray(DriveMode::Absolute);
+    start();
+    data.cursor().setVisibleCoils({0.25, 1});
+    record(30, pattern);
+    data.cursor().setVisibleCoils({0, 0.5});
+    ASSERT_TRUE(load(opened, fileOf(data)).loaded);
+    for (int coil = 0; coil < 32; ++coil)
+        EXPECT_EQ(samplesOf(opened, 0)[32 + coil], coil >= 8 && coil <= 16 ? pattern(1, 0, coil) : EcDataPoint{}) << coil;
+    EXPECT_EQ(opened.cursor().PreTransArrayHideyPct(), 0.25);
+    EXPECT_EQ(opened.cursor().PostTransArrayHideyPct(), 0.5);
+}
+
+TEST_F(DataFiles, AReviewSetupBringsSettingsAndLeavesTheSamples)
+{
+    useArray(DriveMode::Absolute);
+    start();
+    record(30, pattern);
+    ASSERT_TRUE(load(opened, fileOf(data)).loaded);
+
+    technique.setCalAngle(45);
+    probe.ValidateEncoderAssembly(technique);
+    probe.EncoderAssembly().SetCountDirection(CountDirection::Reverse);
+    start();
+    data.channel(0).coils().setRotation(120);
+    for (const Content content : {Content::ReviewSetup, Content::Recording})
+        ASSERT_TRUE(load(opened, fileOf(data, content), Content::ReviewSetup).loaded);
+    EXPECT_EQ(opened.NumSlices(), 30);
+    EXPECT_EQ(opened.Technique().CalAngle(), 45);
+    EXPECT_EQ(opened.geometry().RotationSetting(0), 120);
+    EXPECT_EQ(opened.ProbeInfo().EncoderAssembly().Encoder1()->CountDirection(), CountDirection::Reverse);
+}
+
+TEST_F(DataFiles, AFullDiskFailsTheSave)
+{
+    start();
+    record(30, pattern);
+    const ByteSink full = [](Base::ByteView bytes) { return bytes.size() != 30 * 4; };
+    EXPECT_FALSE(DataFile::saveTo(data, full, Content::Recording, {}));
+    EXPECT_FALSE(CsvExport::saveToCsv(data, [](Base::ByteView) { return false; }));
+}
+
+} // namespace
