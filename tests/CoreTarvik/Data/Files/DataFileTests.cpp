@@ -129,7 +129,7 @@ TEST_F(DataFiles, SavingLoadingAndSavingAgainGivesTheSameFile)
         const QByteArray file = fileOf(live.data);
         SCOPED_TRACE(live.technique.saveTechnique().left(400).toStdString());
         ASSERT_TRUE(load(opened, file).loaded);
-        EXPECT_TRUE(fileOf(opened) == file);
+EXPECT_TRUE(fileOf(opened) == file);
         EXPECT_EQ(file[4], live.technique.Mode() == DriveMode::ReflectionPlusAbsolute ? 6 : 5);
         EXPECT_EQ(opened.AvailableScans(), live.data.AvailableScans());
         for (int chan = 0; chan < live.data.NumRawAndMixChans(); ++chan) {
