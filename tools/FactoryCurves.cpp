@@ -18,8 +18,8 @@ constexpr int GainDb = 22;
 constexpr double ResistivityOfOnePercent = 172.41; // Micro-ohm centimetres.
 
 // Both span all that the instrument reports, in steps over which the curves bend about equally.
-// The first and the last material fix the turn of the plane. The two best conductors hardly move with frequency, so with
-// them there every other angle rises steadily from file to file, which interpolating between the files relies on.
+// The first and the last material fix the turn of the plane. The two best conductors hardly move with frequency, so
+// with them there every other angle rises steadily from file to file, which interpolating between the files relies on.
 constexpr double PercentsIacs[] = {110, 0.5, 0.8, 1.3, 2, 3, 4.5, 6.5, 9.5, 14, 20, 28, 40, 56, 80};
 constexpr double LiftoffsMils[] = {3, 7, 12, 18, 26, 36, 48, 63, 80};
 

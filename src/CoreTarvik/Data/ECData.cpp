@@ -178,10 +178,10 @@ bool ECData::fitChannel(int chan)
     // The transverse half of a cross coil has no words of its own: it reads those of the half before it.
     const bool ownWords = wanted.Type() != ::ChanType::KellTrans;
     target.setMixInfo(nullptr, nullptr);
-    const bool changed =
-        target.init({wanted.NumCoils(), wanted.Freq(), wanted.Drive(), wanted.Type(), std::max(1, technique.BufferSlices()),
-                     RevolutionShape::of(rate, amount, isRotating() ? technique.Rpm() : 0)},
-                    std::max(0, shortsperslice / 2 - (ownWords ? 0 : wanted.NumCoils())));
+    const bool changed = target.init({wanted.NumCoils(), wanted.Freq(), wanted.Drive(), wanted.Type(),
+                                      std::max(1, technique.BufferSlices()),
+                                      RevolutionShape::of(rate, amount, isRotating() ? technique.Rpm() : 0)},
+                                     std::max(0, shortsperslice / 2 - (ownWords ? 0 : wanted.NumCoils())));
     if (ownWords)
         shortsperslice += target.ShortsPerSlice();
     return changed;

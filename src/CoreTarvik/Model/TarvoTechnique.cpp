@@ -1,8 +1,8 @@
 #include "CoreTarvik/Model/TarvoTechnique.h"
 
-#include "Base/Rounding.h"
 #include "Base/Bytes.h"
 #include "Base/Log.h"
+#include "Base/Rounding.h"
 #include "CoreTarvik/Model/OneOf.h"
 #include "CoreTarvik/Model/TarvoProbeInfo.h"
 #include "CoreTarvik/Model/Technique/TechniqueFile.h"

@@ -30,14 +30,16 @@ void Recorder::record(int slices, const Signal& signal)
     std::vector<std::int16_t> block;
     for (const int end = recorded + slices; recorded < end; ++recorded) {
         for (int chan = 0; chan < technique.NumRawChans(); ++chan) {
-            for (int coil = 0; data.ChanType(chan) != ChanType::KellTrans && coil < data.channel(chan).NumCoils(); ++coil) {
+            for (int coil = 0; data.ChanType(chan) != ChanType::KellTrans && coil < data.channel(chan).NumCoils();
+                 ++coil) {
                 const EcDataPoint point = signal(recorded, chan, coil);
                 block.insert(block.end(), {point.h, point.v});
             }
         }
         if (const int count = recorded * countsPerSlice; data.InfoChan().hasAxialCounts())
             block.insert(block.end(), {static_cast<std::int16_t>(count), static_cast<std::int16_t>(count >> 16)});
-        block.insert(block.end(), {0, 0, 0, 0, 0, static_cast<std::int16_t>(recorded), recorded % slicesPerTurn == 7, 0});
+        block.insert(block.end(),
+                     {0, 0, 0, 0, 0, static_cast<std::int16_t>(recorded), recorded % slicesPerTurn == 7, 0});
     }
     data.receiveData(block);
     data.prepareData();
@@ -45,7 +47,8 @@ void Recorder::record(int slices, const Signal& signal)
 
 void Recorder::record(const std::vector<EcDataPoint>& points)
 {
-    record(static_cast<int>(points.size()), [&, first = recorded](int slice, int, int) { return points[slice - first]; });
+    record(static_cast<int>(points.size()),
+           [&, first = recorded](int slice, int, int) { return points[slice - first]; });
 }
 
 EcDataPoint Recorder::pattern(int slice, int chan, int coil)

@@ -28,7 +28,8 @@ TEST(CalibrationCurve, AContinuousCurvePassesThroughItsOwnPoints)
     for (const Points& points : sets)
         for (const auto type : {Velmar, Quadratic, Linear})
             for (const auto [key, answer] : points)
-                EXPECT_NEAR(curveThrough(type, Continuous, points).getAnswer(key), answer, 1e-6) << int(type) << ' ' << key;
+                EXPECT_NEAR(curveThrough(type, Continuous, points).getAnswer(key), answer, 1e-6)
+                    << int(type) << ' ' << key;
 }
 
 TEST(CalibrationCurve, AnswersBetweenAndBeyondItsPoints)
@@ -46,7 +47,8 @@ TEST(CalibrationCurve, AnswersBetweenAndBeyondItsPoints)
         {"neighbours stay level", curveThrough(WeightedNeighbor, Continuous, bent), 9, 50},
         {"least squares", curveThrough(Linear, Single, {{0, 0}, {1, 3}, {2, 0}}), 5, 1},
         {"a hyperbola is exact", curveThrough(Velmar, Single, {{1, 12}, {2, 6}, {4, 3}}), 3, 4},
-        {"a pole among the points gives the parabola", curveThrough(Velmar, Single, {{1, 1}, {2, 4}, {3, 2}}), 2.5, 3.625},
+        {"a pole among the points gives the parabola", curveThrough(Velmar, Single, {{1, 1}, {2, 4}, {3, 2}}), 2.5,
+         3.625},
         // The parabolas answer 0.640625 and 0.3125, and a quarter of the way the second weighs 5/32.
         {"parabolas blend", curveThrough(Quadratic, Continuous, {{0, 1.5}, {1, 1}, {2, -1}, {3, -1}}), 1.25,
          0.640625 + (0.3125 - 0.640625) * 5 / 32},

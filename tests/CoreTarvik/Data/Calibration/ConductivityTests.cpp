@@ -23,8 +23,10 @@ struct Conductivity : testing::TestWithParam<int>, Recorder {
 
     EcDataPoint reading(double percentIacs, double mils) const
     {
-        const auto counts = std::polar(6e5, 0.4) * Coupons::response(coil, technique.GetChan(0)->Freq(), percentIacs, mils);
-        return {Base::roundTo<std::int16_t>(counts.real() + drift.h), Base::roundTo<std::int16_t>(counts.imag() + drift.v)};
+        const auto counts =
+            std::polar(6e5, 0.4) * Coupons::response(coil, technique.GetChan(0)->Freq(), percentIacs, mils);
+        return {Base::roundTo<std::int16_t>(counts.real() + drift.h),
+                Base::roundTo<std::int16_t>(counts.imag() + drift.v)};
     }
 
     void restAt(EcDataPoint point) { record(std::vector(250, point)); }
@@ -155,7 +157,8 @@ TEST(ConductivityFile, GivesCurvesOnlyWhenItsListsFitEachOther)
     EXPECT_FALSE(read("1.4", "", "2|900|-900|400|-2000|2|800|-820|350|-1800"));
     EXPECT_FALSE(read("1.4", "4", "3|900|-900|400|-2000|1|1|2|800|-820|350|-1800"));
     EXPECT_FALSE(read("1.4", "", "2|900|-900|400|-99999"));
-    EXPECT_FALSE(goldenCurvesFor(100'000, [](int hertz) { return hertz == 240'000 ? std::nullopt : packagedCurves(hertz); }));
+    EXPECT_FALSE(
+        goldenCurvesFor(100'000, [](int hertz) { return hertz == 240'000 ? std::nullopt : packagedCurves(hertz); }));
 }
 
 } // namespace

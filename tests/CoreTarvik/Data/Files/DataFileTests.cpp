@@ -57,9 +57,10 @@ struct DataFiles : testing::Test, Recorder {
     /// A file up to its slice count, put together without the writer.
     QByteArray headByHand(int version, int slices)
     {
-        const QByteArray setup = R"(<DataSetup version="1.0" origin_x="0" origin_y="0"><ChannelSettings alarmx="2" )"
-                                 R"(alarmy="2" alarmwid="1" alarmht="1" rot="0" vscale="0.001" hscale="0.001" vnull="0")"
-                                 R"( hnull="0"/></DataSetup>)";
+        const QByteArray setup =
+            R"(<DataSetup version="1.0" origin_x="0" origin_y="0"><ChannelSettings alarmx="2" )"
+            R"(alarmy="2" alarmwid="1" alarmht="1" rot="0" vscale="0.001" hscale="0.001" vnull="0")"
+            R"( hnull="0"/></DataSetup>)";
         const QByteArray versions = R"(<VersionInfo current_sw_version="3" sw_version_when_acquired="2")"
                                     R"( fpga_version_when_acquired="1"/>)";
         probe.ValidateEncoderAssembly(technique);
@@ -78,10 +79,11 @@ TEST_F(DataFiles, AFileAssembledByHandLoadsAndExports)
 
     const QStringList lines = csvOf(opened);
     ASSERT_EQ(lines.size(), 4);
-    EXPECT_THAT(lines[0].toStdString(),
-                testing::MatchesRegex("Technique: Default Pencil, Sample Rate: 200 per sec, Gain: 10 ?dB, C1 Frequency: "
-                                      "400kHz, C1 Drive: .*, C1 H-Scale: .*, C1 V-Scale: .*, C1 Rotation: .*, C1 Median: "
-                                      ".*, C1 SNR: .*, C1 Lowpass: .*, C1 Highpass-1: .*, C1 Highpass-2: .*"));
+    EXPECT_THAT(
+        lines[0].toStdString(),
+        testing::MatchesRegex("Technique: Default Pencil, Sample Rate: 200 per sec, Gain: 10 ?dB, C1 Frequency: "
+                              "400kHz, C1 Drive: .*, C1 H-Scale: .*, C1 V-Scale: .*, C1 Rotation: .*, C1 Median: "
+                              ".*, C1 SNR: .*, C1 Lowpass: .*, C1 Highpass-1: .*, C1 Highpass-2: .*"));
     EXPECT_EQ(lines[1], "CH1H Coil1 Raw, CH1V Coil1 Raw, CH1H Coil1 Processed, CH1V Coil1 Processed");
     EXPECT_EQ(lines[2], "1000,-500,1,-0.5,");
 }
@@ -107,13 +109,15 @@ TEST_F(DataFiles, SavingLoadingAndSavingAgainGivesTheSameFile)
         [](Recorder&) {},
         [](Recorder& r) { r.technique.setProbe(ProbeType::Conductivity); },
         [](Recorder& r) { r.technique.setProbe(ProbeType::Bobbin), r.technique.setMode(DriveMode::Differential); },
-        [](Recorder& r) { r.useArray(DriveMode::Reflection), r.technique.setNumFreqs(2), r.technique.setMixActive(true); },
+        [](Recorder& r) {
+            r.useArray(DriveMode::Reflection), r.technique.setNumFreqs(2), r.technique.setMixActive(true);
+        },
         [](Recorder& r) { r.useArray(DriveMode::ReflectionPlus, ArrayAssembly::OrvilWeld); },
         [](Recorder& r) {
             r.useScanner(DriveMode::ReflectionPlusAbsolute);
             r.technique.setDepthEncoder(DepthEncoderType::DruvaDepthEncoder);
-            r.technique.setLayerChannelSource(1);
         },
+        [](Recorder& r) { r.useScanner(DriveMode::Absolute), r.technique.setLayerChannelSource(0); },
     };
     for (const auto& kind : kinds) {
         Recorder live;
@@ -129,7 +133,7 @@ TEST_F(DataFiles, SavingLoadingAndSavingAgainGivesTheSameFile)
         const QByteArray file = fileOf(live.data);
         SCOPED_TRACE(live.technique.saveTechnique().left(400).toStdString());
         ASSERT_TRUE(load(opened, file).loaded);
-EXPECT_TRUE(fileOf(opened) == file);
+        EXPECT_TRUE(fileOf(opened) == file);
         EXPECT_EQ(file[4], live.technique.Mode() == DriveMode::ReflectionPlusAbsolute ? 6 : 5);
         EXPECT_EQ(opened.AvailableScans(), live.data.AvailableScans());
         for (int chan = 0; chan < live.data.NumRawAndMixChans(); ++chan) {
@@ -164,7 +168,8 @@ TEST_F(DataFiles, OldVersionsHaveOtherCoilCountsCountDirectionsAndTriggers)
 
     useScanner(DriveMode::Reflection);
     const QByteArray samples = noSaturation(7) + slice(7);
-    ASSERT_TRUE(load(opened, headByHand(1, 7) + littleEndian<std::uint16_t>({0, 65535, 0, 9, 9, 0, 1}) + samples).loaded);
+    ASSERT_TRUE(
+        load(opened, headByHand(1, 7) + littleEndian<std::uint16_t>({0, 65535, 0, 9, 9, 0, 1}) + samples).loaded);
     EXPECT_EQ(opened.InfoChan().getEnclosedTrigSlices(0)->length, 3);
     EXPECT_FALSE(load(opened, headByHand(5, 7) + littleEndian<std::int32_t>({0, -1, 0, 1, 2, 0, 1}) + samples).loaded);
 }
@@ -203,7 +208,8 @@ TEST_F(DataFiles, ADamagedFileLeavesTheOpenRecordingUntouched)
     }
     EXPECT_EQ(load(data, QByteArray(sound).replace(4, 1, "\7")).error,
               "Unable to load file with version 7.\nNewest file version this software supports is 6");
-    EXPECT_TRUE(load(data, fileOf(data, Content::ReviewSetup)).error.contains("does not appear to be a Tarvik data file"));
+    EXPECT_TRUE(
+        load(data, fileOf(data, Content::ReviewSetup)).error.contains("does not appear to be a Tarvik data file"));
     EXPECT_TRUE(fileOf(data) == open);
 }
 
@@ -236,7 +242,8 @@ TEST_F(DataFiles, MaskedCoilsAreStoredAsZerosAndStayMasked)
     data.cursor().setVisibleCoils({0, 0.5});
     ASSERT_TRUE(load(opened, fileOf(data)).loaded);
     for (int coil = 0; coil < 32; ++coil)
-        EXPECT_EQ(samplesOf(opened, 0)[32 + coil], coil >= 8 && coil <= 16 ? pattern(1, 0, coil) : EcDataPoint{}) << coil;
+        EXPECT_EQ(samplesOf(opened, 0)[32 + coil], coil >= 8 && coil <= 16 ? pattern(1, 0, coil) : EcDataPoint{})
+            << coil;
     EXPECT_EQ(opened.cursor().PreTransArrayHideyPct(), 0.25);
     EXPECT_EQ(opened.cursor().PostTransArrayHideyPct(), 0.5);
 }

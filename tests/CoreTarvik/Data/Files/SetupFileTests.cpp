@@ -40,7 +40,10 @@ TEST_F(SetupFiles, EachVersionGivesOnlyWhatItHad)
         {"1.4", [](auto& d) { return d.InfoChan().TrigOffsetPct() == 25; }},
         {"1.5", [](auto& d) { return d.cursor().review_liss_slices == 3; }},
         {"1.7", [](auto& d) { return d.channel(0).coils()[0].alarm.t1 == 20.5f; }},
-        {"1.9", [](auto& d) { return d.HoleDiameterInches() == 0.5 && d.DefectRefs() == std::vector{8.0, 20.0}; }},
+        {"1.9",
+         [](auto& d) {
+             return d.HoleDiameterInches() == 0.5 && d.DefectRefs() == std::vector{8.0, 20.0};
+         }},
         {"2.0", [](auto& d) { return d.depthCurves().HasDepthCurveCalPt(0, 1); }},
         {"2.1", [](auto& d) { return d.channel(0).depth.pct_depth_curve_settings.hasCalPt(0); }},
     };
@@ -90,7 +93,8 @@ TEST_F(SetupFiles, ATechniquesDefaultSetupNeverChangesTheNulls)
     coils.setRotation(12.3f);
     coils.setNulls({7, 8});
     data.saveSetupToTechnique();
-    EXPECT_TRUE(data.Technique().DefaultSetup().contains(R"(rot="12" rot_tenths="3" vscale="0.001" hscale="0.001" vnull="8")"));
+    EXPECT_TRUE(
+        data.Technique().DefaultSetup().contains(R"(rot="12" rot_tenths="3" vscale="0.001" hscale="0.001" vnull="8")"));
 
     data.resetSetupToDefaults(0);
     EXPECT_EQ(coils.getRotation(), 0);

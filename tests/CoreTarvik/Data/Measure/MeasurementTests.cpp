@@ -27,16 +27,20 @@ TEST_F(Measuring, EachTypeReadsItsOwnEndsOfTheSignal)
         int peak;
         std::optional<int> base;
     } cases[] = {
-        {VertMax, 4.8f, 53.13f, 1, 4},  {VmxFromNull, 4, 53.13f, 1, {}},  {VPP, 6, 53.13f, 1, 4},
+        {VertMax, 4.8f, 53.13f, 1, 4},    {VmxFromNull, 4, 53.13f, 1, {}}, {VPP, 6, 53.13f, 1, 4},
         {VppTimeOrder, 6, 233.13f, 4, 1}, {VppFromNull, 5, 53.13f, 1, {}}, {CursorInfo, 0.5f, 53.13f, 2, {}},
     };
     for (const auto& row : cases) {
         const Measurement& found = measure(row.type);
         const auto cursorVolts = found.CursorVolts ? std::optional(found.CursorVolts->magnitude) : std::nullopt;
         SCOPED_TRACE(static_cast<int>(row.type));
-        EXPECT_THAT(found.VMaxVolts ? found.VMaxVolts : found.VppVolts ? found.VppVolts : cursorVolts,
+        EXPECT_THAT(found.VMaxVolts  ? found.VMaxVolts
+                    : found.VppVolts ? found.VppVolts
+                                     : cursorVolts,
                     Optional(FloatNear(row.volts, 1e-4f)));
-        EXPECT_THAT(found.VMaxAngle ? found.VMaxAngle : found.VppAngle ? found.VppAngle : found.CursorAngle,
+        EXPECT_THAT(found.VMaxAngle  ? found.VMaxAngle
+                    : found.VppAngle ? found.VppAngle
+                                     : found.CursorAngle,
                     Optional(FloatNear(row.degrees, 0.01f)));
         EXPECT_EQ(found.MaxLoc, row.peak);
         EXPECT_EQ(found.MinLoc, row.base);
@@ -97,7 +101,8 @@ TEST_F(Measuring, AnArrayIsMeasuredInsideTheBoxAndInCentimetres)
     EXPECT_THAT(found.TransLengthCm, Optional(FloatNear(6 * 4.0005f / 29, 1e-3f)));
     const float cmPerSlice = 25 * 8.155575f / 4096;
     EXPECT_THAT(found.AxialLengthCm, Optional(FloatNear(29 * cmPerSlice, 1e-3f)));
-    EXPECT_THAT(found.CursorDistCm, Optional(FloatNear(std::hypot(15 * cmPerSlice, (0.5f - 9.0f / 29) * 4.0005f), 2e-3f)));
+    EXPECT_THAT(found.CursorDistCm,
+                Optional(FloatNear(std::hypot(15 * cmPerSlice, (0.5f - 9.0f / 29) * 4.0005f), 2e-3f)));
 }
 
 TEST_F(Measuring, ADepthCurveTurnsTheAmplitudeIntoADepth)
