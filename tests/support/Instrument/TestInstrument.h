@@ -55,3 +55,18 @@ struct UnitWithPencilTechnique : TestUnit {
 struct TestInstrument : UnitWithPencilTechnique, RunningInstrument {
     TestInstrument() : RunningInstrument(static_cast<TestUnit&>(*this)) {}
 };
+
+/// Counts the emissions of a signal for as long as it lives.
+class SignalCount : QObject {
+public:
+    template <class Sender, class Signal>
+    SignalCount(const Sender& sender, Signal signal)
+    {
+        connect(&sender, signal, this, [this] { ++count; });
+    }
+
+    [[nodiscard]] int operator()() const { return count; }
+
+private:
+    int count = 0;
+};

@@ -1,0 +1,305 @@
+#include "support/Instrument/TestInstrument.h"
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+
+namespace {
+
+struct Acquiring : testing::Test, TestInstrument {
+    void steer(const QString& key, const QString& value) { unit.settings().set("instrument/" + key, value); }
+
+    PlanePoint newestPoint()
+    {
+        const PreparedWindow window = data.prepared(0);
+        return window.at(window.length - 1);
+    }
+
+    void useEncodedArray()
+    {
+        technique.setProbe(ProbeType::SurfaceArray);
+        technique.setEncoderSampling(true);
+        controller.SelectTechnique(technique);
+    }
+};
+
+TEST_F(Acquiring, FramesAppendTheirSlicesAndARequestRedrawsOnce)
+{
+    std::vector<int> drawn;
+    controller.StartAcquisition();
+    QObject::connect(&controller, &ECController::mainPageRedraw, [&](int slices) { drawn.push_back(slices); });
+    runFrame();
+    controller.Refresh(true);
+    runFor(2 * frameTime);
+    EXPECT_THAT(drawn, ElementsAre(4, -4, 4));
+    EXPECT_EQ(controller.fps(), 50);
+
+    controller.HaltAcquisition();
+    drawn.clear();
+    runFor(1s);
+    EXPECT_THAT(drawn, ElementsAre(0));
+}
+
+TEST_F(Acquiring, ANestedFrameIsRefusedAndColoursWaitForAListener)
+{
+    const LogCapture log;
+    runFrame();
+    const SignalCount colours(controller, &ECController::mainPageSetCscanColors);
+    QObject::connect(&controller, &ECController::mainPageRedraw, [&] { controller.processRefresh(); });
+    runFrame();
+    EXPECT_EQ(colours(), 0);
+    controller.Refresh();
+    runFrame();
+    EXPECT_EQ(colours(), 1);
+    EXPECT_TRUE(log.contains("got a nested update"));
+}
+
+TEST_F(Acquiring, ATechniqueTakesTheRateThatTheInstrumentCanKeepUp)
+{
+    steer("max_sample_rate", "1000");
+    TarvoTechnique fast;
+    fast.setSampleRate(2500);
+    controller.SelectTechnique(fast);
+    EXPECT_EQ(technique.SampleRate(), 1000);
+    EXPECT_THAT(faults, ElementsAre("Technique sample rate of 2500 has been reset to instrument limit of 1000"));
+}
+
+TEST_F(Acquiring, AnArraysTwoFrequenciesShareNineteenVolts)
+{
+    technique.setProbe(ProbeType::SurfaceArray);
+    technique.setNumFreqs(2);
+    technique.GetChan(0)->setDrive(12);
+    technique.GetChan(1)->setDrive(10);
+    controller.TestTechnique(true);
+    EXPECT_FLOAT_EQ(technique.GetChan(0)->Drive(), 12 * 19 / 22.f);
+    EXPECT_FLOAT_EQ(technique.GetChan(1)->Drive(), 10 * 19 / 22.f);
+}
+
+TEST_F(Acquiring, ARefusedConfigurationOrStartDoesNotAcquire)
+{
+    const SignalCount changes(controller, &ECController::isAcquiringChanged);
+    for (const char* refused : {"start", "config"}) {
+        steer("refuses", refused);
+        controller.StartAcquisition();
+        EXPECT_FALSE(state.IsAcquiring());
+    }
+    EXPECT_EQ(changes(), 2);
+    EXPECT_EQ(faults.size(), 1);
+}
+
+TEST_F(Acquiring, SlicesThatDoNotFitTheDataSetEndTheAcquisitionAndNotTheProgram)
+{
+    controller.StartAcquisition();
+    TarvoTechnique other;
+    other.setNumFreqs(2);
+    data.init(other, probe);
+    runFrame();
+    EXPECT_FALSE(state.IsAcquiring());
+    EXPECT_TRUE(faults.value(0).startsWith("bad data generation. or something. "));
+
+    record(100ms);
+    EXPECT_EQ(data.AvailableSlices(), 20);
+}
+
+TEST_F(Acquiring, ANullZeroesTheReadingUnderTheWaitFrameAndIsRemembered)
+{
+    const SignalCount shown(controller, &ECController::mainPageShowWaitFrame);
+    const SignalCount hidden(controller, &ECController::mainPageHideWaitFrame);
+    steer("scan_speed", "0");
+    controller.StartAcquisition();
+    runFor(100ms);
+    const float unbalanced = newestPoint().squaredMagnitude();
+
+    press("Instrument Null");
+    EXPECT_EQ(shown() - hidden(), 1);
+    runFor(100ms);
+    EXPECT_EQ(hidden(), 1);
+    EXPECT_LT(newestPoint().squaredMagnitude(), unbalanced / 10);
+
+    controller.HaltAcquisition();
+    instrument.setBalanceRegisters({});
+    record(100ms);
+    EXPECT_LT(newestPoint().squaredMagnitude(), unbalanced / 10);
+}
+
+TEST_F(Acquiring, TheAlarmOutputFollowsTheProbeInAndOutOfTheRegion)
+{
+    const auto output = [&] { return unit.outputs().value("alarm"); };
+    controller.SetAlarmStuff(
+        0, {{.x1 = 1, .x2 = 3, .y1 = -1, .y2 = 1}, ChannelSettings::AlarmInside, ChannelSettings::AlarmBox});
+    steer("hold", "0,0");
+    controller.StartAcquisition();
+    runFor(100ms);
+    EXPECT_EQ(output(), "false");
+
+    steer("hold", "130,0");
+    runFor(100ms);
+    EXPECT_EQ(output(), "true");
+    unit.outputs().set("alarm", "not written again");
+    runFor(100ms);
+    EXPECT_EQ(output(), "not written again");
+
+    steer("hold", "400,0");
+    runFor(100ms);
+    EXPECT_EQ(output(), "false");
+    steer("hold", "130,0");
+    runFor(100ms);
+    controller.HaltAcquisition();
+    EXPECT_EQ(output(), "false");
+}
+
+TEST_F(Acquiring, TheSpeedOfAnEncodedScanIsReportedAndFallsToZeroAtRest)
+{
+    useEncodedArray();
+    std::vector<double> speeds;
+    QObject::connect(&controller, &ECController::mainPageUpdateCurrentSpeed,
+                     [&](double speed) { speeds.push_back(speed); });
+    steer("scan_speed", "4");
+    controller.StartAcquisition();
+    runFor(1100ms);
+    ASSERT_EQ(speeds.size(), 4);
+    EXPECT_NEAR(speeds.back(), 4, 0.3);
+
+    steer("scan_speed", "0");
+    speeds.clear();
+    runFor(900ms);
+    EXPECT_THAT(speeds, IsEmpty());
+    runFor(200ms);
+    EXPECT_THAT(speeds, testing::AllOf(testing::Not(IsEmpty()), testing::Each(0)));
+}
+
+TEST_F(Acquiring, TheScannersButtonStartsUnlessAViewerIsConnected)
+{
+    steer("scanner_start", "true");
+    runFrame();
+    EXPECT_TRUE(state.IsAcquiring());
+
+    steer("remote_viewer", "true");
+    controller.System().setNapiActive(true);
+    ASSERT_TRUE(runUntil([&] { return controller.IsDesktopConnected(); }, 5s));
+    steer("scanner_start", "false");
+    steer("scanner_start", "true");
+    runFrame();
+    EXPECT_TRUE(state.IsAcquiring());
+}
+
+TEST_F(Acquiring, SimulationMakesItsOwnDataAndItsNullTakesASecond)
+{
+    options.setAcquisitionMode(AcquisitionMode::Simulation);
+    const SignalCount hidden(controller, &ECController::mainPageHideWaitFrame);
+    controller.StartAcquisition();
+    press("Instrument Null");
+    runFor(1s);
+    EXPECT_EQ(data.AvailableSlices(), 200);
+    EXPECT_EQ(hidden(), 0);
+    runFrame();
+    EXPECT_EQ(hidden(), 1);
+    EXPECT_FALSE(files.LoadBalanceInfo(technique));
+}
+
+TEST_F(Acquiring, AProcessorWithinFiveDegreesOfItsLimitStopsAcquisition)
+{
+    controller.StartAcquisition();
+    steer("cpu_celsius", "80");
+    runFor(11s);
+    EXPECT_TRUE(state.IsAcquiring());
+    EXPECT_EQ(state.CPUTemp(), "80");
+
+    steer("cpu_celsius", "80.1");
+    runFor(6s);
+    EXPECT_FALSE(state.IsAcquiring());
+    EXPECT_EQ(faults.value(0), "CPU Temperature approaching shutdown");
+}
+
+TEST_F(Acquiring, DiagnosticsAndAcquisitionEndEachOther)
+{
+    DiagReport report;
+    DiagControl control;
+    controller.StartAcquisition();
+    controller.StartDiagnostics(report, control);
+    EXPECT_FALSE(state.IsAcquiring());
+    runFor(200ms);
+    controller.OnDiagPause(control);
+    controller.UpdateDiag(control, report);
+    ASSERT_TRUE(report.IsPaused());
+    controller.StartDiagnostics(report, control);
+    EXPECT_EQ(control.Action, DiagAction::CONTINUE);
+
+    controller.StartAcquisition();
+    controller.UpdateDiag(control, report);
+    EXPECT_TRUE(report.IsDone());
+    EXPECT_FALSE(controller.runningDiagnostics());
+}
+
+struct NoiseTesting : Acquiring {
+    void enter()
+    {
+        controller.SelectTechnique(technique);
+        state.setActivePanel(PanelFunction::Tools);
+        state.toggleNoiseTestingAction();
+        technique.setSweptMax(70'000);
+    }
+
+    /// The words of each line of the results.
+    std::vector<QStringList> runToTheEnd()
+    {
+        const auto folder = root / "usb/STICK/Tarvik/NoiseTests";
+        if (!files.GetUSBRoot())
+            plugDrive();
+        press(ButtonType::LeftHold);
+        EXPECT_EQ(softKeyTexts(), QStringList({"", "", ""}));
+        runFor(8s);
+        EXPECT_FALSE(state.IsAcquiring());
+        EXPECT_TRUE(faults.last().startsWith("Noise results saved to:\n\nUSB:/NoiseTests/Default 20"));
+
+        std::vector<QStringList> lines;
+        for (const QString& line : QString(contentOf(folder / namesIn(folder).at(0))).split('\n', Qt::SkipEmptyParts))
+            lines.push_back(line.split(' '));
+        return lines;
+    }
+};
+
+TEST_F(NoiseTesting, NeedsADriveAndWritesALineForEachFrequencyEveryTime)
+{
+    enter();
+    press(ButtonType::LeftHold);
+    EXPECT_THAT(faults, ElementsAre("Please plug in a USB drive to use the noise test mode"));
+
+    for (int run = 0; run < 2; ++run) {
+        const auto lines = runToTheEnd();
+        ASSERT_EQ(lines.size(), 4);
+        EXPECT_EQ(lines[0].join(' '), "Default Pencil Absolute Continuous VPP Drive=19.00 Gain=10");
+        EXPECT_EQ(lines[3].at(0), "70000");
+        EXPECT_GT(lines[3].at(1).toDouble(), 0);
+        EXPECT_LT(lines[3].at(1).toDouble(), 200);
+        std::filesystem::remove_all(root / "usb/STICK/Tarvik/NoiseTests");
+    }
+}
+
+TEST_F(NoiseTesting, TwoFrequenciesAreTriedInPairs)
+{
+    technique.setNumFreqs(2);
+    enter();
+    const auto lines = runToTheEnd();
+    ASSERT_EQ(lines.size(), 5);
+    EXPECT_THAT(lines[2], ElementsAre("50000", testing::_, "70000", testing::_));
+}
+
+TEST_F(NoiseTesting, AnArrayIsHeardThroughEachOfItsInputs)
+{
+    technique.setProbe(ProbeType::SurfaceArray);
+    technique.setMode(DriveMode::Reflection);
+    enter();
+    const auto lines = runToTheEnd();
+    EXPECT_EQ(lines.at(0).last(), "QMBT-620");
+    EXPECT_EQ(lines.at(1).size(), 4);
+}
+
+TEST_F(NoiseTesting, FailedNullsAreReportedOnceForEachFrequency)
+{
+    enter();
+    steer("null_fails", "true");
+    runToTheEnd();
+    EXPECT_EQ(faults.count("Received fault:\nFailed Instrument Null."), 3);
+}
+
+} // namespace

@@ -1,0 +1,254 @@
+#include "support/Instrument/TestInstrument.h"
+
+using enum ButtonType;
+
+namespace {
+
+struct Calibrating : testing::Test, TestInstrument {
+    /// In divisions.
+    float signalHeight()
+    {
+        const PreparedWindow window = data.prepared(0);
+        std::vector<float> heights;
+        for (int slice = 0; slice < window.length; ++slice)
+            heights.push_back(10 * window.at(slice).v);
+        return std::ranges::max(heights) - std::ranges::min(heights);
+    }
+};
+
+TEST_F(Calibrating, LiveAutoScaleWaitsForTheDefectAndCountsDown)
+{
+    controller.StartAcquisition();
+    runFor(5s);
+    hold(Select, 500ms);
+    press("Adjust Scale");
+    press(Btn1, 2);
+    runFor(1s);
+    EXPECT_EQ(state.Keys().text(Btn3), "Cancel (1.50 sec)");
+    press("Clear");
+    runFor(2480ms);
+    EXPECT_TRUE(controller.AwaitingLiveCalibration());
+
+    runFrame();
+    EXPECT_EQ(state.Keys().text(Btn3), "Done");
+    controller.HaltAcquisition();
+    EXPECT_NEAR(signalHeight(), technique.CalScaleHt(), 0.1);
+}
+
+TEST_F(Calibrating, CancellingTheWaitLeavesTheChannelAsItWas)
+{
+    controller.StartAcquisition();
+    hold(Select, 500ms);
+    press("Adjust Rotation");
+    press("Auto Rotate");
+    runFor(1s);
+    press(Btn3);
+    runFor(3s);
+    EXPECT_EQ(controller.GetRotation(0), 0);
+}
+
+TEST_F(Calibrating, DepthCurvePointsAreSetAndUnsetByReference)
+{
+    technique.GetChan(0)->setCurveState(options.DepthUnit(), DepthCurveSettings::CurveState::Volts);
+    record(100ms);
+    state.adjustDepthCurvesAction();
+    EXPECT_EQ(state.reviewDisplayMode(), ReviewDisplayMode::CURVE_ONLY);
+    press("Calibrate Curve");
+    EXPECT_EQ(state.WizardText(), "");
+    press("Done");
+
+    data.depthCurves().setDefectRefs({10, 20});
+    press("Calibrate Curve");
+    for (const float volts : {1.f, 3.f}) {
+        press("Set");
+        controller.CalibrationEntryDone(volts);
+        press(Right);
+    }
+    EXPECT_EQ(state.WizardText(), "20.00 mils: 'Unset' to reset or omit\n⇆: next/prev reference\n▣: change curve type");
+    EXPECT_NEAR(data.depthCurves().CalcDepth(0, 3, 0).value(), 20, 0.01);
+    press("Unset");
+    press("Set");
+    controller.CalibrationEntryDone(std::nullopt);
+    EXPECT_FALSE(data.depthCurves().HasDepthCurveCalPt(0, 1));
+
+    press("Done");
+    press("Done");
+    EXPECT_EQ(state.reviewDisplayMode(), ReviewDisplayMode::LISS_STRIP);
+}
+
+TEST_F(Calibrating, TheLiftoffWizardNullsOnTheMaterialThenTakesShimsAndAir)
+{
+    technique.setLiftoffRefs({4});
+    state.setActivePanel(PanelFunction::Calibration);
+    state.adjustCurvesAction();
+    for (const char* prompt :
+         {"Place probe on material surface.", "Place probe on material with 4.00 mils shim or coating.",
+          "Place probe in air.", "Failed to calibrate."}) {
+        press("Next");
+        runFor(100ms);
+        EXPECT_EQ(state.WizardText(), prompt);
+    }
+    press(LeftHold);
+    EXPECT_FALSE(state.LiveWizarding());
+    EXPECT_FALSE(state.IsAcquiring());
+}
+
+TEST_F(Calibrating, TheEncoderWizardSamplesByTimeAndKeepsTheMeasuredResolution)
+{
+    technique.setApplication("Surface Array");
+    technique.setProbe(ProbeType::SurfaceArray);
+    technique.setEncoderSampling(true);
+    controller.SelectTechnique(technique);
+    probe.EncoderAssembly().setAssemblyType(EncoderAssemblyType::Custom);
+    probe.EncoderAssembly().AxialEncoder()->setCountsPerCmOverride(100);
+    state.setActivePanel(PanelFunction::ProbeInfo);
+    const SignalCount askedForDistance(controller, &ECController::mainPageShowEncoderDistanceSetter);
+
+    faults.clear();
+    state.calibrateEncoderAction();
+    runFor(500ms);
+    EXPECT_EQ(data.NumSlices(), 100);
+    press("Set Start");
+    runFor(2s);
+    press("Set End");
+    EXPECT_EQ(askedForDistance(), 1);
+    data.encoder().setEncoderResolution(data.encoder().CalculateEncoderResolutionBasedOnStartAndEnd(5));
+    press("Done");
+
+    EXPECT_NEAR(probe.EncoderAssembly().AxialEncoder()->CountsPerCm(), 200, 1);
+    EXPECT_FALSE(state.IsAcquiring());
+    EXPECT_EQ(state.ActivePanel(), PanelFunction::ProbeInfo);
+    EXPECT_EQ(state.reviewDisplayMode(), ReviewDisplayMode::WATERFALL_PROBEINFO);
+    controller.StartAcquisition();
+    EXPECT_NEAR(options.LastCustomEncoderResolution.value(), 200, 1);
+    EXPECT_THAT(faults, testing::IsEmpty());
+}
+
+struct ConductivityWizard : Calibrating {
+    static constexpr int titanium = 2, brass = 5, alloy7075 = 6, copper = 9;
+
+    ConductivityWizard()
+    {
+        technique.setApplication("Conductivity and Coating Thickness");
+        technique.setProbe(ProbeType::Conductivity);
+        technique.GetChan(0)->setFreq(60'000);
+        technique.setConductivityRefs({{"Titanium", 48.6}, {"Brass", 7.184}, {"Copper", 1.724}});
+        technique.setLiftoffRefs({10});
+        controller.SelectTechnique(technique);
+    }
+
+    void place(int coupon, int shim)
+    {
+        controller.setConductivitySimulatedDataIndex(coupon);
+        controller.setConductivitySimulatedLiftoffLevel(shim);
+        runFor(1500ms);
+    }
+
+    void goToFirstCoupon()
+    {
+        press(Right, 2);
+        place(0, 0);
+        press("Next");
+        runFor(1500ms);
+    }
+
+    void takeAll(const std::vector<int>& coupons)
+    {
+        for (const int shim : {0, 2}) {
+            for (const int coupon : coupons) {
+                place(coupon, shim);
+                press("Next");
+            }
+        }
+    }
+
+    void calibrate()
+    {
+        press(LeftHold);
+        goToFirstCoupon();
+        takeAll({titanium, brass, copper});
+        press("Done");
+    }
+
+    double readingOn(int coupon)
+    {
+        controller.StartAcquisition();
+        place(coupon, 0);
+        const auto window = data.channel(0).conductivityData();
+        const PlanePoint point = window.at(window.length - 1);
+        return data.conductivity().read(point.h, point.v).conductivity.value;
+    }
+};
+
+TEST_F(ConductivityWizard, OpensInPlaceOfAnUncalibratedStartAndLeavesTheProbeReading)
+{
+    const SignalCount coupons(controller, &ECController::mainPageShowCondOrDefectRefsStandaloneSetter);
+    const SignalCount shims(controller, &ECController::mainPageShowLiftoffStandaloneSetter);
+    press(LeftHold);
+    EXPECT_FALSE(state.IsAcquiring());
+    EXPECT_EQ(state.NumWizardSteps(), 3 * 2 + 4);
+    EXPECT_EQ(softKeyTexts(), QStringList({"Cancel", "Add/Delete", "Next"}));
+
+    goToFirstCoupon();
+    EXPECT_EQ(coupons(), 1);
+    EXPECT_EQ(shims(), 1);
+    EXPECT_EQ(state.WizardText(), "Place probe on 3.55 %IACS Titanium surface.");
+    takeAll({titanium, brass, copper});
+    EXPECT_EQ(state.HelpText(), "Calibration complete!\nPress Done to finish, or < to go back.");
+
+    press("Done");
+    EXPECT_TRUE(state.IsAcquiring());
+    EXPECT_EQ(state.Keys().text(Btn3), "Vessimo™");
+    EXPECT_NEAR(readingOn(brass), 24, 0.3);
+    controller.HaltAcquisition();
+    EXPECT_NEAR(readingOn(alloy7075), 32, 1);
+}
+
+TEST_F(ConductivityWizard, AFailedNullIsTriedAgain)
+{
+    press(LeftHold);
+    unit.settings().set("instrument/null_fails", "true");
+    goToFirstCoupon();
+    EXPECT_EQ(state.WizardStep(), 2);
+    unit.settings().set("instrument/null_fails", "false");
+    press("Next");
+    runFrame();
+    EXPECT_EQ(state.WizardStep(), 3);
+}
+
+TEST_F(ConductivityWizard, CancellingOrBackingOutRestoresTheEarlierCalibration)
+{
+    calibrate();
+    const std::function<void()> exits[] = {[&] { press("Cancel"); }, [&] { press(Left, state.WizardStep() + 1); }};
+    for (const auto& exit : exits) {
+        controller.calibrateConductivityOrLiftoffCurves();
+        goToFirstCoupon();
+        takeAll({titanium, alloy7075, copper});
+        exit();
+        EXPECT_FALSE(state.LiveWizarding());
+        EXPECT_FALSE(state.IsAcquiring());
+        EXPECT_NEAR(readingOn(brass), 24, 0.3);
+    }
+}
+
+TEST_F(ConductivityWizard, AnotherPanelAsksFirstOnceSomethingHasBeenMeasured)
+{
+    const SignalCount questions(state, &AppState::mainPageAskQuestion);
+    press(LeftHold);
+    press("Next");
+    state.setActivePanel(PanelFunction::Display);
+    EXPECT_EQ(state.ActivePanel(), PanelFunction::Display);
+
+    press(LeftHold);
+    goToFirstCoupon();
+    for (const int answer : {1, 0}) {
+        state.setActivePanel(PanelFunction::Display);
+        EXPECT_TRUE(state.LiveWizarding());
+        state.questionDone(answer);
+    }
+    EXPECT_EQ(questions(), 2);
+    EXPECT_EQ(state.ActivePanel(), PanelFunction::Display);
+    EXPECT_FALSE(state.IsAcquiring());
+}
+
+} // namespace

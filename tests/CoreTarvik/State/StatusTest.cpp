@@ -1,0 +1,114 @@
+#include "support/Instrument/TestInstrument.h"
+
+namespace {
+
+struct Status : testing::Test, TestInstrument {
+    void useArrayTechnique()
+    {
+        technique.setApplication("Surface Array");
+        technique.setProbe(ProbeType::SurfaceArray);
+        controller.SelectTechnique(technique);
+    }
+
+    static Inquiry array(const QString& partNumber)
+    {
+        return {.FlexArrayPresent = true,
+                .FlexArrayPartNumber = partNumber,
+                .FlexArrayName = "Own name",
+                .FlexArrayDistance = 5022,
+                .FlexArraySeconds = 61};
+    }
+};
+
+TEST_F(Status, AFaultIsShownLoggedOrDroppedAndMayStopAcquisition)
+{
+    const struct {
+        FaultInfo fault;
+        QString shown;
+        bool stops;
+    } cases[] = {
+        {{.Fault = 1015, .IsFatal = true}, "Received fault:\nNo data from instrument.", true},
+        {{.Fault = 1003, .IsError = true}, "Received fault:\n1003", true},
+        {{.Fault = 1024, .IsError = true}, "Received fault:\nCORVANE-iD problem.", false},
+        {{.Fault = 1026, .IsError = true}, "Received fault:\nCRC problem.", true},
+        {{.Fault = 128, .IsWarning = true}, "Received fault:\nFailed Instrument Null.", false},
+        {{.Fault = 1000, .IsWarning = true}, "", false},
+        {{.Fault = 1016, .IsError = true, .Param1 = 71}, "", false},
+        {{.Fault = 1019, .IsError = true, .Param1 = 3300, .Param2 = 2950}, "", false},
+    };
+    const LogCapture log;
+    for (const auto& [fault, shown, stops] : cases) {
+        SCOPED_TRACE(fault.Fault);
+        faults.clear();
+        controller.StartAcquisition();
+        emit state.Status().Fault(fault);
+        EXPECT_EQ(faults.join(""), shown);
+        EXPECT_EQ(state.IsAcquiring(), !stops);
+    }
+    EXPECT_TRUE(log.contains("Temperature too high.\n\n71 Degrees c"));
+    EXPECT_TRUE(log.contains("Expected: 3.3\nActual: 2.95"));
+}
+
+TEST_F(Status, ANewArrayOpensTheProbePanelWithItsUsage)
+{
+    useArrayTechnique();
+    options.setLengthUnit(LengthUnit::CM);
+    state.Status_ProbeChanged(array("ORVIL-K07"));
+    EXPECT_EQ(state.ActivePanel(), PanelFunction::ProbeInfo);
+    EXPECT_EQ(probe.FlexName(), "ORVIL-04X012/60to2400kHz-0003007");
+    EXPECT_EQ(probe.FlexDistance(), "10 cm");
+    EXPECT_EQ(probe.FlexTime(), "00:01:01");
+
+    state.setActivePanel(PanelFunction::Display);
+    state.Status_ProbeChanged(array("ORVIL-K07"));
+    EXPECT_EQ(state.ActivePanel(), PanelFunction::Display);
+    state.Status_ProbeChanged(array("STRANGER"));
+    EXPECT_EQ(probe.FlexName(), "Own name");
+}
+
+TEST_F(Status, AnArrayUnderAPencilTechniqueHasNoDistance)
+{
+    controller.SelectTechnique(technique);
+    state.Status_FlexUsageUpdate(array(probe.FlexId()));
+    EXPECT_EQ(probe.FlexDistance(), "");
+    EXPECT_EQ(probe.FlexTime(), "00:01:01");
+}
+
+TEST_F(Status, AMismatchedArrayRefusesTheStartAndIsComplainedOfUntilItMatches)
+{
+    useArrayTechnique();
+    controller.simulateOneWireInstall();
+    controller.StartAcquisition();
+    EXPECT_FALSE(state.IsAcquiring());
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults[0].startsWith("PROBE TYPE MISMATCH DETECTED"));
+    EXPECT_EQ(state.TechniqueState(), TechFunction::TechView);
+
+    state.setProbeMismatch(true);
+    controller.simulateOneWireInstall();
+    EXPECT_EQ(faults.size(), 2);
+    state.Status_ProbeChanged(array("QMBT-620"));
+    EXPECT_EQ(faults.size(), 2);
+    EXPECT_EQ(state.ActivePanel(), PanelFunction::ProbeInfo);
+}
+
+TEST_F(Status, AnArrayPluggedInDuringReviewIsTheLiveOneAfterwards)
+{
+    record(100ms);
+    controller.SelectStoredDataFile(saveDataFile("run"));
+    state.Status_ProbeChanged(array("ORVIL-K07"));
+    EXPECT_EQ(probe.FlexId(), "QMBT-620");
+    controller.exitReviewMode();
+    EXPECT_EQ(probe.FlexId(), "ORVIL-K07");
+}
+
+TEST_F(Status, ALostRemoteInstrumentStopsAcquisitionAndTurnsToSimulation)
+{
+    controller.StartAcquisition();
+    state.Status_DeviceConnectionChanged(false);
+    EXPECT_FALSE(state.IsAcquiring());
+    EXPECT_EQ(options.AcquisitionMode(), AcquisitionMode::Simulation);
+    EXPECT_EQ(faults, QStringList{"Lost Connection To Instrument"});
+}
+
+} // namespace
