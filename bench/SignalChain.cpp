@@ -156,8 +156,8 @@ void benchTick(std::string_view name, TarvoTechnique& technique, FilterSettings 
     Bench::report(fmt::format("Tick, {}", name), full, "real time", 1000.0 / ticksPerSecond, 1 / 50.0);
     Bench::report(fmt::format("Tick with a full buffer, {}", name), full, "with 5 s in it", early, 1.2);
     Bench::report(fmt::format("Allocations in 3,720 ticks, {}", name), allocatedInTicks, "fewer than", 1, 0, "");
-    Bench::report(fmt::format("Memory, {}", name), residentMegabytes() - before, "its rings", acquisition.ringMegabytes(),
-                  1.1, "MB");
+    Bench::report(fmt::format("Memory, {}", name), residentMegabytes() - before, "its rings",
+                  acquisition.ringMegabytes(), 1.1, "MB");
 }
 
 } // namespace

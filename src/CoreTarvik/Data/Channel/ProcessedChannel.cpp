@@ -18,8 +18,11 @@ PreparedWindow ProcessedChannel::prepareRows(double trans_pct)
 
 void ProcessedChannel::balanceData(int end_offset)
 {
-    const AlignedSignal signal = filterChain.signal();
-    const int slice = filterChain.shownSlices() - 1 - end_offset;
+    const bool filtered = !host.FiltersDisabled() && filterChain.plan() != FilterPlan{};
+    AlignedSignal signal = filterChain.signal();
+    if (!filtered)
+        signal.slew = {};
+    const int slice = (filtered ? filterChain.shownSlices() : NumSlices()) - 1 - end_offset;
     coilSettings.edit([&](ChannelSettings& settings, int coil) {
         const PlanePoint level = slice >= 0 ? signal.at(slice, coil) : PlanePoint{};
         settings.null_h = Base::roundTo<std::int16_t>(level.h);

@@ -31,6 +31,7 @@ public:
     void RevalidatePreparedData() { filterChain.RevalidatePreparedData(); }
 
     /// Makes each coil's filtered signal, `end_offset` slices before the newest one shown, its null.
+    /// Without filters it takes the raw samples, whose rows are not lined up.
     void balanceData(int end_offset);
 
 protected:

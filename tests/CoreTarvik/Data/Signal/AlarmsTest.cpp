@@ -78,7 +78,9 @@ TEST_F(Alarms, WhileAcquiringTheLastFrameDecidesWhetherAChannelAlarms)
 TEST_F(Alarms, SaturationIsReportedForTheChannelThatOwnsTheBit)
 {
     technique.setNumFreqs(2);
-    info = [](int slice) { return InfoChannel::Slice{.saturation = {0, 0, 0, 0, 0, std::int16_t(slice % 20 == 3 ? -32768 : 0)}}; };
+    info = [](int slice) {
+        return InfoChannel::Slice{.saturation = {0, 0, 0, 0, 0, std::int16_t(slice % 20 == 3 ? -32768 : 0)}};
+    };
     start();
     data.alarms().setSatMasks({0, 0, 0, 0, 0, 0x7FFF, 0, 0, 0, 0, 0, -32768});
     EXPECT_THAT(tick(10).saturation, ElementsAre(1));
@@ -91,7 +93,9 @@ TEST_F(Alarms, TwoLongStepsInARowAreTooFastButOneIsNot)
 {
     useArray(DriveMode::Absolute);
     int count = 5000;
-    info = [&](int slice) { return InfoChannel::Slice{.axial = count += slice == 5 || slice == 19 || slice == 20 ? 28 : 27}; };
+    info = [&](int slice) {
+        return InfoChannel::Slice{.axial = count += slice == 5 || slice == 19 || slice == 20 ? 28 : 27};
+    };
     start();
     EXPECT_FALSE(tick(20).too_fast);
     EXPECT_TRUE(tick(1).too_fast);

@@ -14,7 +14,9 @@ protected:
     {
         technique.setNumFreqs(2);
         technique.setMixActive(true);
-        signal = [](int slice, int chan, int) { return counts(noiseAt(slice, 0, 500) * (2 - chan) + 100 * (1 - chan), 0); };
+        signal = [](int slice, int chan, int) {
+            return counts(noiseAt(slice, 0, 500) * (2 - chan) + 100 * (1 - chan), 0);
+        };
     }
 };
 
@@ -114,7 +116,11 @@ TEST_F(DataSet, WhileAcquiringAChangeOfScaleReachesTheOlderSlicesLater)
 TEST_F(DataSet, KnowsHowFarItsFiltersLagAndCanShowTheDataWithoutThem)
 {
     signal = [](int slice, int, int) { return counts(0, slice == 50 ? 900 : 0); };
-    setFilters(0, {.median_active = true, .median_continuous = true, .spike_active = true, .spike_length = 31, .ma_active = true});
+    setFilters(0, {.median_active = true,
+                   .median_continuous = true,
+                   .spike_active = true,
+                   .spike_length = 31,
+                   .ma_active = true});
     start();
     feed(100);
     EXPECT_EQ(data.filters().alarm_filter_delay_offset(), 20);
@@ -202,7 +208,9 @@ TEST_F(DataSet, SuppressionCancelsWhatBothFrequenciesSeeEvenWhenTheFitIsSingular
 TEST_F(DataSet, TurboMixingCancelsASignalThatArrivesOneSliceApart)
 {
     useMix();
-    signal = [](int slice, int chan, int) { return counts(noiseAt(slice + chan, 0, 500), noiseAt(slice - chan, 1, 500)); };
+    signal = [](int slice, int chan, int) {
+        return counts(noiseAt(slice + chan, 0, 500), noiseAt(slice - chan, 1, 500));
+    };
     start();
     feed(100);
     data.channel(2).TurboMixing = true;
@@ -249,6 +257,7 @@ TEST_F(DataSet, ASweepIsReducedToItsStrongestAndWeakestFrequency)
     technique.initSweptFreqMode();
     signal = [](int slice, int chan, int) { return counts(3 * (chan + slice), 4 * (chan + slice)); };
     start();
+    data.filters().setDisabled(true);
     feed(3);
     feed(3);
     const int last = data.NumChans() - 1;
@@ -303,8 +312,12 @@ TEST(GainUnits, ConvertBetweenDecibelsAndVoltsPerDivision)
     EXPECT_NEAR(convertFromDbToMillvoltsPerDiv(0), 2000, 1e-9);
     EXPECT_NEAR(convertFromMillvoltsPerDivToDb(1000), 6.0206, 1e-4);
     EXPECT_EQ(ScaleStr(convertToDisplayScale(40.04), ScaleUnit::DB), "40 dB");
-    for (const auto& [dB, text] : {std::pair{0, "2 v/d"}, {10, "632 mV/d"}, {30, "63.2 mV/d"}, {50, "6.32 mV/d"},
-                                   {70, "0.632 mV/d"}, {90, "0.0632 mV/d"}})
+    for (const auto& [dB, text] : {std::pair{0, "2 v/d"},
+                                   {10, "632 mV/d"},
+                                   {30, "63.2 mV/d"},
+                                   {50, "6.32 mV/d"},
+                                   {70, "0.632 mV/d"},
+                                   {90, "0.0632 mV/d"}})
         EXPECT_EQ(ScaleStr(convertToDisplayScale(dB), ScaleUnit::VOLTS), text);
 }
 

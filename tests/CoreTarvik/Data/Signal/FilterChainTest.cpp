@@ -250,7 +250,9 @@ TEST(FilterChain, AReviewedMedianCarriesOnWhenMoreSlicesArrive)
 TEST(GreenZone, FlattensNoiseInBlocksOfFourAndLeavesAnExcursionAndItsNeighbours)
 {
     LoneChannel lone({}, {.spike_active = true, .spike_length = 9, .greenzone_cutoff = 100}, 100);
-    lone.signal = [](int slice, int) { return slice == 20 ? counts(5, 500) : slice % 3 ? counts(8, -9) : counts(-2, 1); };
+    lone.signal = [](int slice, int) {
+        return slice == 20 ? counts(5, 500) : slice % 3 ? counts(8, -9) : counts(-2, 1);
+    };
     while (lone.fed < 40)
         lone.feed(4);
 

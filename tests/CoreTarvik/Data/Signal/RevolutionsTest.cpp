@@ -47,7 +47,8 @@ TEST_F(ScannerData, FindsRevolutionsBetweenOffsetTriggers)
     EXPECT_EQ(data.AvailableScans(), 2);
     EXPECT_EQ(marks.getEnclosedTrigSlices(0), RingLayout(210, 1, 100, 1000));
     EXPECT_EQ(marks.getEnclosedTrigSlices(2), std::nullopt);
-    for (const auto& [end_offset, number, valid] : {std::tuple{39, 0, false}, {40, 1, true}, {239, 2, true}, {240, 3, false}}) {
+    for (const auto& [end_offset, number, valid] :
+         {std::tuple{39, 0, false}, {40, 1, true}, {239, 2, true}, {240, 3, false}}) {
         EXPECT_EQ(marks.trigsFromEnd(end_offset).number, number);
         EXPECT_EQ(marks.trigsFromEnd(end_offset).valid, valid);
     }
@@ -104,7 +105,9 @@ TEST_F(ScannerData, AMultiDriveMergeAddsItsSourcesButKeepsItsAlarmOnTheReflectio
 
 TEST_F(ScannerData, CentringFromASweepTakesTheQuietestPointOfTheRevolution)
 {
-    signal = [](int slice, int, int) { return slice == 150 ? counts(1, 0) : slice == 250 ? counts(0, 2) : counts(9, 9); };
+    signal = [](int slice, int, int) {
+        return slice == 150 ? counts(1, 0) : slice == 250 ? counts(0, 2) : counts(9, 9);
+    };
     start();
     feed(350);
     data.cursor().set2dCursor(0, 0.9);
@@ -169,6 +172,7 @@ TEST_F(ScannerData, ALayerSourceThatIsNotAcquiredYetFallsBackToTheLastChannel)
     data.updateLiveTechParams(technique);
     EXPECT_EQ(data.basechan(1), 0);
 
+    data.layerChannel()->coils().setScale(1, 1);
     feed(2500);
     EXPECT_EQ(data.prepared(1).at(500).h, 2300);
 }

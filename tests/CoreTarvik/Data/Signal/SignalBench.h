@@ -36,17 +36,17 @@ inline std::vector<PlanePoint> pointsOf(const PreparedWindow& window)
 }
 
 /// Whether `actual` is how `expected` ends.
-inline testing::AssertionResult endsAlike(const std::vector<PlanePoint>& actual, const std::vector<PlanePoint>& expected,
-                                          float tolerance)
+inline testing::AssertionResult endsAlike(const std::vector<PlanePoint>& actual,
+                                          const std::vector<PlanePoint>& expected, float tolerance)
 {
     if (actual.empty() || actual.size() > expected.size())
         return testing::AssertionFailure() << actual.size() << " values for " << expected.size();
     for (std::size_t at = 0; at < actual.size(); ++at) {
         const PlanePoint wanted = expected[expected.size() - actual.size() + at];
         if (!((actual[at] - wanted).squaredMagnitude() <= tolerance * tolerance))
-            return testing::AssertionFailure() << "value " << at << " of " << actual.size() << " is "
-                                               << testing::PrintToString(actual[at]) << ", not "
-                                               << testing::PrintToString(wanted);
+            return testing::AssertionFailure()
+                   << "value " << at << " of " << actual.size() << " is " << testing::PrintToString(actual[at])
+                   << ", not " << testing::PrintToString(wanted);
     }
     return testing::AssertionSuccess();
 }
@@ -103,7 +103,7 @@ struct SignalBench {
     {
         std::vector<std::int16_t> block;
         for (const int end = fed + slices; fed < end; ++fed) {
-            for (int chan = 0; chan < technique.NumRawChans(); ++chan) {
+            for (int chan = 0; chan < data.Technique().NumRawChans(); ++chan) {
                 const ECChannel& channel = data.channel(chan);
                 for (int coil = 0; channel.Type() != ChanType::KellTrans && coil < channel.NumCoils(); ++coil) {
                     const EcDataPoint sample = signal(fed, chan, coil);
