@@ -49,7 +49,7 @@ struct Decimal {
         digits.resize(std::max(exponent + places, 0));
         dropTrailing(upwards ? '9' : '0');
         if (upwards && digits.empty()) {
-            digits = "1";
+            digits.push_back('1');
             ++exponent;
         } else if (upwards) {
             ++digits.back();
