@@ -254,6 +254,7 @@ struct NoiseTesting : Acquiring {
         std::vector<QStringList> lines;
         for (const QString& line : QString(contentOf(folder / namesIn(folder).at(0))).split('\n', Qt::SkipEmptyParts))
             lines.push_back(line.split(' '));
+        std::filesystem::remove(folder / namesIn(folder).at(0));
         return lines;
     }
 };
@@ -271,7 +272,6 @@ TEST_F(NoiseTesting, NeedsADriveAndWritesALineForEachFrequencyEveryTime)
         EXPECT_EQ(lines[3].at(0), "70000");
         EXPECT_GT(lines[3].at(1).toDouble(), 0);
         EXPECT_LT(lines[3].at(1).toDouble(), 200);
-        std::filesystem::remove_all(root / "usb/STICK/Tarvik/NoiseTests");
     }
 }
 

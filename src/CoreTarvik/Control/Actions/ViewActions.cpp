@@ -84,7 +84,7 @@ void ViewActions::panelChanged()
 
 void ViewActions::toolsFunctionChanged(ToolsFunction previous)
 {
-    // Not the setter of the next function: that opens later, by a key.
+    // A range setter must not outlive the test that it belongs to.
     if (previous != ToolsFunction::Idle)
         emit controller.mainPageCloseStandaloneSetter();
     state.exitTestModes();
