@@ -4,6 +4,8 @@
 #include <bit>
 #include <new>
 
+#include <sys/mman.h>
+
 namespace Dsp {
 namespace {
 
@@ -74,11 +76,18 @@ inline unsigned OrderedShortArray::Histogram::usedBelow(unsigned bin) const
     return word * 64 + highestBit(found);
 }
 
-OrderedShortArray::OrderedShortArray(int length, bool prefilled, std::int16_t value)
-    : histogram(static_cast<Histogram*>(std::calloc(1, sizeof(Histogram)))), arrivals(std::max(1, length))
+void OrderedShortArray::Unmap::operator()(Histogram* pages) const
 {
-    if (!histogram)
+    munmap(pages, sizeof(Histogram));
+}
+
+OrderedShortArray::OrderedShortArray(int length, bool prefilled, std::int16_t value) : arrivals(std::max(1, length))
+{
+    void* zeros = mmap(nullptr, sizeof(Histogram), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (zeros == MAP_FAILED)
         throw std::bad_alloc();
+    madvise(zeros, sizeof(Histogram), MADV_NOHUGEPAGE);
+    histogram.reset(static_cast<Histogram*>(zeros));
     if (prefilled)
         fill(value);
 }

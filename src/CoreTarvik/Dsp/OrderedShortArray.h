@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <cstdlib>
 #include <memory>
 #include <vector>
 
@@ -46,12 +45,12 @@ private:
         [[nodiscard]] unsigned usedBelow(unsigned bin) const;
     };
 
-    struct Free {
-        void operator()(void* memory) const { std::free(memory); }
+    struct Unmap {
+        void operator()(Histogram* pages) const;
     };
 
-    /// From calloc, so that the pages of values that never occur take no memory.
-    std::unique_ptr<Histogram, Free> histogram;
+    /// In pages of its own, so that those of values which never occur take no memory.
+    std::unique_ptr<Histogram, Unmap> histogram;
     std::vector<std::uint16_t> arrivals;
     int next = 0;
     int held = 0;

@@ -26,22 +26,38 @@ struct AlignedSignal {
     /// How far back the figure-six filter's first tap lies; 0 when it is off.
     int figureSixSlices = 0;
 
-    [[nodiscard]] PlanePoint at(int slice, int coil) const
+    [[nodiscard]] PlanePoint at(int slice, int coil) const { return corrected(sourceSlices(slice)[coil % 2], coil); }
+
+    /// Writes slices to their own entries of `target`.
+    void read(int firstSlice, int slices, PlaneRings& target) const
     {
-        if (slew.largest() > 0)
-            slice += slewAt(slice, coil);
-        const PlanePoint point = filtered.at(held.index(slice, coil));
-        if (differenceSlices == 0 && figureSixSlices == 0)
-            return point;
-        return point - (figureSixSlices ? figureSix(slice, coil) : earlier(slice, coil, differenceSlices));
+        if (slew.largest() == 0 && !subtractsBackground())
+            return filtered.copy(held.part(firstSlice, slices), target);
+        for (int slice = firstSlice; slice < firstSlice + slices; ++slice) {
+            const std::array sources = sourceSlices(slice);
+            const int entry = held.index(slice);
+            for (int coil = 0; coil < held.width; ++coil)
+                target.set(entry + coil, corrected(sources[coil % 2], coil));
+        }
     }
 
 private:
-    [[nodiscard]] int slewAt(int slice, int coil) const
+    [[nodiscard]] bool subtractsBackground() const { return differenceSlices > 0 || figureSixSlices > 0; }
+
+    /// Where the even and the odd coils were over the spot that the front row passed at `slice`.
+    [[nodiscard]] std::array<int, 2> sourceSlices(int slice) const
     {
         const int end_offset = held.length - 1 - slice;
-        const bool otherRow = oddCoilsInOtherRow && coil % 2 == 1;
-        return info.encoderCountingUp(end_offset + 1, end_offset) != otherRow ? slew.pos : slew.neg;
+        const bool up = slew.pos != slew.neg && info.encoderCountingUp(end_offset + 1, end_offset);
+        return {slice + (up ? slew.pos : slew.neg), slice + (up != oddCoilsInOtherRow ? slew.pos : slew.neg)};
+    }
+
+    [[nodiscard]] PlanePoint corrected(int slice, int coil) const
+    {
+        const PlanePoint point = filtered.at(held.index(slice, coil));
+        if (!subtractsBackground())
+            return point;
+        return point - (figureSixSlices ? figureSix(slice, coil) : earlier(slice, coil, differenceSlices));
     }
 
     /// Before the oldest slice lie zeros, or in a full ring the newest slices.

@@ -13,6 +13,27 @@ PlanePoint shown(const ChannelSettings& coil, PlanePoint counts, bool subtractNu
     return {coil.prepareHorz(counts.h, counts.v, subtractNull), coil.prepareVert(counts.h, counts.v, subtractNull)};
 }
 
+/// Turns whole slices of counts into display values.
+void showInPlace(std::span<const ChannelSettings> coils, bool subtractNull, float* horz, float* vert, int entries)
+{
+    const auto show = [&](const ChannelSettings& coil, int entry) {
+        const PlanePoint point = shown(coil, {horz[entry], vert[entry]}, subtractNull);
+        horz[entry] = point.h;
+        vert[entry] = point.v;
+    };
+    if (coils.size() == 1) {
+        // A copy stays in registers, so that the loop is vectorised.
+        const ChannelSettings only = coils[0];
+        for (int entry = 0; entry < entries; ++entry)
+            show(only, entry);
+        return;
+    }
+    for (int entry = 0; entry < entries;) {
+        for (const ChannelSettings& coil : coils)
+            show(coil, entry++);
+    }
+}
+
 } // namespace
 
 void FilterChain::attach(const RawRing& ring)
@@ -207,11 +228,10 @@ void FilterChain::display(const AlignedSignal& source, std::span<const ChannelSe
     const bool subtractNull = subtractsNull();
     const bool parallel = (end - firstSlice) * held().width > parallelAboveEntries;
     forEachSection(firstSlice, end, parallel, [&](int, Base::Section section) {
-        for (int slice = section.begin; slice < section.end; ++slice) {
-            const int entry = source.held.index(slice);
-            for (int coil = 0; coil < source.held.width; ++coil)
-                prepared.set(entry + coil, shown(coils[coil], source.at(slice, coil), subtractNull));
-        }
+        source.read(section.begin, section.size(), prepared);
+        source.held.part(section.begin, section.size()).forEachStretch([&](int first, int entries, int) {
+            showInPlace(coils, subtractNull, &prepared.horz[first], &prepared.vert[first], entries);
+        });
     });
 }
 

@@ -24,10 +24,10 @@ int LinearStage::update(const RingLayout& held, const StageOutput& input, int st
     const int begin = std::clamp(half, first, held.length);
     const int end = std::max(begin, held.length - half);
 
-    passThrough(held.part(first, begin - first), input);
+    input.copy(held.part(first, begin - first), filtered);
     forEachSection(begin, end, (end - begin) * held.width > parallelAboveEntries,
                    [&](int worker, Base::Section slices) { filter(held, input, slices, straightInputs[worker]); });
-    passThrough(held.newest(held.length - end), input);
+    input.copy(held.newest(held.length - end), filtered);
     return held.length - first;
 }
 
@@ -36,19 +36,11 @@ void LinearStage::filter(const RingLayout& held, const StageOutput& input, Base:
     const int reach = (window - 1) * held.width;
     for (int slice = slices.begin; slice < slices.end; slice += batchSlices) {
         const int count = std::min(batchSlices, slices.end - slice);
-        input.read(held.part(slice - window / 2, count + window - 1), straight.horz.data(), straight.vert.data());
+        input.straighten(held.part(slice - window / 2, count + window - 1), straight);
         held.part(slice, count).forEachStretch([&](int first, int entries, int before) {
             for (const auto component : {&PlaneRings::horz, &PlaneRings::vert})
                 kernel(std::span(straight.*component).subspan(before, entries + reach),
                        std::span(filtered.*component).subspan(first, entries));
         });
     }
-}
-
-void LinearStage::passThrough(const RingLayout& run, const StageOutput& input)
-{
-    run.forEachStretch([&](int first, int entries, int) {
-        for (int entry = first; entry < first + entries; ++entry)
-            filtered.set(entry, input.at(entry));
-    });
 }

@@ -22,7 +22,6 @@ public:
 
 private:
     void filter(const RingLayout& held, const StageOutput& input, Base::Section slices, PlaneRings& straight);
-    void passThrough(const RingLayout& run, const StageOutput& input);
 
     int window;
     Kernel kernel;

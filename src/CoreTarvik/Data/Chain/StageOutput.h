@@ -14,19 +14,20 @@ struct StageOutput {
     {
         if (filtered)
             return {filtered->horz[entry], filtered->vert[entry]};
-        const EcDataPoint sample = median ? samples[entry].less(median[entry]) : samples[entry];
+        const EcDataPoint sample = countsAt(entry);
         return {static_cast<float>(sample.h), static_cast<float>(sample.v)};
     }
 
-    /// Lays a run of the ring out straight.
-    void read(const RingLayout& run, float* horz, float* vert) const
+    /// Lays a run of the ring out straight, from the start of `target`.
+    void straighten(const RingLayout& run, PlaneRings& target) const;
+    /// Writes a run to its own entries of `target`.
+    void copy(const RingLayout& run, PlaneRings& target) const;
+
+private:
+    [[nodiscard]] EcDataPoint countsAt(int entry) const
     {
-        run.forEachStretch([&](int first, int entries, int before) {
-            for (int offset = 0; offset < entries; ++offset) {
-                const PlanePoint point = at(first + offset);
-                horz[before + offset] = point.h;
-                vert[before + offset] = point.v;
-            }
-        });
+        return median ? samples[entry].less(median[entry]) : samples[entry];
     }
+
+    void read(int firstEntry, int entries, PlaneRings& target, int targetEntry) const;
 };

@@ -86,6 +86,26 @@ TEST_F(Conductivity, AirAndReadingsBeyondTheCurvesAreNotValid)
     EXPECT_NEAR(read(reading(30, 50)).liftoff.value, 50, 1);
 }
 
+TEST_F(Conductivity, AReadingOutsideTheLimitsAlarmsButAirDoesNot)
+{
+    technique.setCondAlarmOn(true);
+    technique.setLiftoffAlarmOn(true);
+    runWizard();
+    const auto alarmsAt = [&](EcDataPoint point) {
+        restAt(point);
+        return data.alarms().checkAlarms(1).has_value();
+    };
+    const EcDataPoint coupon = reading(30, 2);
+    const double shown = Base::roundEven(read(coupon).conductivity.value, 2);
+
+    context.conductivityAlarm = {shown + 0.004, shown - 0.004};
+    EXPECT_FALSE(alarmsAt(coupon));
+    EXPECT_TRUE(alarmsAt(reading(31, 2)));
+    EXPECT_FALSE(alarmsAt({}));
+    context.liftoffAlarm = {0, 1};
+    EXPECT_TRUE(alarmsAt(coupon));
+}
+
 TEST_F(Conductivity, DriftIsTakenOffTheFirstPointAsOffTheLaterOnes)
 {
     runWizard();
