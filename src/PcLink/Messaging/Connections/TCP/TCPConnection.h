@@ -1,0 +1,30 @@
+#pragma once
+
+#include "PcLink/Messaging/Connections/Connection.h"
+#include "PcLink/Messaging/Network/Sockets.h"
+
+namespace PcLink {
+
+/// A connection over a stream socket, with a thread of its own that reads.
+class TCPConnection final : public Connection {
+public:
+    /// The connection with these end points, made and established unless it exists. Without a socket it connects out.
+    static std::shared_ptr<Connection> GetConnection(LinkHub& hub, ConnectionInfo connectionInfo, const OptionsOrDefault& defaultSendReceiveOptions = {},
+                                                     bool establishIfRequired = true, const std::shared_ptr<TcpSocket>& accepted = {});
+
+private:
+    TCPConnection(LinkHub& hub, const ConnectionInfo& connectionInfo, const OptionsOrDefault& options, const std::shared_ptr<TcpSocket>& accepted);
+
+    void EstablishConnectionSpecific() override;
+    void CloseConnectionSpecific() override { socket->Close(); }
+    std::vector<double> SendStreams(std::span<const StreamSendWrapper> streams, double maxSendTimePerKB) override;
+
+    void ConnectSocket();
+    void StartIncomingDataListen();
+    void readUntilClosed();
+
+    const bool outgoing;
+    const std::shared_ptr<TcpSocket> socket;
+};
+
+} // namespace PcLink

@@ -1,0 +1,133 @@
+#include "PcLink/Messaging/Packets/PacketHandlerTable.h"
+
+#include "PcLink/Messaging/Failures.h"
+#include "PcLink/Messaging/Tools/LinkLog.h"
+
+namespace PcLink {
+
+void PacketHandlerTable::AppendIncomingPacketHandler(const std::string& packetType, const PacketHandler& handler,
+                                                     const OptionsOrDefault& options)
+{
+    if (packetType == ReservedPacketType::Unmanaged)
+        checkUnmanaged(options);
+    {
+        const SendReceiveOptions& wanted = options ? *options : defaultHandlerOptions();
+        const std::lock_guard lock(tableMutex);
+        Entry& entry = entries.try_emplace(packetType, Entry{wanted, {}}).first->second;
+        if (!entry.options.OptionsCompatible(wanted))
+            throw PacketHandlerException("The provided SendReceiveOptions are not compatible with existing SendReceiveOptions already specified for this packetTypeStr.");
+        if (std::ranges::count(entry.handlers, handler) > 0)
+            throw PacketHandlerException("This specific packet handler delegate already exists for the provided packetTypeStr.");
+        entry.handlers.push_back(handler);
+    }
+    note("Added {0}incoming packetHandler for '{1}' packetType{2}", packetType);
+}
+
+void PacketHandlerTable::checkUnmanaged(const OptionsOrDefault& options) const
+{
+    const auto refuse = [global = !options && level == Level::Global](std::string_view fault) {
+        const std::string text = fmt::format("Attempted to add packet handler for an unmanaged packet type when the {} send receive options {}", global ? "global" : "provided", fault);
+        if (global)
+            throw InvalidOperationException(text);
+        throw ArgumentException(text);
+    };
+    const SendReceiveOptions& wanted = options ? *options : defaultHandlerOptions();
+    if (!wanted.HasNullSerializer())
+        refuse("serializer was not NullSerializer.");
+    if (!wanted.DataProcessors().empty())
+        refuse("contains data processors. Data processors may not be used inline with unmanaged packet types.");
+}
+
+PacketHandler PacketHandlerTable::AppendIncomingUnmanagedPacketHandler(PacketHandlerCallBackDelegate<Bytes> callback)
+{
+    return AppendIncomingPacketHandler<Bytes>(ReservedPacketType::Unmanaged, std::move(callback), SendReceiveOptions());
+}
+
+bool PacketHandlerTable::IncomingPacketHandlerExists(const std::string& packetType) const
+{
+    return !GetPacketHandlerWrappers(packetType).empty();
+}
+
+bool PacketHandlerTable::IncomingPacketHandlerExists(const std::string& packetType, const PacketHandler& handler) const
+{
+    return std::ranges::count(GetPacketHandlerWrappers(packetType), handler) > 0;
+}
+
+void PacketHandlerTable::RemoveIncomingPacketHandler(const std::string& packetType, const PacketHandler& handler)
+{
+    std::unique_lock lock(tableMutex);
+    const auto entry = entries.find(packetType);
+    if (entry == entries.end() || entry->second.handlers.empty())
+        return;
+    std::erase(entry->second.handlers, handler);
+    const bool remain = !entry->second.handlers.empty();
+    if (!remain)
+        entries.erase(entry);
+    lock.unlock();
+    note(remain ? "Removed a {0}packetHandler for '{1}' packetType. Handlers remain{2}"
+                : "Removed a {0}packetHandler for '{1}' packetType. No handlers remain{2}", packetType);
+}
+
+void PacketHandlerTable::RemoveIncomingPacketHandler(const std::string& packetType)
+{
+    std::unique_lock lock(tableMutex);
+    const auto entry = entries.find(packetType);
+    if (entry == entries.end() || entry->second.handlers.empty())
+        return;
+    if (level == Level::Global)
+        entries.erase(entry);
+    else
+        entry->second.handlers.clear();
+    lock.unlock();
+    note("Removed all {0}incoming packetHandlers for '{1}' packetType{2}", packetType);
+}
+
+void PacketHandlerTable::RemoveIncomingPacketHandler()
+{
+    std::unique_lock lock(tableMutex);
+    if (level == Level::Global)
+        entries.clear();
+    for (auto& [packetType, entry] : entries)
+        entry.handlers.clear();
+    lock.unlock();
+    note(level == Level::Global ? "Removed all incoming packetHandlers for all packetTypes"
+                                : "Removed all {0}incoming packetHandlers for all packetTypes{2}");
+}
+
+std::optional<SendReceiveOptions> PacketHandlerTable::PacketTypeUnwrapperOptions(const std::string& packetType) const
+{
+    const std::lock_guard lock(tableMutex);
+    const auto entry = entries.find(packetType);
+    return entry == entries.end() ? std::nullopt : std::optional(entry->second.options);
+}
+
+std::vector<PacketHandler> PacketHandlerTable::GetPacketHandlerWrappers(const std::string& packetType) const
+{
+    const std::lock_guard lock(tableMutex);
+    const auto entry = entries.find(packetType);
+    return entry == entries.end() ? std::vector<PacketHandler>() : entry->second.handlers;
+}
+
+void PacketHandlerTable::copyHandlersTo(PacketHandlerTable& other) const
+{
+    std::unique_lock lock(tableMutex);
+    const auto copies = entries;
+    lock.unlock();
+    for (const auto& [packetType, entry] : copies) {
+        for (const PacketHandler& handler : entry.handlers)
+            other.AppendIncomingPacketHandler(packetType, handler, entry.options);
+    }
+}
+
+void PacketHandlerTable::note(std::string_view pattern, std::string_view packetType) const
+{
+    if (!tableLog.LoggingEnabled())
+        return;
+    switch (level) {
+    case Level::Global: return tableLog.info(pattern, "", packetType, ".");
+    case Level::Connection: return tableLog.info(pattern, "connection specific ", packetType, " with " + ownerText());
+    case Level::Listener: return tableLog.info(pattern, "listener specific ", packetType, " on listener " + ownerText());
+    }
+}
+
+} // namespace PcLink
