@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <fstream>
+#include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
 
@@ -89,6 +90,26 @@ std::error_code writeFileSafely(const fs::path& target, ByteView bytes)
     SafeFile file(target);
     file.write(bytes);
     return file.commit() ? std::error_code() : file.error();
+}
+
+std::error_code moveFileSafely(const fs::path& source, const fs::path& target)
+{
+    struct stat from {};
+    struct stat to {};
+    if (::stat(source.c_str(), &from) == 0 && ::stat(target.parent_path().c_str(), &to) == 0 && from.st_dev != to.st_dev)
+        return std::make_error_code(std::errc::cross_device_link);
+
+    std::error_code failure;
+    const int descriptor = ::open(source.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor < 0 || ::fsync(descriptor) != 0)
+        failure.assign(errno, std::generic_category());
+    if (descriptor >= 0)
+        ::close(descriptor);
+    if (!failure)
+        fs::rename(source, target, failure);
+    if (!failure)
+        flushFolder(target.parent_path());
+    return failure;
 }
 
 std::optional<Bytes> readFile(const fs::path& file)

@@ -44,6 +44,13 @@ std::vector<std::string> namesIn(const fs::path& folder)
     return names;
 }
 
+std::string ownLoopbackAddress(int which)
+{
+    // Process numbers have 22 bits at most.
+    const auto host = static_cast<unsigned>(QCoreApplication::applicationPid()) << 2 | which;
+    return fmt::format("127.{}.{}.{}", host >> 16 & 0xFF, host >> 8 & 0xFF, host & 0xFF);
+}
+
 LogCapture::LogCapture()
     : target([this](const Base::LogEvent& event) {
           const std::scoped_lock lock(mutex);

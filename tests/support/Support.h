@@ -37,6 +37,9 @@ void writeFile(const std::filesystem::path& file, const QByteArray& content);
 /// The sorted names in a folder; empty when it is missing.
 [[nodiscard]] std::vector<std::string> namesIn(const std::filesystem::path& folder);
 
+/// An address in 127.0.0.0/8 that no other running test program has. Each has four, numbered from 0.
+[[nodiscard]] std::string ownLoopbackAddress(int which = 0);
+
 /// Collects what is logged while it lives.
 class LogCapture {
 public:

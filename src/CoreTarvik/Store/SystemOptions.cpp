@@ -1,6 +1,7 @@
 #include "CoreTarvik/Store/SystemOptions.h"
 
 #include "Base/Log.h"
+#include "CoreTarvik/Store/Serving/FileServer.h"
 #include "Base/Rounding.h"
 #include "Utilities/Text/Aapp.h"
 #include "Utilities/Xml/XmlElement.h"
@@ -25,6 +26,7 @@ SystemOptions::SystemOptions(Platform::Unit& unit, Utilities::FileHandler& files
       updater(unit, files, [this] { return isSignalConnected(QMetaMethod::fromSignal(&SystemOptions::Output)); }),
       resetter(unit, files, host, [this] { return InitAsync(false, false); })
 {
+    setFileServiceFactory(FileServer::factoryFor(unit, files, [this](bool active) { setServingActive(active); }));
     for (const Announcer* service :
          std::initializer_list<Announcer*>{&controls, &bluetooth, &wifi, &casting, &network}) {
         connect(service, &Announcer::changed, this, &SystemOptions::changed);

@@ -47,7 +47,7 @@ public:
 
     // Network
 
-    /// Without a factory no files are served.
+    /// In place of `FileServer`. Call it while no files are being served.
     void setFileServiceFactory(FileService::Factory factory) { network.setFileServiceFactory(std::move(factory)); }
     /// `connectedOnly` spares the other entries of the Wi-Fi list their refresh.
     void UpdateNetworkAndIP(bool connectedOnly) { network.UpdateNetworkAndIP(connectedOnly); }
