@@ -1,5 +1,5 @@
-// A gigabyte down and up through the file service on a simulated unit, each beside a plain loopback copy of the same file
-// with the link's own read size, write size and socket options. The PC's side is the same code in both.
+// A gigabyte down and up through the file service on a simulated unit, each beside a plain loopback copy of the same
+// file with the link's own read size, write size and socket options. The PC's side is the same code in both.
 
 #include "Base/SafeFile.h"
 #include "CoreTarvik/Store/Serving/FileServer.h"
@@ -55,11 +55,13 @@ class Pc {
 public:
     explicit Pc(const IPEndPoint& unit) : socket(makeSocketContext(), unit.Address) { socket.Connect({}, unit, 10s); }
 
-    std::int64_t send(const std::string& type, const Payload& payload, const DataSerializer& serializer = ProtobufSerializer())
+    std::int64_t send(const std::string& type, const Payload& payload,
+                      const DataSerializer& serializer = ProtobufSerializer())
     {
         const StreamSendWrapper data = serializer.SerialiseDataObject(payload);
         PacketHeader header(type, data.Length());
-        header.SetOption(PacketHeaderLongItems::SerializerProcessors, DPSManager::CreateSerializerDataProcessorIdentifier(serializer, {}));
+        header.SetOption(PacketHeaderLongItems::SerializerProcessors,
+                         DPSManager::CreateSerializerDataProcessorIdentifier(serializer, {}));
         header.SetOption(PacketHeaderLongItems::PacketSequenceNumber, ++sequenceNumber);
         Bytes prefix = ExplicitSerializer().SerialiseDataObject(header).ToArray();
         prefix.insert(prefix.begin(), static_cast<std::byte>(prefix.size()));
@@ -80,11 +82,16 @@ public:
 
     void shakeHands()
     {
-        send(ReservedPacketType::ConnectionSetup, ConnectionInfo(ConnectionType::TCP, ShortGuid::NewGuid(), socket.LocalEndPoint(), false), ExplicitSerializer());
+        send(ReservedPacketType::ConnectionSetup,
+             ConnectionInfo(ConnectionType::TCP, ShortGuid::NewGuid(), socket.LocalEndPoint(), false),
+             ExplicitSerializer());
         expect(ReservedPacketType::ConnectionSetup);
     }
 
-    void discard(std::int64_t count) { read(socket, count, 65536, [](ByteView) {}); }
+    void discard(std::int64_t count)
+    {
+        read(socket, count, 65536, [](ByteView) {});
+    }
 
     TcpSocket socket;
 
@@ -123,8 +130,11 @@ double throughTheLink(const std::function<void(Pc&)>& transfer)
 
 void measureDownload(const fs::path& source, const TarvFileId& id)
 {
-    const double plain = plainCopy([&](TcpSocket& socket) { forEachPiece(source, settings.SendBufferSizeBytes, [&](ByteView piece) { write(socket, piece); }); },
-                                   [](Pc& pc) { pc.discard(fileSize); });
+    const double plain = plainCopy(
+        [&](TcpSocket& socket) {
+            forEachPiece(source, settings.SendBufferSizeBytes, [&](ByteView piece) { write(socket, piece); });
+        },
+        [](Pc& pc) { pc.discard(fileSize); });
     const double link = throughTheLink([&](Pc& pc) {
         pc.send(PacketType::DownloadRequest, id);
         if (pc.expect(PacketType::PartialFileData) != fileSize)
@@ -142,7 +152,8 @@ void measureUpload(const fs::path& source, const TarvFileId& id)
             Base::SafeFile file(target);
             Base::ByteWriter block;
             for (std::int64_t start = 0; start < fileSize; start += blockSize) {
-                read(socket, blockSize, settings.MaxReceiveBufferSizeBytes, [&](ByteView piece) { block.append(piece); });
+                read(socket, blockSize, settings.MaxReceiveBufferSizeBytes,
+                     [&](ByteView piece) { block.append(piece); });
                 file.write(block.release());
             }
             if (!file.commit())
@@ -152,8 +163,10 @@ void measureUpload(const fs::path& source, const TarvFileId& id)
     const double link = throughTheLink([&](Pc& pc) {
         std::int64_t start = 0;
         forEachPiece(source, blockSize, [&](ByteView block) {
-            const auto number = pc.send(PacketType::PartialFileData, StreamSendWrapper(StreamTools::ThreadSafeStream::Borrowing(block)));
-            pc.send(PacketType::PartialFileDataInfo, describeBlock(id, fileSize, std::exchange(start, start + blockSize), number));
+            const auto number = pc.send(PacketType::PartialFileData,
+                                        StreamSendWrapper(StreamTools::ThreadSafeStream::Borrowing(block)));
+            pc.send(PacketType::PartialFileDataInfo,
+                    describeBlock(id, fileSize, std::exchange(start, start + blockSize), number));
         });
         pc.expect(PacketType::UploadSuccess);
     });
@@ -171,7 +184,8 @@ void measureFrameAssembly()
             pc.expect(ReservedPacketType::AliveTestReply);
         });
     };
-    Bench::report("PC link: one frame of 256 MB", timeFor(256 * blockSize, 1), "four of 64 MB", timeFor(64 * blockSize, 4), 2);
+    Bench::report("PC link: one frame of 256 MB", timeFor(256 * blockSize, 1), "four of 64 MB",
+                  timeFor(64 * blockSize, 4), 2);
 }
 
 double peakMegabytes()

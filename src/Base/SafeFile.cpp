@@ -96,7 +96,8 @@ std::error_code moveFileSafely(const fs::path& source, const fs::path& target)
 {
     struct stat from {};
     struct stat to {};
-    if (::stat(source.c_str(), &from) == 0 && ::stat(target.parent_path().c_str(), &to) == 0 && from.st_dev != to.st_dev)
+    if (::stat(source.c_str(), &from) == 0 && ::stat(target.parent_path().c_str(), &to) == 0 &&
+        from.st_dev != to.st_dev)
         return std::make_error_code(std::errc::cross_device_link);
 
     std::error_code failure;

@@ -47,8 +47,8 @@ private:
 /// One whole `SafeFile`. The result is empty on success.
 [[nodiscard]] std::error_code writeFileSafely(const std::filesystem::path& target, ByteView bytes);
 
-/// Puts a finished file in the place of `target` with the same promise: flushed, then renamed. Between two volumes it does
-/// nothing and gives `cross_device_link`.
+/// Puts a finished file in the place of `target` with the same promise: flushed, then renamed. Between two volumes it
+/// does nothing and gives `cross_device_link`.
 [[nodiscard]] std::error_code moveFileSafely(const std::filesystem::path& source, const std::filesystem::path& target);
 
 /// The whole of a regular file; none when it is missing or cannot be read.

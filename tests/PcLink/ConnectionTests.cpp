@@ -9,19 +9,32 @@ namespace {
 using testing::HasSubstr;
 using Protocol = ApplicationLayerProtocolStatus;
 
-/// Two hosts in one process, with their logs on so that every message is formatted. The unit answers "Ask" with "Answer".
+/// Two hosts in one process, with their logs on so that every message is formatted. The unit answers "Ask" with
+/// "Answer".
 struct TwoPeers : testing::Test {
     TwoPeers()
     {
         unit->Log.EnableLogging();
         pc->Log.EnableLogging();
         unit->AppendGlobalConnectionCloseHandler([this](Connection&, int) { ++closes; });
-        unit->GlobalHandlers().AppendIncomingPacketHandler<std::string>("Ask", [](const PacketHeader&, Connection& connection, const std::string& text) { connection.SendObject("Answer", text + '!'); });
+        unit->GlobalHandlers().AppendIncomingPacketHandler<std::string>(
+            "Ask", [](const PacketHeader&, Connection& connection, const std::string& text) {
+                connection.SendObject("Answer", text + '!');
+            });
     }
 
-    IPEndPoint listen(ConnectionType type = ConnectionType::TCP) { return unit->Listeners.StartListening(type, {}).at(0)->LocalListenEndPoint(); }
-    std::shared_ptr<Connection> connect(const IPEndPoint& to) { return TCPConnection::GetConnection(*pc, ConnectionInfo(to)); }
-    static std::string ask(Connection& connection) { return connection.SendReceiveObject<std::string>("Ask", "Answer", 30s, "hello"); }
+    IPEndPoint listen(ConnectionType type = ConnectionType::TCP)
+    {
+        return unit->Listeners.StartListening(type, {}).at(0)->LocalListenEndPoint();
+    }
+    std::shared_ptr<Connection> connect(const IPEndPoint& to)
+    {
+        return TCPConnection::GetConnection(*pc, ConnectionInfo(to));
+    }
+    static std::string ask(Connection& connection)
+    {
+        return connection.SendReceiveObject<std::string>("Ask", "Answer", 30s, "hello");
+    }
 
     LogCapture log;
     std::atomic<int> closes = 0;
@@ -31,16 +44,20 @@ struct TwoPeers : testing::Test {
     std::shared_ptr<LinkHub> unit = LinkHub::Create(unitHost);
     std::shared_ptr<LinkHub> pc = LinkHub::Create(std::make_shared<TestHost>(std::vector{ownLoopbackAddress(1)}));
     const IPEndPoint anyUnitPort{IPAddress::Parse(ownLoopbackAddress(0)), 0};
-    const PacketHandlerCallBackDelegate<Bytes> noteArrival = [this](const PacketHeader&, Connection&, const Bytes& bytes) { arrived.Set(bytes); };
+    const PacketHandlerCallBackDelegate<Bytes> noteArrival = [this](const PacketHeader&, Connection&,
+                                                                    const Bytes& bytes) { arrived.Set(bytes); };
 };
 
 TEST_F(TwoPeers, ShakeHandsTalkAndRunTheirCloseCallbacksOnce)
 {
     unit->AppendGlobalConnectionEstablishHandler([this](Connection&) { ++calls; });
     const IPEndPoint server = listen();
-    const IPEndPoint advertised = pc->Listeners.StartListening(ConnectionType::TCP, IPTools::BestLocalEndPoint(server)).at(0)->LocalListenEndPoint();
+    const IPEndPoint advertised = pc->Listeners.StartListening(ConnectionType::TCP, IPTools::BestLocalEndPoint(server))
+                                      .at(0)
+                                      ->LocalListenEndPoint();
     const auto connection = connect(server);
-    EXPECT_EQ(connection->ToString(), fmt::format("[TCP-E-E] {} -> {} ({})", advertised, server, unit->NetworkIdentifier));
+    EXPECT_EQ(connection->ToString(),
+              fmt::format("[TCP-E-E] {} -> {} ({})", advertised, server, unit->NetworkIdentifier));
     EXPECT_EQ(connect(server), connection);
     EXPECT_EQ(ask(*connection), "hello!");
     EXPECT_TRUE(connection->ConnectionAlive(30s));
@@ -57,21 +74,27 @@ TEST_F(TwoPeers, ShakeHandsTalkAndRunTheirCloseCallbacksOnce)
     EXPECT_EQ(peersLeft, std::vector{0});
     EXPECT_EQ(closes, 1);
     EXPECT_EQ(unit->Connections.AllConnectionInfo(true).size(), 1u);
-    EXPECT_THAT(failureOf<ConnectionSetupException>([&] { connect(server); }), HasSubstr("Destination may not be listening"));
+    EXPECT_THAT(failureOf<ConnectionSetupException>([&] { connect(server); }),
+                HasSubstr("Destination may not be listening"));
 }
 
 TEST_F(TwoPeers, AListenersHandlersRunBeforeTheHubsAndAFailingOneStopsNobody)
 {
     const auto listener = std::make_shared<TCPConnectionListener>(*unit);
-    listener->AppendIncomingPacketHandler<std::string>("Ask", [](auto&, auto&, auto&) { throw std::runtime_error("careless"); });
-    const auto counter = listener->AppendIncomingPacketHandler<std::string>("Ask", [this](auto&, auto&, auto&) { ++calls; });
+    listener->AppendIncomingPacketHandler<std::string>(
+        "Ask", [](auto&, auto&, auto&) { throw std::runtime_error("careless"); });
+    const auto counter =
+        listener->AppendIncomingPacketHandler<std::string>("Ask", [this](auto&, auto&, auto&) { ++calls; });
     EXPECT_THROW(listener->AppendIncomingPacketHandler("Ask", counter), PacketHandlerException);
-    EXPECT_THROW(listener->AppendIncomingPacketHandler<Bytes>("Ask", noteArrival, SendReceiveOptions()), PacketHandlerException);
+    EXPECT_THROW(listener->AppendIncomingPacketHandler<Bytes>("Ask", noteArrival, SendReceiveOptions()),
+                 PacketHandlerException);
     unit->Listeners.StartListening(listener, anyUnitPort);
 
     EXPECT_EQ(ask(*connect(listener->LocalListenEndPoint())), "hello!");
     EXPECT_EQ(calls, 1);
-    EXPECT_THROW(unit->Listeners.StartListening(std::make_shared<TCPConnectionListener>(*unit), listener->LocalListenEndPoint()), CommsSetupShutdownException);
+    EXPECT_THROW(
+        unit->Listeners.StartListening(std::make_shared<TCPConnectionListener>(*unit), listener->LocalListenEndPoint()),
+        CommsSetupShutdownException);
 }
 
 TEST_F(TwoPeers, AWaitEndsWithItsReplyItsTimeOutOrTheClose)
@@ -81,16 +104,20 @@ TEST_F(TwoPeers, AWaitEndsWithItsReplyItsTimeOutOrTheClose)
     auto inTurn = unit->DefaultSendReceiveOptions;
     inTurn.setReceiveHandlePriority(QueueItemPriority::Highest);
     const auto listener = std::make_shared<TCPConnectionListener>(*unit);
-    listener->AppendIncomingPacketHandler<int>("Hold", [&](auto&, auto&, auto&) { (void)release.Wait(30s); }, inTurn);
-    listener->AppendIncomingPacketHandler<int>("Leave", [](auto&, Connection& connection, auto&) { connection.Dispose(); });
+    listener->AppendIncomingPacketHandler<int>(
+        "Hold", [&](auto&, auto&, auto&) { (void)release.Wait(30s); }, inTurn);
+    listener->AppendIncomingPacketHandler<int>("Leave",
+                                               [](auto&, Connection& connection, auto&) { connection.Dispose(); });
     unit->Listeners.StartListening(listener, anyUnitPort);
     const auto connection = connect(listener->LocalListenEndPoint());
 
     auto confirmed = pc->DefaultSendReceiveOptions;
     confirmed.setReceiveConfirmationRequired(true);
     connection->SendObject("Hold", 1, confirmed);
-    EXPECT_EQ(failureOf<ConfirmationTimeoutException>([&] { connection->SendObject("Other", 1, confirmed); }), "Confirmation packet timeout.");
-    EXPECT_THROW(connection->SendReceiveObject<std::string>("Ask", "Answer", 10ms, "late"), ExpectedReturnTimeoutException);
+    EXPECT_EQ(failureOf<ConfirmationTimeoutException>([&] { connection->SendObject("Other", 1, confirmed); }),
+              "Confirmation packet timeout.");
+    EXPECT_THROW(connection->SendReceiveObject<std::string>("Ask", "Answer", 10ms, "late"),
+                 ExpectedReturnTimeoutException);
     release.Set(true);
     EXPECT_TRUE(connection->ConnectionAlive(30s));
     EXPECT_THROW(connection->SendReceiveObject<int>("Leave", "Farewell", 30s, 1), ConnectionShutdownException);
@@ -99,7 +126,8 @@ TEST_F(TwoPeers, AWaitEndsWithItsReplyItsTimeOutOrTheClose)
 
 TEST_F(TwoPeers, ProcessorsAreUndoneInReverse)
 {
-    unit->GlobalHandlers().AppendIncomingPacketHandler<Bytes>("Data", noteArrival, unit->Serializers.Options<NullSerializer, LZMACompressor>());
+    unit->GlobalHandlers().AppendIncomingPacketHandler<Bytes>(
+        "Data", noteArrival, unit->Serializers.Options<NullSerializer, LZMACompressor>());
     auto options = pc->Serializers.Options<NullSerializer, LZMACompressor, DataPadder>();
     DataPadder::AddPaddingOptions(options.Options, 4096, DataPadder::DataPaddingType::Random, true);
     const Bytes data(100'000, std::byte{3});
@@ -119,12 +147,13 @@ TEST_F(TwoPeers, ACorruptedPacketIsSentAgainUpToTenTimes)
     };
 
     // The cache goes by checksum, so the sound packet of another type is what is sent again.
-    unit->GlobalHandlers().AppendIncomingPacketHandler<Bytes>("Sound", [this](auto&, auto&, const Bytes& bytes) { calls += bytes == fromText("payload"); });
+    unit->GlobalHandlers().AppendIncomingPacketHandler<Bytes>(
+        "Sound", [this](auto&, auto&, const Bytes& bytes) { calls += bytes == fromText("payload"); });
     connection->SendObject("Sound", static_cast<const Bytes&>(fromText("payload")));
     sendDamaged("payload");
     EXPECT_TRUE(eventually([&] { return calls == 2; }));
 
-    sendDamaged("hopeless");
+    sendDamaged("forlorn");
     EXPECT_TRUE(eventually([&] { return connection->State() == ConnectionState::Shutdown; }));
     EXPECT_TRUE(log.contains("catastrophic checksum check exception"));
     EXPECT_FALSE(arrived.Wait(0ms));
@@ -133,7 +162,9 @@ TEST_F(TwoPeers, ACorruptedPacketIsSentAgainUpToTenTimes)
 TEST_F(TwoPeers, ASourceThatEndsEarlyClosesTheConnection)
 {
     const auto connection = connect(listen());
-    EXPECT_THROW(connection->SendObject("Data", StreamSendWrapper(StreamTools::ThreadSafeStream::Owning(Bytes(20'000)), 0, 20'001)), CommunicationException);
+    EXPECT_THROW(connection->SendObject(
+                     "Data", StreamSendWrapper(StreamTools::ThreadSafeStream::Owning(Bytes(20'000)), 0, 20'001)),
+                 CommunicationException);
     EXPECT_EQ(connection->State(), ConnectionState::Shutdown);
 }
 
@@ -166,8 +197,11 @@ TEST_F(TwoPeers, ABannedOrForbiddenPeerIsRefusedAndTheListenerGoesOn)
     EXPECT_THROW(connect(tcp), CommsException);
     UdpSocket(pc->Sockets, {}).SendTo(fromText("from a stranger"), udp, 1s);
 
-    const ConnectionInfo allowed(ConnectionType::TCP, tcp, IPEndPoint{IPAddress::Parse(ownLoopbackAddress(1)), 0}, Protocol::Enabled);
-    EXPECT_EQ(ask(*UDPConnection::GetConnection(*pc, {ConnectionType::UDP, udp, allowed.LocalEndPoint, Protocol::Enabled})), "hello!");
+    const ConnectionInfo allowed(ConnectionType::TCP, tcp, IPEndPoint{IPAddress::Parse(ownLoopbackAddress(1)), 0},
+                                 Protocol::Enabled);
+    EXPECT_EQ(
+        ask(*UDPConnection::GetConnection(*pc, {ConnectionType::UDP, udp, allowed.LocalEndPoint, Protocol::Enabled})),
+        "hello!");
     for (int offence = 1; offence <= 2; ++offence) {
         UdpSocket(pc->Sockets, allowed.LocalEndPoint).SendTo(fromText("\x04junk"), udp, 1s);
         ASSERT_TRUE(eventually([&] { return closes == offence; }));
@@ -181,14 +215,16 @@ TEST_F(TwoPeers, UdpShakesHandsWhenAskedAndCarriesOnePacketToADatagram)
 {
     unit->Settings.DefaultUDPOptions = UDPOptions::Handshake;
     unit->GlobalHandlers().AppendIncomingPacketHandler<Bytes>("D", noteArrival);
-    const auto connection = UDPConnection::GetConnection(*pc, ConnectionInfo(listen(ConnectionType::UDP)), UDPOptions::Handshake);
+    const auto connection =
+        UDPConnection::GetConnection(*pc, ConnectionInfo(listen(ConnectionType::UDP)), UDPOptions::Handshake);
     EXPECT_EQ(connection->Info().NetworkIdentifier, unit->NetworkIdentifier);
     EXPECT_TRUE(connection->ConnectionAlive(30s));
 
     constexpr int headerSize = 54;
     connection->SendObject("D", Bytes(65506 - headerSize));
     EXPECT_EQ(arrived.Wait(30s), Bytes(65506 - headerSize));
-    EXPECT_THAT(failureOf<CommunicationException>([&] { connection->SendObject("D", Bytes(65507 - headerSize)); }), HasSubstr("length is 65507 bytes"));
+    EXPECT_THAT(failureOf<CommunicationException>([&] { connection->SendObject("D", Bytes(65507 - headerSize)); }),
+                HasSubstr("length is 65507 bytes"));
 }
 
 TEST_F(TwoPeers, UdpPeersAndTheHistoryAreBounded)
@@ -215,12 +251,16 @@ TEST_F(TwoPeers, FindEachOtherByBroadcastOnTheFirstFreePort)
     listen();
 
     const PeerDiscovery::PeerEndPoints expected{{ConnectionType::UDP, {{anyUnitPort.Address, 10001}}}};
-    pc->Discovery.OnPeerDiscovered.Append([this, expected](const ShortGuid& peer, const PeerDiscovery::PeerEndPoints& endPoints) { calls += peer == unit->NetworkIdentifier && endPoints == expected; });
+    pc->Discovery.OnPeerDiscovered.Append(
+        [this, expected](const ShortGuid& peer, const PeerDiscovery::PeerEndPoints& endPoints) {
+            calls += peer == unit->NetworkIdentifier && endPoints == expected;
+        });
     pc->Discovery.DiscoverPeersAsync();
     EXPECT_TRUE(eventually([&] { return calls == 1; }));
 
     std::map<ShortGuid, PeerDiscovery::PeerEndPoints> peers;
-    EXPECT_TRUE(eventually([&] { return (peers = pc->Discovery.DiscoverPeers(100ms)).contains(unit->NetworkIdentifier); }));
+    EXPECT_TRUE(
+        eventually([&] { return (peers = pc->Discovery.DiscoverPeers(100ms)).contains(unit->NetworkIdentifier); }));
     EXPECT_EQ(peers[unit->NetworkIdentifier], expected);
     EXPECT_FALSE(peers.contains(pc->NetworkIdentifier));
 }

@@ -20,7 +20,8 @@ TEST(Addresses, RangesMatchByPrefixAndRefuseWhatIsMalformed)
     EXPECT_FALSE(office.Contains(ip("192.168.1.128")));
     EXPECT_FALSE(IPRange("0.0.0.0/0").Contains(ip("::1")));
     EXPECT_TRUE(IPRange::IsAutoAssignedAddress(ip("fe80::1")));
-    EXPECT_THAT(IPRange("192.168.1.2/30").AllAddressesInRange(), ElementsAre(ip("192.168.1.1"), ip("192.168.1.2"), ip("192.168.1.3")));
+    EXPECT_THAT(IPRange("192.168.1.2/30").AllAddressesInRange(),
+                ElementsAre(ip("192.168.1.1"), ip("192.168.1.2"), ip("192.168.1.3")));
     for (const char* mask : {"255.0.255.0", "255.160.0.0"})
         EXPECT_THROW(IPRange(ip("10.0.0.0"), ip(mask)), ArgumentException);
     for (const char* text : {"10.0.0.0", "10.0.0.0/8/1"})
@@ -33,7 +34,8 @@ TEST(Addresses, RangesMatchByPrefixAndRefuseWhatIsMalformed)
 
 TEST(Addresses, TheUsableOnesAreFilteredAndKeptForFiveSeconds)
 {
-    const auto services = std::make_shared<TestHost>(std::vector<std::string>{"unit.local", "169.254.1.1", "3.0.0.7", "10.3.0.1", "192.168.1.5"});
+    const auto services = std::make_shared<TestHost>(
+        std::vector<std::string>{"unit.local", "169.254.1.1", "3.0.0.7", "10.3.0.1", "192.168.1.5"});
     HostInfo host(services);
     EXPECT_THAT(host.FilteredLocalAddresses(), ElementsAre(ip("10.3.0.1"), ip("192.168.1.5")));
     host.setRestrictLocalAddressRanges(std::vector{IPRange("10.0.0.0/8")});
@@ -73,7 +75,8 @@ TEST(SendTimes, GiveWeightedStatisticsAndAWaitThatSaturates)
     EXPECT_DOUBLE_EQ(times.CalculateStdDeviation(), std::sqrt(18.75));
 
     EXPECT_EQ((StreamTools::WriteAllowance{8000, 1000, 500ms}.WriteWaitTime()), 7812ms);
-    EXPECT_EQ((StreamTools::WriteAllowance{8000, std::numeric_limits<double>::max(), 500ms}.WriteWaitTime()), 2147483647ms);
+    EXPECT_EQ((StreamTools::WriteAllowance{8000, std::numeric_limits<double>::max(), 500ms}.WriteWaitTime()),
+              2147483647ms);
 }
 
 TEST(Pool, RunsTheHighestPriorityFirstAndOutlivesAJobThatWillNotEnd)
@@ -113,7 +116,9 @@ TEST(ReceivedFile, CompletesByCoverageAndIsStoredWholeAlsoFromAnotherVolume)
         for (std::int64_t i = 0; i < 10 * unit; ++i)
             content += static_cast<char>(i % 251);
         FileTransfer::ReceivedFile file(inMemory.path().toStdString(), content.size());
-        const auto add = [&](int from, int to) { return file.AddData(from * unit, Base::bytesOf(content).subspan(from * unit, (to - from) * unit)); };
+        const auto add = [&](int from, int to) {
+            return file.AddData(from * unit, Base::bytesOf(content).subspan(from * unit, (to - from) * unit));
+        };
         EXPECT_FALSE(add(6, 10) || add(0, 2) || add(1, 4) || add(0, 4) || add(5, 7));
         EXPECT_DOUBLE_EQ(file.CompletedPercent(), 0.9);
         EXPECT_THROW((void)file.AddData(10 * unit, Bytes(1)), Base::CorruptData);

@@ -8,7 +8,8 @@ namespace {
 
 using testing::HasSubstr;
 
-Bytes written(const Payload& payload, const DataSerializer& serializer = ExplicitSerializer(), const DataProcessorList& processors = {}, const OptionMap& options = {})
+Bytes written(const Payload& payload, const DataSerializer& serializer = ExplicitSerializer(),
+              const DataProcessorList& processors = {}, const OptionMap& options = {})
 {
     return serializer.SerialiseDataObject(payload, processors, options).ToArray();
 }
@@ -37,9 +38,12 @@ struct Wire : testing::Test {
 
 TEST_F(Wire, RecordsAndValuesHaveTheirAgreedBytes)
 {
-    EXPECT_EQ(written(PacketHeader("A", 0)), fromHex("01000000 00000000 0000000000000000 01000000 00000000 01000000 41"));
-    EXPECT_EQ(written(ConnectionInfo(ConnectionType::TCP, ShortGuid::Empty, {IPAddress::Parse("10.0.0.2"), 7734}, true)),
-              fromHex("01000000 16000000" + QByteArray("41").repeated(22) + "08000000 31302e302e302e32 361e0000 01 01000000"));
+    EXPECT_EQ(written(PacketHeader("A", 0)),
+              fromHex("01000000 00000000 0000000000000000 01000000 00000000 01000000 41"));
+    EXPECT_EQ(
+        written(ConnectionInfo(ConnectionType::TCP, ShortGuid::Empty, {IPAddress::Parse("10.0.0.2"), 7734}, true)),
+        fromHex("01000000 16000000" + QByteArray("41").repeated(22) +
+                "08000000 31302e302e302e32 361e0000 01 01000000"));
     EXPECT_EQ(written(std::int8_t{-128}), fromHex("00"));
     EXPECT_EQ(written("abc"), fromHex("03000000 616263"));
     EXPECT_EQ(written(std::vector{1, 2}), fromHex("01000000 02000000"));
@@ -63,7 +67,9 @@ TEST_F(Wire, AHeaderListsItsItemsInTheAgreedOrderAndFitsOneLengthByte)
                       QByteArray("d41d8cd98f00b204e9800998ecf8427e").toHex() + "01000000 00000000 06000000 00000000"));
 
     hub->Settings.EnablePacketCheckSumValidation = false;
-    const auto headerOf = [&](int typeLength) { return Packet(*hub, std::string(typeLength, 'x'), 1, hub->DefaultSendReceiveOptions).SerialiseHeader(); };
+    const auto headerOf = [&](int typeLength) {
+        return Packet(*hub, std::string(typeLength, 'x'), 1, hub->DefaultSendReceiveOptions).SerialiseHeader();
+    };
     EXPECT_EQ(headerOf(215).size(), 256u);
     EXPECT_THROW(headerOf(216), SerialisationException);
 }
@@ -107,16 +113,20 @@ TEST_F(Wire, BadHeadersAreRefusedWithTheirReason)
              {size + "01000000 00000000 ffffffff", "Error deserializing packetHeader. "},
              {size + "02000000 00000000 00000000 00000000 00000000", "same key"},
              {"ffffffff 01000000 00000000 01000000 41", "compulsory fields"}})
-        EXPECT_THAT(failureOf<SerialisationException>([&] { (void)PacketHeader::FromBytes(fromHex(hex)); }), HasSubstr(reason));
+        EXPECT_THAT(failureOf<SerialisationException>([&] { (void)PacketHeader::FromBytes(fromHex(hex)); }),
+                    HasSubstr(reason));
 }
 
 TEST_F(Wire, TheHeaderWordNamesOnlyWhatIsRegistered)
 {
     DPSManager& registry = hub->Serializers;
-    EXPECT_THAT(failureOf([&] { (void)registry.GetSerializerDataProcessorsFromIdentifier(0x0101000000000000); }), HasSubstr("data processor with id=1."));
+    EXPECT_THAT(failureOf([&] { (void)registry.GetSerializerDataProcessorsFromIdentifier(0x0101000000000000); }),
+                HasSubstr("data processor with id=1."));
     const auto options = registry.Options<ProtobufSerializer, LZMACompressor, RijndaelPSKEncrypter>();
-    EXPECT_EQ(DPSManager::CreateSerializerDataProcessorIdentifier(*options.DataSerializer(), options.DataProcessors()), 0x0101040000000000);
-    EXPECT_EQ(registry.GetSerializerDataProcessorsFromIdentifier(0x0100010000000400).DataProcessors(), options.DataProcessors());
+    EXPECT_EQ(DPSManager::CreateSerializerDataProcessorIdentifier(*options.DataSerializer(), options.DataProcessors()),
+              0x0101040000000000);
+    EXPECT_EQ(registry.GetSerializerDataProcessorsFromIdentifier(0x0100010000000400).DataProcessors(),
+              options.DataProcessors());
     EXPECT_EQ(failureOf([&] { Packet(*hub, "A", 1, options); }), "This method has not been implemented for Win RT");
 }
 
@@ -129,7 +139,8 @@ TEST_F(Wire, APaddedArrayEndsWithItsCountWhichMustBeTrue)
     EXPECT_EQ(options.Deserialise<Bytes>(fromHex(padded + "05000000")), fromHex("0102030405"));
     EXPECT_THROW(Packet(*hub, "A", Bytes(13), options), ArgumentException);
 
-    for (const QByteArray& bad : {padded + "04000000", padded + "ffffffff", QByteArray("010203"), QByteArray("03000000 00000000"), QByteArray("05000000 00000000")})
+    for (const QByteArray& bad : {padded + "04000000", padded + "ffffffff", QByteArray("010203"),
+                                  QByteArray("03000000 00000000"), QByteArray("05000000 00000000")})
         EXPECT_THROW((void)options.Deserialise<Bytes>(fromHex(bad)), Base::CorruptData) << bad.toStdString();
 }
 
@@ -144,7 +155,9 @@ TEST(Compressor, SpeaksTheFormatOfXzAndBelievesNoSizeBeyondTheLimit)
         EXPECT_THROW(compressor.ReverseProcessDataStream(packed, {}, std::ssize(plain) - 1), Base::CorruptData);
     }
     const Bytes packed = compressor.ForwardProcessDataStream(sampleText(), {});
-    const auto failureAt = [&](std::size_t length) { return failureOf([&] { compressor.ReverseProcessDataStream(ByteView(packed).first(length), {}, 1 << 20); }); };
+    const auto failureAt = [&](std::size_t length) {
+        return failureOf([&] { compressor.ReverseProcessDataStream(ByteView(packed).first(length), {}, 1 << 20); });
+    };
     EXPECT_EQ(failureAt(3), "input .lzma is too short");
     EXPECT_EQ(failureAt(10), "Can't Read 1");
     EXPECT_EQ(failureAt(packed.size() / 2), "Data Error");
@@ -152,12 +165,17 @@ TEST(Compressor, SpeaksTheFormatOfXzAndBelievesNoSizeBeyondTheLimit)
 
 TEST(Encrypter, GivesTheBytesThatOpensslDoes)
 {
-    const RijndaelPSKEncrypter encrypter({'s', 'i', 'x', 't', 'e', 'e', 'n', ' ', 'b', 'y', 't', 'e', 's', '.', '.', '.'});
+    const RijndaelPSKEncrypter encrypter(
+        {'s', 'i', 'x', 't', 'e', 'e', 'n', ' ', 'b', 'y', 't', 'e', 's', '.', '.', '.'});
     OptionMap options;
-    EXPECT_EQ(failureOf([&] { encrypter.ForwardProcessDataStream({}, options); }), "Options must contain encryption key");
+    EXPECT_EQ(failureOf([&] { encrypter.ForwardProcessDataStream({}, options); }),
+              "Options must contain encryption key");
     RijndaelPSKEncrypter::AddPasswordToOptions(options, "secret");
 
-    const Bytes derived = through("openssl", {"kdf", "-binary", "-keylen", "32", "-kdfopt", "digest:SHA1", "-kdfopt", "pass:secret", "-kdfopt", "salt:sixteen bytes...", "-kdfopt", "iter:1000", "PBKDF2"}, {});
+    const Bytes derived = through("openssl",
+                                  {"kdf", "-binary", "-keylen", "32", "-kdfopt", "digest:SHA1", "-kdfopt",
+                                   "pass:secret", "-kdfopt", "salt:sixteen bytes...", "-kdfopt", "iter:1000", "PBKDF2"},
+                                  {});
     const QString key = QByteArray(Base::textOf(derived).data(), std::ssize(derived)).toHex();
     for (const Bytes& plain : {sampleText(), Bytes(16), Bytes()}) {
         const Bytes secret = encrypter.ForwardProcessDataStream(plain, options);

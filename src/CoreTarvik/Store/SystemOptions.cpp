@@ -1,8 +1,8 @@
 #include "CoreTarvik/Store/SystemOptions.h"
 
 #include "Base/Log.h"
-#include "CoreTarvik/Store/Serving/FileServer.h"
 #include "Base/Rounding.h"
+#include "CoreTarvik/Store/Serving/FileServer.h"
 #include "Utilities/Text/Aapp.h"
 #include "Utilities/Xml/XmlElement.h"
 #include "Utilities/Xml/XmlWriter.h"

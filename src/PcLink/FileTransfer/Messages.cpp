@@ -10,8 +10,9 @@ SendReceiveOptions Defaults::SRO()
 std::strong_ordering operator<=>(const TarvFileId& a, const TarvFileId& b)
 {
     const auto fieldsOf = [](const TarvFileId& id) {
-        return std::tuple(id.filecategory(), id.has_application(), std::string_view(id.application()), id.has_technique(),
-                          std::string_view(id.technique()), id.has_filename(), std::string_view(id.filename()));
+        return std::tuple(id.filecategory(), id.has_application(), std::string_view(id.application()),
+                          id.has_technique(), std::string_view(id.technique()), id.has_filename(),
+                          std::string_view(id.filename()));
     };
     return fieldsOf(a) <=> fieldsOf(b);
 }
@@ -27,7 +28,8 @@ TarvFileId fileIn(TarvFileId folder, const std::string& filename)
     return folder;
 }
 
-SendInfo describeBlock(const TarvFileId& file, std::uint64_t totalBytes, std::int64_t bytesStart, std::int64_t packetSequenceNumber)
+SendInfo describeBlock(const TarvFileId& file, std::uint64_t totalBytes, std::int64_t bytesStart,
+                       std::int64_t packetSequenceNumber)
 {
     SendInfo info;
     *info.mutable_file() = file;

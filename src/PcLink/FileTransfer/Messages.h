@@ -30,8 +30,10 @@ inline constexpr auto RequestDirStructure = "RequestDirStructure";
 [[nodiscard]] bool operator==(const TarvFileId& a, const TarvFileId& b);
 
 [[nodiscard]] TarvFileId fileIn(TarvFileId folder, const std::string& filename);
-[[nodiscard]] SendInfo describeBlock(const TarvFileId& file, std::uint64_t totalBytes, std::int64_t bytesStart, std::int64_t packetSequenceNumber);
+[[nodiscard]] SendInfo describeBlock(const TarvFileId& file, std::uint64_t totalBytes, std::int64_t bytesStart,
+                                     std::int64_t packetSequenceNumber);
 /// A moment as a clock shows it that is `offset` ahead of UTC.
-[[nodiscard]] DateTimeOffsetSurrogate toSurrogate(std::chrono::system_clock::time_point moment, std::chrono::seconds offset);
+[[nodiscard]] DateTimeOffsetSurrogate toSurrogate(std::chrono::system_clock::time_point moment,
+                                                  std::chrono::seconds offset);
 
 } // namespace PcLink::FileTransfer

@@ -22,7 +22,8 @@ void writeInto(const fs::path& file, std::uint64_t position, ByteView block, boo
     const int descriptor = ::open(file.c_str(), O_WRONLY | O_CLOEXEC | (create ? O_CREAT : 0), 0666);
     int failure = descriptor < 0 ? errno : 0;
     for (std::size_t done = 0; failure == 0 && done < block.size();) {
-        const ssize_t written = TEMP_FAILURE_RETRY(::pwrite(descriptor, block.data() + done, block.size() - done, static_cast<off_t>(position + done)));
+        const ssize_t written = TEMP_FAILURE_RETRY(
+            ::pwrite(descriptor, block.data() + done, block.size() - done, static_cast<off_t>(position + done)));
         if (written < 0)
             failure = errno;
         else
@@ -49,7 +50,8 @@ bool ReceivedFile::AddData(std::int64_t dataStart, ByteView block)
         return false;
     const auto start = static_cast<std::uint64_t>(dataStart);
     if (dataStart < 0 || start > SizeBytes || block.size() > SizeBytes - start)
-        throw Base::CorruptData(fmt::format("A block of {} bytes at {} does not lie within a file of {}.", block.size(), dataStart, SizeBytes));
+        throw Base::CorruptData(fmt::format("A block of {} bytes at {} does not lie within a file of {}.", block.size(),
+                                            dataStart, SizeBytes));
 
     if (!block.empty()) {
         write(start, block);
@@ -113,8 +115,10 @@ void ReceivedFile::store(const fs::path& destination)
     // Under this upload's own name, since another of the same file may be finishing too.
     Base::SafeFile file(destination, Base::temporaryNameOf(destination.parent_path() / Filename.filename()));
     using StreamTools::ThreadSafeStream;
-    const StreamSendWrapper content(onDisk() ? ThreadSafeStream::OpenFile(Filename) : ThreadSafeStream::Borrowing(data));
-    if (content.ForEachPiece(copyPieceSize, [&](ByteView piece) { file.write(piece); }) != static_cast<std::int64_t>(SizeBytes))
+    const StreamSendWrapper content(onDisk() ? ThreadSafeStream::OpenFile(Filename)
+                                             : ThreadSafeStream::Borrowing(data));
+    if (content.ForEachPiece(copyPieceSize, [&](ByteView piece) { file.write(piece); }) !=
+        static_cast<std::int64_t>(SizeBytes))
         throw std::system_error(std::make_error_code(std::errc::io_error), Filename);
     if (!file.commit())
         throw std::system_error(file.error(), destination);

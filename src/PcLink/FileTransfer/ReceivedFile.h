@@ -20,8 +20,8 @@ public:
     ReceivedFile(const ReceivedFile&) = delete;
     ReceivedFile& operator=(const ReceivedFile&) = delete;
 
-    /// True for the one block that completes the file; later ones are dropped. Throws when the block does not lie wholly
-    /// within the file or cannot be written.
+    /// True for the one block that completes the file; later ones are dropped. Throws when the block does not lie
+    /// wholly within the file or cannot be written.
     [[nodiscard]] bool AddData(std::int64_t dataStart, Base::ByteView block);
     /// Replaces `destination` whole or not at all, flushed to the device. Throws, also when there is no destination.
     void MoveToDestination(const std::optional<std::filesystem::path>& destination);

@@ -7,10 +7,13 @@ namespace PcLink::FileTransfer {
 std::int64_t UploadTables::Halves::size() const
 {
     // The entry itself counts, or empty blocks could pile up for nothing.
-    return info || data ? static_cast<std::int64_t>(sizeof(Halves) + (info ? info->SpaceUsedLong() : 0) + (data ? data->size() : 0)) : 0;
+    return info || data ? static_cast<std::int64_t>(sizeof(Halves) + (info ? info->SpaceUsedLong() : 0) +
+                                                    (data ? data->size() : 0))
+                        : 0;
 }
 
-std::optional<UploadTables::Block> UploadTables::AddData(Connection& connection, std::int64_t packetSequenceNumber, SharedBytes data)
+std::optional<UploadTables::Block> UploadTables::AddData(Connection& connection, std::int64_t packetSequenceNumber,
+                                                         SharedBytes data)
 {
     return pair(connection, packetSequenceNumber, {.data = std::move(data)});
 }
@@ -26,7 +29,8 @@ UploadTables::Uploads* UploadTables::uploadsOf(const Connection& connection)
     return connection.State() == ConnectionState::Shutdown ? nullptr : &connections[&connection];
 }
 
-std::optional<UploadTables::Block> UploadTables::pair(Connection& connection, std::int64_t packetSequenceNumber, Halves arrived)
+std::optional<UploadTables::Block> UploadTables::pair(Connection& connection, std::int64_t packetSequenceNumber,
+                                                      Halves arrived)
 {
     std::unique_lock lock(syncRoot);
     Uploads* uploads = uploadsOf(connection);
@@ -47,14 +51,16 @@ std::optional<UploadTables::Block> UploadTables::pair(Connection& connection, st
 
     uploads->unpairedBytes += halves.size();
     // One block of the largest size that the link accepts may always wait for its description.
-    const bool overLimit = uploads->unpaired.size() > 1 && uploads->unpairedBytes > connection.Hub().Settings.ReceiveLimitBytes;
+    const bool overLimit =
+        uploads->unpaired.size() > 1 && uploads->unpairedBytes > connection.Hub().Settings.ReceiveLimitBytes;
     lock.unlock();
     if (overLimit)
         connection.CloseConnection(true);
     return std::nullopt;
 }
 
-std::shared_ptr<ReceivedFile> UploadTables::RecordFor(Connection& connection, const SendInfo& info, const std::filesystem::path& temporaryFolder)
+std::shared_ptr<ReceivedFile> UploadTables::RecordFor(Connection& connection, const SendInfo& info,
+                                                      const std::filesystem::path& temporaryFolder)
 {
     const std::lock_guard lock(syncRoot);
     Uploads* uploads = uploadsOf(connection);

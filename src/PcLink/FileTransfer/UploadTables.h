@@ -18,13 +18,15 @@ public:
         SharedBytes data;
     };
 
-    /// Each gives the block once both halves are there. A connection whose waiting halves pass its hub's receive limit is
-    /// closed.
-    [[nodiscard]] std::optional<Block> AddData(Connection& connection, std::int64_t packetSequenceNumber, SharedBytes data);
+    /// Each gives the block once both halves are there. A connection whose waiting halves pass its hub's receive limit
+    /// is closed.
+    [[nodiscard]] std::optional<Block> AddData(Connection& connection, std::int64_t packetSequenceNumber,
+                                               SharedBytes data);
     [[nodiscard]] std::optional<Block> AddInfo(Connection& connection, const SendInfo& info);
 
     /// The connection's record for that file, made with the first block. Null once the connection has closed.
-    [[nodiscard]] std::shared_ptr<ReceivedFile> RecordFor(Connection& connection, const SendInfo& info, const std::filesystem::path& temporaryFolder);
+    [[nodiscard]] std::shared_ptr<ReceivedFile> RecordFor(Connection& connection, const SendInfo& info,
+                                                          const std::filesystem::path& temporaryFolder);
     /// Forgets all that the connection has sent, and with it the temporary files.
     void Release(const Connection& connection);
 

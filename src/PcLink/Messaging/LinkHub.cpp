@@ -40,7 +40,8 @@ void LinkHub::Shutdown(Milliseconds threadShutdownTimeoutMS)
 void LinkHub::SendObject(const std::string& packetType, std::string_view destinationIPAddress, int destinationPort,
                          const Payload& payload)
 {
-    TCPConnection::GetConnection(*this, ConnectionInfo(destinationIPAddress, destinationPort))->SendObject(packetType, payload);
+    TCPConnection::GetConnection(*this, ConnectionInfo(destinationIPAddress, destinationPort))
+        ->SendObject(packetType, payload);
 }
 
 void LinkHub::AppendGlobalConnectionCloseHandler(const ConnectionShutdownDelegate& handler)
@@ -74,11 +75,14 @@ void LinkHub::TriggerGlobalPacketHandlers(const PacketHeader& header, Connection
     const std::string& type = header.PacketType();
     const auto handlers = globalHandlers.GetPacketHandlerWrappers(type);
     if (!handlers.empty()) {
-        Log.trace(" ... passing completed data packet of type '{}' to {} selected global handlers.", type, handlers.size());
+        Log.trace(" ... passing completed data packet of type '{}' to {} selected global handlers.", type,
+                  handlers.size());
         runHandlers(handlers, header, connection, object);
         Log.trace(" ... all handlers for packet of type '{}' completed.", type);
     } else if (!Settings.IgnoreUnknownPacketTypes && !ignoreUnknownPacketTypeOverride && !isReservedPacketType(type)) {
-        const std::string text = fmt::format("The received packet type '{}' has no configured handler and the link is not set to ignore unknown packet types. Set LinkHub.IgnoreUnknownPacketTypes=true to prevent this error.", type);
+        const std::string text = fmt::format(
+            "The received packet type '{}' has no configured handler and the link is not set to ignore unknown packet types. Set LinkHub.IgnoreUnknownPacketTypes=true to prevent this error.",
+            type);
         Log.warn(text);
         Log.LogException(UnexpectedPacketTypeException(text));
     }

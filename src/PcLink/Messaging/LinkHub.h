@@ -19,7 +19,8 @@ class LinkHub : public std::enable_shared_from_this<LinkHub> {
 public:
     /// The hub shuts down when the last copy of the result goes. Connections and jobs that are still at work keep its
     /// memory for as long as they need it.
-    [[nodiscard]] static std::shared_ptr<LinkHub> Create(std::shared_ptr<const HostServices> host, LinkSettings settings = {});
+    [[nodiscard]] static std::shared_ptr<LinkHub> Create(std::shared_ptr<const HostServices> host,
+                                                         LinkSettings settings = {});
 
     /// Stops the listeners, closes the connections and waits a while for their work to end. The settings, handlers and
     /// callbacks remain, and the hub can be used again.
@@ -33,7 +34,8 @@ public:
     void AppendGlobalConnectionCloseHandler(const ConnectionShutdownDelegate& handler);
     void RemoveGlobalConnectionCloseHandler(const ConnectionShutdownDelegate& handler);
     /// A synchronous handler runs on the establishing thread, and its failure closes the connection.
-    void AppendGlobalConnectionEstablishHandler(const ConnectionEstablishDelegate& handler, bool runSynchronously = false);
+    void AppendGlobalConnectionEstablishHandler(const ConnectionEstablishDelegate& handler,
+                                                bool runSynchronously = false);
     void RemoveGlobalConnectionEstablishHandler(const ConnectionEstablishDelegate& handler);
 
     /// The handlers that serve every connection, after the connection's own.

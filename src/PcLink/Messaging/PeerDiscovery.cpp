@@ -17,7 +17,9 @@ void requireIpType(ConnectionType type)
 
 std::string noFreePortOn(const IPAddress& address)
 {
-    return fmt::format("Failed to find local available listen port on address {} while trying to make this peer discoverable. Consider increasing the available port range via MinTargetLocalIPPort and MaxTargetLocalIPPort.", address);
+    return fmt::format(
+        "Failed to find local available listen port on address {} while trying to make this peer discoverable. Consider increasing the available port range via MinTargetLocalIPPort and MaxTargetLocalIPPort.",
+        address);
 }
 
 bool isForeignAddress(const CommsException& failure)
@@ -89,9 +91,12 @@ void PeerDiscovery::EnableDiscoverable(const IPEndPoint& localDiscoveryEndPoint)
 
 std::shared_ptr<ConnectionListenerBase> PeerDiscovery::listenOn(const IPEndPoint& endPoint)
 {
-    const auto listener = std::make_shared<UDPConnectionListener>(hub, std::nullopt, ApplicationLayerProtocolStatus::Enabled, UDPOptions::None, true);
+    const auto listener = std::make_shared<UDPConnectionListener>(
+        hub, std::nullopt, ApplicationLayerProtocolStatus::Enabled, UDPOptions::None, true);
     // Before it listens: a peer's connection takes its handlers once, with that peer's first datagram.
-    listener->AppendIncomingPacketHandler<Bytes>(discoveryPacketType, [this](const PacketHeader&, Connection& connection, const Bytes& data) { PeerDiscoveryHandler(connection, data); });
+    listener->AppendIncomingPacketHandler<Bytes>(discoveryPacketType,
+                                                 [this](const PacketHeader&, Connection& connection,
+                                                        const Bytes& data) { PeerDiscoveryHandler(connection, data); });
     hub.Listeners.StartListening(listener, endPoint);
     return listener;
 }
@@ -130,10 +135,12 @@ std::vector<IPEndPoint> PeerDiscovery::LocalDiscoveryEndPoints() const
 void PeerDiscovery::requireDiscoverable() const
 {
     if (!IsDiscoverable())
-        throw InvalidOperationException("Please ensure this peer is discoverable before attempting to discover other peers.");
+        throw InvalidOperationException(
+            "Please ensure this peer is discoverable before attempting to discover other peers.");
 }
 
-std::map<ShortGuid, PeerDiscovery::PeerEndPoints> PeerDiscovery::DiscoverPeers(std::optional<Milliseconds> discoverTimeMS)
+std::map<ShortGuid, PeerDiscovery::PeerEndPoints>
+PeerDiscovery::DiscoverPeers(std::optional<Milliseconds> discoverTimeMS)
 {
     requireDiscoverable();
     const std::lock_guard turn(discoveringMutex);
@@ -157,13 +164,16 @@ std::map<ShortGuid, PeerDiscovery::PeerEndPoints> PeerDiscovery::DiscoverPeers(s
 void PeerDiscovery::DiscoverPeersAsync()
 {
     requireDiscoverable();
-    hub.CommsThreadPool.EnqueueItem(QueueItemPriority::Normal, [owner = hub.shared_from_this()] { owner->Log.guard([&] { owner->Discovery.DiscoverPeers(0ms); }); });
+    hub.CommsThreadPool.EnqueueItem(QueueItemPriority::Normal, [owner = hub.shared_from_this()] {
+        owner->Log.guard([&] { owner->Discovery.DiscoverPeers(0ms); });
+    });
 }
 
 void PeerDiscovery::PeerDiscoveryHandler(Connection& connection, const Bytes& data)
 {
     const ConnectionInfo from = connection.Info();
-    const bool ownBroadcast = std::ranges::count(hub.Listeners.ExistingLocalListenEndPoints(from.ConnectionType), from.RemoteEndPoint) > 0;
+    const bool ownBroadcast =
+        std::ranges::count(hub.Listeners.ExistingLocalListenEndPoints(from.ConnectionType), from.RemoteEndPoint) > 0;
     if (ownBroadcast)
         return;
     if (!data.empty())

@@ -22,7 +22,8 @@ void logEndPoints(const LinkHub& hub, ConnectionType type)
 
 /// What outlives each single server.
 struct Link {
-    Link(Platform::Unit& unit, Utilities::FileHandler& files) : host(std::make_shared<ServingHost>(unit, files)), hub(LinkHub::Create(host))
+    Link(Platform::Unit& unit, Utilities::FileHandler& files)
+        : host(std::make_shared<ServingHost>(unit, files)), hub(LinkHub::Create(host))
     {
         host->clearUploadFolder();
     }
@@ -42,12 +43,17 @@ struct Link {
 /// refused gets silence, or an empty listing.
 class FileServer::Requests {
 public:
-    Requests(const std::shared_ptr<const ServingHost>& host, ServingReport report) : host(host), folders(host), report(std::move(report)) {}
+    Requests(const std::shared_ptr<const ServingHost>& host, ServingReport report)
+        : host(host), folders(host), report(std::move(report))
+    {
+    }
 
     void IncomingMessage(const PacketHeader&, Connection& connection, const std::string& text)
     {
         // Judged under the report's lock, so that a late message cannot undo what its connection's close has reported.
-        reportServing([&] { return connection.State() != ConnectionState::Shutdown || connection.Hub().Connections.PeerCount() > 0; });
+        reportServing([&] {
+            return connection.State() != ConnectionState::Shutdown || connection.Hub().Connections.PeerCount() > 0;
+        });
         if (text == RequestDirStructure)
             IncomingDirRequest(connection);
     }
@@ -68,8 +74,10 @@ public:
             return Log.because("no such file").debug("Failed to serve");
         try {
             const StreamSendWrapper content(StreamTools::ThreadSafeStream::OpenFile(*file));
-            const std::int64_t sequenceNumber = connection.SendObject(PacketType::PartialFileData, content, Defaults::SRO());
-            connection.SendObject(PacketType::PartialFileDataInfo, describeBlock(id, content.Length(), 0, sequenceNumber), Defaults::SRO());
+            const std::int64_t sequenceNumber =
+                connection.SendObject(PacketType::PartialFileData, content, Defaults::SRO());
+            connection.SendObject(PacketType::PartialFileDataInfo,
+                                  describeBlock(id, content.Length(), 0, sequenceNumber), Defaults::SRO());
         } catch (const CommunicationException&) {
             Log.debug("Failed to complete send as connection was closed.");
         } catch (const std::system_error& failure) {
@@ -154,9 +162,12 @@ private:
     ServingReport report;
 };
 
-FileService::Factory FileServer::factoryFor(Platform::Unit& unit, Utilities::FileHandler& files, ServingReport setServingActive)
+FileService::Factory FileServer::factoryFor(Platform::Unit& unit, Utilities::FileHandler& files,
+                                            ServingReport setServingActive)
 {
-    return [link = std::make_shared<Link>(unit, files), setServingActive] { return std::make_unique<FileServer>(*link->hub, link->host, setServingActive); };
+    return [link = std::make_shared<Link>(unit, files), setServingActive] {
+        return std::make_unique<FileServer>(*link->hub, link->host, setServingActive);
+    };
 }
 
 FileServer::FileServer(LinkHub& hub, std::shared_ptr<const ServingHost> host, ServingReport setServingActive)
@@ -171,16 +182,21 @@ void FileServer::Activate()
     becomeDiscoverable();
 
     if (hub.Listeners.StartListening(ConnectionType::TCP, {IPAddress(), Defaults::Port}).empty())
-        throw CommsSetupShutdownException(fmt::format("It was not possible to open port #{} on any address.", Defaults::Port));
+        throw CommsSetupShutdownException(
+            fmt::format("It was not possible to open port #{} on any address.", Defaults::Port));
     Log.debug("Listening for TCP messages on:");
     logEndPoints(hub, ConnectionType::TCP);
 }
 
 void FileServer::registerHandlers()
 {
-    const auto handle = [this]<class T>(const char* packetType, void (Requests::*answer)(const PacketHeader&, Connection&, const T&), const OptionsOrDefault& options) {
-        const PacketHandler handler = hub.GlobalHandlers().AppendIncomingPacketHandler<T>(packetType, std::bind_front(answer, requests), options);
-        withdrawals.emplace_back([this, packetType, handler] { hub.GlobalHandlers().RemoveIncomingPacketHandler(packetType, handler); });
+    const auto handle = [this]<class T>(const char* packetType,
+                                        void (Requests::*answer)(const PacketHeader&, Connection&, const T&),
+                                        const OptionsOrDefault& options) {
+        const PacketHandler handler =
+            hub.GlobalHandlers().AppendIncomingPacketHandler<T>(packetType, std::bind_front(answer, requests), options);
+        withdrawals.emplace_back(
+            [this, packetType, handler] { hub.GlobalHandlers().RemoveIncomingPacketHandler(packetType, handler); });
     };
     handle(PacketType::Message, &Requests::IncomingMessage, std::nullopt);
     handle(PacketType::PartialFileData, &Requests::IncomingPartialFileData, Defaults::SRO());
@@ -188,7 +204,9 @@ void FileServer::registerHandlers()
     handle(PacketType::DownloadRequest, &Requests::IncomingDownloadRequest, Defaults::SRO());
     handle(PacketType::RequestFiles, &Requests::IncomingFileListRequest, Defaults::SRO());
 
-    const ConnectionShutdownDelegate onClose = [requests = requests](Connection& connection, int) { requests->connectionClosed(connection); };
+    const ConnectionShutdownDelegate onClose = [requests = requests](Connection& connection, int) {
+        requests->connectionClosed(connection);
+    };
     hub.AppendGlobalConnectionCloseHandler(onClose);
     withdrawals.emplace_back([this, onClose] { hub.RemoveGlobalConnectionCloseHandler(onClose); });
 }

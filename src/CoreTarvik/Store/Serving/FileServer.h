@@ -23,9 +23,10 @@ public:
     /// Told, on any thread, whether a PC is using the service.
     using ServingReport = std::function<void(bool active)>;
 
-    /// Its servers share one hub, so the unit keeps its network identifier from one to the next. The factory must outlive
-    /// them, and the unit and the files must outlive it.
-    [[nodiscard]] static Factory factoryFor(Platform::Unit& unit, Utilities::FileHandler& files, ServingReport setServingActive);
+    /// Its servers share one hub, so the unit keeps its network identifier from one to the next. The factory must
+    /// outlive them, and the unit and the files must outlive it.
+    [[nodiscard]] static Factory factoryFor(Platform::Unit& unit, Utilities::FileHandler& files,
+                                            ServingReport setServingActive);
 
     FileServer(PcLink::LinkHub& hub, std::shared_ptr<const ServingHost> host, ServingReport setServingActive);
     ~FileServer() override { Dispose(); }

@@ -31,7 +31,8 @@ PcLink::Uptime ServingHost::uptime() const
 PcLink::LocalTime ServingHost::localTime() const
 {
     const QDateTime now = ask([this] { return unit.calendar().localTime(); });
-    return PcLink::LocalTime(std::chrono::milliseconds(now.toMSecsSinceEpoch()) + std::chrono::seconds(now.offsetFromUtc()));
+    return PcLink::LocalTime(std::chrono::milliseconds(now.toMSecsSinceEpoch()) +
+                             std::chrono::seconds(now.offsetFromUtc()));
 }
 
 QTimeZone ServingHost::timeZone() const
@@ -44,7 +45,8 @@ OptionalPath ServingHost::rootOf(CategoryType category) const
     return ask([&]() -> OptionalPath {
         switch (category) {
         case DataFiles: return files.GetFolder(files.DatafilesLibrary(), Utilities::FileHandler::DataFilesFolderName);
-        case Screenshots: return files.GetFolder(files.PicturesLibrary(), Utilities::FileHandler::ScreenshotsFolderName);
+        case Screenshots:
+            return files.GetFolder(files.PicturesLibrary(), Utilities::FileHandler::ScreenshotsFolderName);
         default: return std::nullopt;
         }
     });

@@ -77,7 +77,8 @@ FolderListing SharedFolders::listing(const TarvFileId& id) const
     *listing.mutable_id() = id;
     const QTimeZone zone = host->timeZone();
     for (const Path& file : Utilities::filesIn(FolderFromId(id))) {
-        if (!Base::isTemporaryName(file) && (id.filecategory() != DataFiles || file.native().ends_with(recordingExtension)))
+        if (!Base::isTemporaryName(file) &&
+            (id.filecategory() != DataFiles || file.native().ends_with(recordingExtension)))
             describeFile(file, zone, *listing.add_files());
     }
     return listing;

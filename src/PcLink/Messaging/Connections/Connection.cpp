@@ -11,7 +11,8 @@ namespace {
 void requireDifferentTypes(const std::string& type, const std::string& returnType)
 {
     if (type == returnType)
-        throw ArgumentException("The provided sendingPacketTypeStr and expectedReturnPacketTypeStr parameters must be different.");
+        throw ArgumentException(
+            "The provided sendingPacketTypeStr and expectedReturnPacketTypeStr parameters must be different.");
 }
 
 } // namespace
@@ -19,7 +20,11 @@ void requireDifferentTypes(const std::string& type, const std::string& returnTyp
 void requireUnmanagedOptions(const SendReceiveOptions& options, const char* parameter, std::string_view attempt)
 {
     const auto refuse = [&](std::string_view fault) {
-        throw ArgumentException(fmt::format("{} when the provided send receive options {} Please provide compatible send receive options in order to successfully instantiate this unmanaged connection.", attempt, fault), parameter);
+        throw ArgumentException(
+            fmt::format(
+                "{} when the provided send receive options {} Please provide compatible send receive options in order to successfully instantiate this unmanaged connection.",
+                attempt, fault),
+            parameter);
     };
     if (options.ReceiveConfirmationRequired())
         refuse("specified the ReceiveConfirmationRequired option.");
@@ -104,7 +109,8 @@ void Connection::establish()
     if (before == ConnectionState::Established)
         return;
     if (before == ConnectionState::Shutdown)
-        throw ConnectionSetupException("Attempting to re-establish a closed connection. Please create a new connection instead.");
+        throw ConnectionSetupException(
+            "Attempting to re-establish a closed connection. Please create a new connection instead.");
     if (before == ConnectionState::Establishing) {
         hub->Log.trace("Waiting for connection with {} to be established.", *this);
         if (!WaitForConnectionEstablish(hub->Settings.ConnectionEstablishTimeoutMS))
@@ -116,7 +122,8 @@ void Connection::establish()
     EstablishConnectionSpecific();
     editInfo([now = hub->Host.localTime()](ConnectionInfo& info) {
         if (info.ConnectionState == ConnectionState::Shutdown)
-            throw ConnectionSetupException("Connection was closed immediately after handshake. This can occur if a different thread used and subsequently closed this connection.");
+            throw ConnectionSetupException(
+                "Connection was closed immediately after handshake. This can occur if a different thread used and subsequently closed this connection.");
         info.NoteCompleteConnectionEstablish(now);
     });
     if (Info().NetworkIdentifier != ShortGuid::Empty)
@@ -130,7 +137,8 @@ bool Connection::WaitForConnectionEstablish(Milliseconds waitTimeoutMS)
         return true;
     hub->Log.trace("Waiting for new connection to be successfully established before continuing with {}", *this);
     if (State() == ConnectionState::Shutdown)
-        throw ConnectionShutdownException("Attempted to wait for connection establish on a connection that is already shutdown.");
+        throw ConnectionShutdownException(
+            "Attempted to wait for connection establish on a connection that is already shutdown.");
     return handshake->WaitUntilSettled(waitTimeoutMS);
 }
 
@@ -156,9 +164,11 @@ void Connection::TriggerConnectionEstablishDelegates()
     hub->syncEstablishHandlers(*this);
 }
 
-std::int64_t Connection::SendObject(const std::string& sendingPacketType, const Payload& payload, const OptionsOrDefault& options)
+std::int64_t Connection::SendObject(const std::string& sendingPacketType, const Payload& payload,
+                                    const OptionsOrDefault& options)
 {
-    return sender->SendPacket(Packet(*hub, sendingPacketType, payload, options ? *options : ConnectionDefaultSendReceiveOptions));
+    return sender->SendPacket(
+        Packet(*hub, sendingPacketType, payload, options ? *options : ConnectionDefaultSendReceiveOptions));
 }
 
 std::int64_t Connection::SendObject(const std::string& sendingPacketType, const Packet& packet)
@@ -170,17 +180,20 @@ std::int64_t Connection::SendObject(const std::string& sendingPacketType, const 
 void Connection::SendUnmanagedBytes(const Bytes& bytes)
 {
     if (Info().ProtocolEnabled())
-        throw CommunicationException("Attempted to send unmanaged bytes on a managed connection. This method should only be used on connections which have the ApplicationLayerProtocol disabled.");
+        throw CommunicationException(
+            "Attempted to send unmanaged bytes on a managed connection. This method should only be used on connections which have the ApplicationLayerProtocol disabled.");
     SendObject(ReservedPacketType::Unmanaged, bytes);
 }
 
-Packet Connection::requestFor(const std::string& type, const std::string& returnType, const Payload& payload, const OptionsOrDefault& options) const
+Packet Connection::requestFor(const std::string& type, const std::string& returnType, const Payload& payload,
+                              const OptionsOrDefault& options) const
 {
     requireDifferentTypes(type, returnType);
     return {*hub, type, payload, options ? *options : ConnectionDefaultSendReceiveOptions, returnType};
 }
 
-Packet Connection::requestFor(const std::string& type, const std::string& returnType, const Packet& packet, const OptionsOrDefault&)
+Packet Connection::requestFor(const std::string& type, const std::string& returnType, const Packet& packet,
+                              const OptionsOrDefault&)
 {
     requireDifferentTypes(type, returnType);
     packet.RequireType(type);
@@ -188,16 +201,19 @@ Packet Connection::requestFor(const std::string& type, const std::string& return
 }
 
 std::any Connection::awaitReply(const Packet& request, const std::string& returnType, const PacketHandler& handler,
-                                const std::shared_ptr<Outcome<std::any>>& reply, Milliseconds timeout, const Exchange& exchange)
+                                const std::shared_ptr<Outcome<std::any>>& reply, Milliseconds timeout,
+                                const Exchange& exchange)
 {
-    const ReplyWatch watch(*this, returnType, handler, exchange.receiveOptions, [reply](Connection&, int) { reply->Set({}); });
+    const ReplyWatch watch(*this, returnType, handler, exchange.receiveOptions,
+                           [reply](Connection&, int) { reply->Set({}); });
     const std::int64_t sequenceNumber = sender->SendPacket(request);
     if (exchange.sentPacketSequenceNumber)
         *exchange.sentPacketSequenceNumber = sequenceNumber;
 
     std::optional<std::any> returned = reply->Wait(timeout);
     if (!returned)
-        throw ExpectedReturnTimeoutException(fmt::format("Timeout occurred after {}ms waiting for response packet of type '{}'.", timeout.count(), returnType));
+        throw ExpectedReturnTimeoutException(fmt::format(
+            "Timeout occurred after {}ms waiting for response packet of type '{}'.", timeout.count(), returnType));
     if (!returned->has_value())
         throw ConnectionShutdownException("Remote end closed connection before data was successfully returned.");
     return std::move(*returned);
@@ -221,7 +237,8 @@ bool Connection::ConnectionAlive(std::optional<Milliseconds> aliveRespondTimeout
         const Stopwatch stopwatch;
         const SendReceiveOptions& internal = hub->InternalFixedSendReceiveOptions;
         SendReceiveObject<Bytes>(ReservedPacketType::AliveTestRequest, ReservedPacketType::AliveTestReply,
-                                 aliveRespondTimeoutMS.value_or(hub->Settings.ConnectionAliveTestTimeoutMS), Bytes(), {internal, internal});
+                                 aliveRespondTimeoutMS.value_or(hub->Settings.ConnectionAliveTestTimeoutMS), Bytes(),
+                                 {internal, internal});
         const Milliseconds elapsed(static_cast<std::int64_t>(stopwatch.ElapsedMilliseconds()));
         if (responseTime)
             *responseTime = elapsed;
@@ -260,7 +277,8 @@ void Connection::RemoveShutdownHandler(const ConnectionShutdownDelegate& handler
 {
     shutdownHandlers.Remove(handlerToRemove);
     hub->Log.debug("Removed ConnectionSpecificShutdownDelegate to connection with {}", *this);
-    hub->Log.info("{} remain for ConnectionSpecificShutdownDelegate with {}", shutdownHandlers.empty() ? "No handlers" : "Handlers", *this);
+    hub->Log.info("{} remain for ConnectionSpecificShutdownDelegate with {}",
+                  shutdownHandlers.empty() ? "No handlers" : "Handlers", *this);
 }
 
 void Connection::CloseConnection(bool closeDueToError, CloseLocation logLocation)
@@ -277,18 +295,23 @@ void Connection::CloseConnection(bool closeDueToError, CloseLocation logLocation
         if (hub->Connections.RemoveConnectionReference(*this))
             triggerShutdownDelegates();
     } catch (const std::exception& failure) {
-        hub->Log.LogException(failure, fmt::format("Error closing connection with {}. Close called from {}{}.", *this, code, cause));
+        hub->Log.LogException(
+            failure, fmt::format("Error closing connection with {}. Close called from {}{}.", *this, code, cause));
     }
 }
 
 void Connection::triggerShutdownDelegates()
 {
-    const auto trigger = [this](const DelegateList<ConnectionShutdownDelegate>& handlers, std::string_view kind, std::string_view failedKind) {
+    const auto trigger = [this](const DelegateList<ConnectionShutdownDelegate>& handlers, std::string_view kind,
+                                std::string_view failedKind) {
         if (handlers.empty())
             return;
         hub->Log.debug("Triggered {} shutdown delegates with {}", kind, *this);
-        hub->Log.guard([&] { handlers(*this, hub->Connections.PeerCount()); },
-                       fmt::format("Error while executing {} shutdown delegates for {}. Ensure any shutdown exceptions are caught in your own code.", failedKind, *this));
+        hub->Log.guard(
+            [&] { handlers(*this, hub->Connections.PeerCount()); },
+            fmt::format(
+                "Error while executing {} shutdown delegates for {}. Ensure any shutdown exceptions are caught in your own code.",
+                failedKind, *this));
     };
     trigger(shutdownHandlers, "connection specific", "connection specific");
     trigger(hub->closeHandlers, "global", "global connection");

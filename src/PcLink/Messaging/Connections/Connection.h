@@ -64,7 +64,8 @@ public:
 
     /// Gives the packet's sequence number, after the confirmation if the options ask for one. Any failure but a missing
     /// confirmation closes the connection.
-    std::int64_t SendObject(const std::string& sendingPacketType, const Payload& payload = {}, const OptionsOrDefault& options = {});
+    std::int64_t SendObject(const std::string& sendingPacketType, const Payload& payload = {},
+                            const OptionsOrDefault& options = {});
     std::int64_t SendObject(const std::string& sendingPacketType, const Packet& packet);
     void SendUnmanagedBytes(const Bytes& bytes);
 
@@ -81,7 +82,8 @@ public:
     {
         // The handler may still be running when the wait has given up, so it shares the slot.
         const auto reply = std::make_shared<Outcome<std::any>>();
-        const auto handler = PacketHandler::For<T>([reply](const PacketHeader&, Connection&, const T& value) { reply->Set(value); });
+        const auto handler =
+            PacketHandler::For<T>([reply](const PacketHeader&, Connection&, const T& value) { reply->Set(value); });
         const Packet request = requestFor(sendingPacketType, expectedReturnPacketType, object, exchange.sendOptions);
         return std::any_cast<T>(awaitReply(request, expectedReturnPacketType, handler, reply, timeout, exchange));
     }
@@ -139,10 +141,13 @@ private:
     void TriggerConnectionEstablishDelegates();
     void triggerShutdownDelegates();
 
-    Packet requestFor(const std::string& type, const std::string& returnType, const Payload& payload, const OptionsOrDefault& options) const;
-    static Packet requestFor(const std::string& type, const std::string& returnType, const Packet& packet, const OptionsOrDefault&);
+    Packet requestFor(const std::string& type, const std::string& returnType, const Payload& payload,
+                      const OptionsOrDefault& options) const;
+    static Packet requestFor(const std::string& type, const std::string& returnType, const Packet& packet,
+                             const OptionsOrDefault&);
     std::any awaitReply(const Packet& request, const std::string& returnType, const PacketHandler& handler,
-                        const std::shared_ptr<Outcome<std::any>>& reply, Milliseconds timeout, const Exchange& exchange);
+                        const std::shared_ptr<Outcome<std::any>>& reply, Milliseconds timeout,
+                        const Exchange& exchange);
 
     mutable std::mutex infoMutex;
     ConnectionInfo info;

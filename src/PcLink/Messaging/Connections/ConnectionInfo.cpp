@@ -36,13 +36,16 @@ std::string_view MemberName(ApplicationLayerProtocolStatus status)
     return std::array{"Undefined", "Enabled", "Disabled"}.at(static_cast<std::size_t>(status));
 }
 
-ConnectionInfo::ConnectionInfo(PcLink::ConnectionType type, const IPEndPoint& remoteEndPoint, const IPEndPoint& localEndPoint,
-                               Protocol protocol, const std::shared_ptr<const ConnectionListenerBase>& listener)
+ConnectionInfo::ConnectionInfo(PcLink::ConnectionType type, const IPEndPoint& remoteEndPoint,
+                               const IPEndPoint& localEndPoint, Protocol protocol,
+                               const std::shared_ptr<const ConnectionListenerBase>& listener)
     : ConnectionType(type), ApplicationLayerProtocol(protocol), LocalEndPoint(localEndPoint),
       RemoteEndPoint(remoteEndPoint), ServerSide(listener != nullptr), ConnectionListener(listener)
 {
     if (protocol == Protocol::Undefined)
-        throw ArgumentException("A value of ApplicationLayerProtocolStatus.Undefined is invalid when creating instance of ConnectionInfo.", "applicationLayerProtocol");
+        throw ArgumentException(
+            "A value of ApplicationLayerProtocolStatus.Undefined is invalid when creating instance of ConnectionInfo.",
+            "applicationLayerProtocol");
 }
 
 ConnectionInfo::ConnectionInfo(const IPEndPoint& remoteEndPoint, Protocol protocol)
@@ -51,12 +54,16 @@ ConnectionInfo::ConnectionInfo(const IPEndPoint& remoteEndPoint, Protocol protoc
 }
 
 ConnectionInfo::ConnectionInfo(std::string_view remoteIPAddress, int remotePort, Protocol protocol)
-    : ConnectionInfo(IPEndPoint::Checked(addressOf(remoteIPAddress, "Provided remoteIPAddress string was not successfully parsed.", "remoteIPAddress"), remotePort), protocol)
+    : ConnectionInfo(
+          IPEndPoint::Checked(addressOf(remoteIPAddress, "Provided remoteIPAddress string was not successfully parsed.",
+                                        "remoteIPAddress"),
+                              remotePort),
+          protocol)
 {
 }
 
-ConnectionInfo::ConnectionInfo(PcLink::ConnectionType type, const ShortGuid& identifier, const IPEndPoint& localEndPoint,
-                               bool isConnectable, Protocol protocol)
+ConnectionInfo::ConnectionInfo(PcLink::ConnectionType type, const ShortGuid& identifier,
+                               const IPEndPoint& localEndPoint, bool isConnectable, Protocol protocol)
     : ConnectionInfo(type, wildcardLike(localEndPoint), localEndPoint, protocol)
 {
     NetworkIdentifier = identifier;
@@ -77,7 +84,8 @@ void ConnectionInfo::NoteCompleteConnectionEstablish(LocalTime now)
     if (ConnectionState == ConnectionState::Shutdown)
         throw ConnectionSetupException("Unable to mark as established as connection has already shutdown.");
     if (ConnectionState != ConnectionState::Establishing)
-        throw ConnectionSetupException("Connection should be marked as establishing before calling CompleteConnectionEstablish");
+        throw ConnectionSetupException(
+            "Connection should be marked as establishing before calling CompleteConnectionEstablish");
     ConnectionState = ConnectionState::Established;
     ConnectionEstablishedTime = now;
 }
@@ -103,7 +111,8 @@ void ConnectionInfo::Deserialize(Base::ByteReader& input)
 {
     ConnectionType = input.read<PcLink::ConnectionType>();
     NetworkIdentifier = ShortGuid::Decode(input.readText());
-    const IPAddress address = addressOf(input.readText(), "Failed to parse IPAddress from localEndPointAddressStr", "localEndPointAddressStr");
+    const IPAddress address = addressOf(input.readText(), "Failed to parse IPAddress from localEndPointAddressStr",
+                                        "localEndPointAddressStr");
     LocalEndPoint = IPEndPoint::Checked(address, input.read<std::int32_t>());
     IsConnectable = input.readBool();
     ApplicationLayerProtocol = input.read<Protocol>();
@@ -112,7 +121,8 @@ void ConnectionInfo::Deserialize(Base::ByteReader& input)
 std::string ConnectionInfo::ToString() const
 {
     std::string text = fmt::format("[{}-{}-{}] {} -> {}", ConnectionType, ProtocolEnabled() ? 'E' : 'D',
-                                   std::string_view("UIES").at(static_cast<std::size_t>(ConnectionState)), LocalEndPoint, RemoteEndPoint);
+                                   std::string_view("UIES").at(static_cast<std::size_t>(ConnectionState)),
+                                   LocalEndPoint, RemoteEndPoint);
     if (NetworkIdentifier != ShortGuid::Empty)
         text += fmt::format(" ({})", NetworkIdentifier);
     return text;

@@ -6,14 +6,17 @@
 
 namespace PcLink {
 
-ConnectionListenerBase::ConnectionListenerBase(LinkHub& hub, PcLink::ConnectionType connectionType, const OptionsOrDefault& sendReceiveOptions,
-                                               ApplicationLayerProtocolStatus applicationLayerProtocol, bool allowDiscoverable)
+ConnectionListenerBase::ConnectionListenerBase(LinkHub& hub, PcLink::ConnectionType connectionType,
+                                               const OptionsOrDefault& sendReceiveOptions,
+                                               ApplicationLayerProtocolStatus applicationLayerProtocol,
+                                               bool allowDiscoverable)
     : PacketHandlerTable(Level::Listener, hub.Log), ConnectionType(connectionType),
       ListenerDefaultSendReceiveOptions(sendReceiveOptions.value_or(hub.DefaultSendReceiveOptions)),
       ApplicationLayerProtocol(applicationLayerProtocol), IsDiscoverable(allowDiscoverable), hub(hub.shared_from_this())
 {
     if (applicationLayerProtocol == ApplicationLayerProtocolStatus::Undefined)
-        throw ArgumentException("ApplicationLayerProtocolStatus.Undefined is not valid when calling this method.", "applicationLayerProtocol");
+        throw ArgumentException("ApplicationLayerProtocolStatus.Undefined is not valid when calling this method.",
+                                "applicationLayerProtocol");
     if (applicationLayerProtocol == ApplicationLayerProtocolStatus::Disabled)
         requireUnmanagedOptions(ListenerDefaultSendReceiveOptions, "sendReceiveOptions");
     hub.Log.info("Created new connection listener ({}).", Kind());
@@ -33,18 +36,21 @@ IPEndPoint ConnectionListenerBase::LocalListenEndPoint() const
 
 std::string ConnectionListenerBase::Kind() const
 {
-    return fmt::format("{}-{}", ConnectionType, ApplicationLayerProtocol == ApplicationLayerProtocolStatus::Enabled ? 'E' : 'D');
+    return fmt::format("{}-{}", ConnectionType,
+                       ApplicationLayerProtocol == ApplicationLayerProtocolStatus::Enabled ? 'E' : 'D');
 }
 
 std::string ConnectionListenerBase::ToString() const
 {
-    return IsListening() ? fmt::format("[{}] Listening - {}", Kind(), LocalListenEndPoint()) : fmt::format("[{}] Not Listening", Kind());
+    return IsListening() ? fmt::format("[{}] Listening - {}", Kind(), LocalListenEndPoint())
+                         : fmt::format("[{}] Not Listening", Kind());
 }
 
 void ConnectionListenerBase::AddListenerPacketHandlersToConnection(Connection& connection) const
 {
     copyHandlersTo(connection);
-    hub->Log.info("Appended connection specific packet handlers from listener '{}' to connection '{}'.", *this, connection);
+    hub->Log.info("Appended connection specific packet handlers from listener '{}' to connection '{}'.", *this,
+                  connection);
 }
 
 void ConnectionListenerBase::StartListening(const IPEndPoint& desiredLocalListenEndPoint, bool useRandomPortFailOver)
@@ -67,7 +73,9 @@ void ConnectionListenerBase::StopListening()
 
 void ConnectionListenerBase::failToOpen(std::string_view port, const IPAddress& address) const
 {
-    const std::string text = fmt::format("It was not possible to open {} on {}. This endPoint may not support listening or possibly try again using a different port.", port, address);
+    const std::string text = fmt::format(
+        "It was not possible to open {} on {}. This endPoint may not support listening or possibly try again using a different port.",
+        port, address);
     hub->Log.error(text);
     throw CommsSetupShutdownException(text, std::current_exception());
 }

@@ -27,7 +27,8 @@ public:
     const bool IsDiscoverable;
 
 protected:
-    ConnectionListenerBase(LinkHub& hub, PcLink::ConnectionType connectionType, const OptionsOrDefault& sendReceiveOptions,
+    ConnectionListenerBase(LinkHub& hub, PcLink::ConnectionType connectionType,
+                           const OptionsOrDefault& sendReceiveOptions,
                            ApplicationLayerProtocolStatus applicationLayerProtocol, bool allowDiscoverable);
 
     /// An open socket, and what closes it.

@@ -12,29 +12,37 @@ std::string_view sideOf(const ConnectionInfo& info)
     return info.ServerSide ? "server side" : "client side";
 }
 
-DuplicateConnectionException duplicateOf(const ConnectionInfo& existing, const ConnectionInfo& newcomer, const IPEndPoint& remote)
+DuplicateConnectionException duplicateOf(const ConnectionInfo& existing, const ConnectionInfo& newcomer,
+                                         const IPEndPoint& remote)
 {
-    const bool young = existing.ConnectionState == ConnectionState::Undefined || existing.ConnectionState == ConnectionState::Establishing;
+    const bool young = existing.ConnectionState == ConnectionState::Undefined ||
+                       existing.ConnectionState == ConnectionState::Establishing;
     return DuplicateConnectionException(fmt::format(
         "A different connection already exists with the desired endPoint ({}). This can occur if the connections have different ApplicationProtocolLayer statuses or two peers try to connect to each other simultaneously. New connection is {} - {}. Existing connection is {}, ConnState:{} - {}{} - {}",
-        remote, sideOf(newcomer), newcomer, sideOf(existing), existing.ConnectionState, young ? "CreationTime:" : "EstablishedTime:",
-        formatTime(young ? existing.ConnectionCreationTime : existing.ConnectionEstablishedTime, "%d-%m-%Y %H.%M.%S", 3), existing));
+        remote, sideOf(newcomer), newcomer, sideOf(existing), existing.ConnectionState,
+        young ? "CreationTime:" : "EstablishedTime:",
+        formatTime(young ? existing.ConnectionCreationTime : existing.ConnectionEstablishedTime, "%d-%m-%Y %H.%M.%S",
+                   3),
+        existing));
 }
 
 void refuseDuringShutdown(const LinkHub& hub)
 {
     if (hub.IsShuttingDown())
-        throw ConnectionSetupException("Attempting to create new connection after global link shutdown has been initiated.");
+        throw ConnectionSetupException(
+            "Attempting to create new connection after global link shutdown has been initiated.");
 }
 
 } // namespace
 
-ConnectionList ConnectionRegistry::select(ConnectionType type, Protocol protocol, const std::function<bool(const Entry&)>& wanted) const
+ConnectionList ConnectionRegistry::select(ConnectionType type, Protocol protocol,
+                                          const std::function<bool(const Entry&)>& wanted) const
 {
     const std::lock_guard lock(mutex);
     ConnectionList found;
     for (const Entry& entry : entries) {
-        if ((type == ConnectionType::Undefined || type == entry.type) && (protocol == Protocol::Undefined || protocol == entry.protocol) && wanted(entry))
+        if ((type == ConnectionType::Undefined || type == entry.type) &&
+            (protocol == Protocol::Undefined || protocol == entry.protocol) && wanted(entry))
             found.push_back(entry.connection);
     }
     return found;
@@ -42,22 +50,33 @@ ConnectionList ConnectionRegistry::select(ConnectionType type, Protocol protocol
 
 ConnectionRegistry::Entry* ConnectionRegistry::entryOf(const Connection& connection)
 {
-    const auto entry = std::ranges::find_if(entries, [&](const Entry& each) { return each.connection.get() == &connection; });
+    const auto entry =
+        std::ranges::find_if(entries, [&](const Entry& each) { return each.connection.get() == &connection; });
     return entry == entries.end() ? nullptr : &*entry;
 }
 
-ConnectionList ConnectionRegistry::GetExistingConnection(const IPEndPoint& remoteEndPoint, const IPEndPoint& localEndPoint, ConnectionType type, Protocol protocol) const
+ConnectionList ConnectionRegistry::GetExistingConnection(const IPEndPoint& remoteEndPoint,
+                                                         const IPEndPoint& localEndPoint, ConnectionType type,
+                                                         Protocol protocol) const
 {
-    ConnectionList found = select(type, protocol, [&](const Entry& entry) { return remoteEndPoint.Matches(entry.remote) && localEndPoint.Matches(entry.local); });
-    hub.Log.trace("RetrieveConnection by remoteEndPoint='{}', localEndPoint='{}', connectionType='{}' and ApplicationLayerProtocolStatus='{}'. {} matching connections found.",
-                  remoteEndPoint, localEndPoint, type, protocol, found.empty() ? "No" : std::to_string(found.size()));
+    ConnectionList found = select(type, protocol, [&](const Entry& entry) {
+        return remoteEndPoint.Matches(entry.remote) && localEndPoint.Matches(entry.local);
+    });
+    hub.Log.trace(
+        "RetrieveConnection by remoteEndPoint='{}', localEndPoint='{}', connectionType='{}' and ApplicationLayerProtocolStatus='{}'. {} matching connections found.",
+        remoteEndPoint, localEndPoint, type, protocol, found.empty() ? "No" : std::to_string(found.size()));
     return found;
 }
 
-ConnectionList ConnectionRegistry::GetExistingConnection(const ShortGuid& networkIdentifier, ConnectionType type, Protocol protocol) const
+ConnectionList ConnectionRegistry::GetExistingConnection(const ShortGuid& networkIdentifier, ConnectionType type,
+                                                         Protocol protocol) const
 {
-    ConnectionList found = select(type, protocol, [&](const Entry& entry) { return entry.identifier == networkIdentifier && networkIdentifier != ShortGuid::Empty; });
-    hub.Log.trace("RetrieveConnection by networkIdentifier='{}' and connectionType='{}'. Returning list of {} connections.", networkIdentifier, type, found.size());
+    ConnectionList found = select(type, protocol, [&](const Entry& entry) {
+        return entry.identifier == networkIdentifier && networkIdentifier != ShortGuid::Empty;
+    });
+    hub.Log.trace(
+        "RetrieveConnection by networkIdentifier='{}' and connectionType='{}'. Returning list of {} connections.",
+        networkIdentifier, type, found.size());
     return found;
 }
 
@@ -65,20 +84,30 @@ std::shared_ptr<Connection> ConnectionRegistry::GetExistingConnection(const Conn
 {
     if (connectionInfo.ConnectionType == ConnectionType::Undefined)
         throw ArgumentException("Provided ConnectionInfo does not specify a connection type.");
-    const ConnectionList found = GetExistingConnection(connectionInfo.RemoteEndPoint, connectionInfo.LocalEndPoint, connectionInfo.ConnectionType, connectionInfo.ApplicationLayerProtocol);
-    hub.Log.trace("RetrieveConnection by connectionInfo='{}'. {} connection was found.", connectionInfo, found.empty() ? "No matching" : "Matching");
-    return !found.empty() && found.front()->Info().NetworkIdentifier == connectionInfo.NetworkIdentifier ? found.front() : nullptr;
+    const ConnectionList found =
+        GetExistingConnection(connectionInfo.RemoteEndPoint, connectionInfo.LocalEndPoint,
+                              connectionInfo.ConnectionType, connectionInfo.ApplicationLayerProtocol);
+    hub.Log.trace("RetrieveConnection by connectionInfo='{}'. {} connection was found.", connectionInfo,
+                  found.empty() ? "No matching" : "Matching");
+    return !found.empty() && found.front()->Info().NetworkIdentifier == connectionInfo.NetworkIdentifier ? found.front()
+                                                                                                         : nullptr;
 }
 
-bool ConnectionRegistry::ConnectionExists(const IPEndPoint& remoteEndPoint, const IPEndPoint& localEndPoint, ConnectionType type, Protocol protocol) const
+bool ConnectionRegistry::ConnectionExists(const IPEndPoint& remoteEndPoint, const IPEndPoint& localEndPoint,
+                                          ConnectionType type, Protocol protocol) const
 {
-    hub.Log.trace("Checking for existing connection by remoteEndPoint='{}', localEndPoint='{}', connectionType='{}' and ApplicationLayerProtocolStatus='{}'.", remoteEndPoint, localEndPoint, type, protocol);
+    hub.Log.trace(
+        "Checking for existing connection by remoteEndPoint='{}', localEndPoint='{}', connectionType='{}' and ApplicationLayerProtocolStatus='{}'.",
+        remoteEndPoint, localEndPoint, type, protocol);
     return !GetExistingConnection(remoteEndPoint, localEndPoint, type, protocol).empty();
 }
 
-bool ConnectionRegistry::ConnectionExists(const ShortGuid& networkIdentifier, ConnectionType type, Protocol protocol) const
+bool ConnectionRegistry::ConnectionExists(const ShortGuid& networkIdentifier, ConnectionType type,
+                                          Protocol protocol) const
 {
-    hub.Log.trace("Checking for existing connection by identifier='{}', connectionType='{}' and ApplicationLayerProtocolStatus='{}'.", networkIdentifier, type, protocol);
+    hub.Log.trace(
+        "Checking for existing connection by identifier='{}', connectionType='{}' and ApplicationLayerProtocolStatus='{}'.",
+        networkIdentifier, type, protocol);
     return !GetExistingConnection(networkIdentifier, type, protocol).empty();
 }
 
@@ -103,7 +132,9 @@ int ConnectionRegistry::PeerCount() const
     return static_cast<int>(peers.size());
 }
 
-std::vector<ConnectionInfo> ConnectionRegistry::AllConnectionInfo(bool includeClosedConnections, const std::optional<ShortGuid>& networkIdentifier) const
+std::vector<ConnectionInfo>
+ConnectionRegistry::AllConnectionInfo(bool includeClosedConnections,
+                                      const std::optional<ShortGuid>& networkIdentifier) const
 {
     std::vector<ConnectionInfo> all;
     const auto add = [&](const ConnectionInfo& info) {
@@ -118,17 +149,24 @@ std::vector<ConnectionInfo> ConnectionRegistry::AllConnectionInfo(bool includeCl
     return all;
 }
 
-void ConnectionRegistry::CloseAllConnections(ConnectionType connectionTypeToClose, std::span<const IPEndPoint> closeAllExceptTheseRemoteEndPoints)
+void ConnectionRegistry::CloseAllConnections(ConnectionType connectionTypeToClose,
+                                             std::span<const IPEndPoint> closeAllExceptTheseRemoteEndPoints)
 {
-    const ConnectionList closing = select(connectionTypeToClose, {}, [&](const Entry& entry) { return std::ranges::count(closeAllExceptTheseRemoteEndPoints, entry.remote) == 0; });
+    const ConnectionList closing = select(connectionTypeToClose, {}, [&](const Entry& entry) {
+        return std::ranges::count(closeAllExceptTheseRemoteEndPoints, entry.remote) == 0;
+    });
     hub.Log.trace("Closing {} connections.", closing.size());
     for (const auto& connection : closing)
         connection->CloseConnection(false, CloseLocation::CloseAllConnections);
 }
 
-std::pair<std::shared_ptr<Connection>, bool> ConnectionRegistry::FindOrMake(const ConnectionInfo& wanted, const std::function<std::shared_ptr<Connection>()>& make)
+std::pair<std::shared_ptr<Connection>, bool>
+ConnectionRegistry::FindOrMake(const ConnectionInfo& wanted, const std::function<std::shared_ptr<Connection>()>& make)
 {
-    const auto find = [&] { return GetExistingConnection(wanted.RemoteEndPoint, wanted.LocalEndPoint, wanted.ConnectionType, wanted.ApplicationLayerProtocol); };
+    const auto find = [&] {
+        return GetExistingConnection(wanted.RemoteEndPoint, wanted.LocalEndPoint, wanted.ConnectionType,
+                                     wanted.ApplicationLayerProtocol);
+    };
     // Making one can mean testing another, whose answer must get through: finding takes no turn.
     std::unique_lock turn(makingMutex, std::defer_lock);
     ConnectionList found = find();
@@ -147,27 +185,35 @@ void ConnectionRegistry::AddNewConnection(Connection& connection)
     if (info.RemoteEndPoint.Address.IsAny())
         return;
     if (ConnectionExists(info.RemoteEndPoint, info.LocalEndPoint, info.ConnectionType, info.ApplicationLayerProtocol))
-        throw ConnectionSetupException(fmt::format("A {} connection already exists with info {}", info.ConnectionType, info));
+        throw ConnectionSetupException(
+            fmt::format("A {} connection already exists with info {}", info.ConnectionType, info));
     admit(info, info.RemoteEndPoint, true);
     AddConnectionReferenceByRemoteEndPoint(connection, info.RemoteEndPoint, info.LocalEndPoint);
 }
 
-void ConnectionRegistry::UpdateConnectionReferenceByEndPoint(Connection& connection, const IPEndPoint& newRemoteEndPoint, const IPEndPoint& newLocalEndPoint)
+void ConnectionRegistry::UpdateConnectionReferenceByEndPoint(Connection& connection,
+                                                             const IPEndPoint& newRemoteEndPoint,
+                                                             const IPEndPoint& newLocalEndPoint)
 {
     const ConnectionInfo info = connection.Info();
-    hub.Log.trace("Updating connection reference by endPoint. Connection='{}'. Provided newRemoteEndPoint of {}. Provided newLocalEndPoint of {}.", info, newRemoteEndPoint, newLocalEndPoint);
+    hub.Log.trace(
+        "Updating connection reference by endPoint. Connection='{}'. Provided newRemoteEndPoint of {}. Provided newLocalEndPoint of {}.",
+        info, newRemoteEndPoint, newLocalEndPoint);
     if (info.RemoteEndPoint == newRemoteEndPoint && info.LocalEndPoint == newLocalEndPoint)
         return;
     if (info.ConnectionState == ConnectionState::Established)
         throw ConnectionShutdownException("A connection can only be removed once correctly shutdown.");
-    hub.Log.trace("Adding connection reference by endPoint. Connection='{}'. Provided override endPoint of {}", info, newRemoteEndPoint);
+    hub.Log.trace("Adding connection reference by endPoint. Connection='{}'. Provided override endPoint of {}", info,
+                  newRemoteEndPoint);
     admit(info, newRemoteEndPoint, newRemoteEndPoint.Address != info.RemoteEndPoint.Address);
     AddConnectionReferenceByRemoteEndPoint(connection, newRemoteEndPoint, newLocalEndPoint);
 }
 
 void ConnectionRegistry::admit(const ConnectionInfo& info, const IPEndPoint& remote, bool isNew) const
 {
-    const auto refuse = [&](std::string_view reason) { throw ConnectionSetupException(fmt::format("Connection remoteEndPoint ({}) {}", remote, reason)); };
+    const auto refuse = [&](std::string_view reason) {
+        throw ConnectionSetupException(fmt::format("Connection remoteEndPoint ({}) {}", remote, reason));
+    };
     const auto& allowed = hub.Settings.AllowedIncomingIPRanges;
     if (allowed && info.ServerSide && !IPRange::Contains(*allowed, remote.Address))
         refuse("refused as it is not authorised based upon the AllowedIncomingIPRanges.");
@@ -180,7 +226,8 @@ void ConnectionRegistry::admit(const ConnectionInfo& info, const IPEndPoint& rem
         refuse("is currently banned by DOS protection.");
     if (isNew && protection.LogConnectionInitialise(remote.Address)) {
         const std::chrono::hh_mm_ss ban(protection.BanTimeout);
-        refuse(fmt::format("has been banned for {:02}:{:02}:{:02} due to a high number of connection initialisations.", ban.hours().count(), ban.minutes().count(), ban.seconds().count()));
+        refuse(fmt::format("has been banned for {:02}:{:02}:{:02} due to a high number of connection initialisations.",
+                           ban.hours().count(), ban.minutes().count(), ban.seconds().count()));
     }
 }
 
@@ -198,7 +245,8 @@ void ConnectionRegistry::testRival(const Connection& newcomer, const IPEndPoint&
         rival.ConnectionAlive();
 }
 
-void ConnectionRegistry::AddConnectionReferenceByRemoteEndPoint(Connection& connection, const IPEndPoint& remote, const IPEndPoint& local)
+void ConnectionRegistry::AddConnectionReferenceByRemoteEndPoint(Connection& connection, const IPEndPoint& remote,
+                                                                const IPEndPoint& local)
 {
     testRival(connection, remote);
 
@@ -207,15 +255,18 @@ void ConnectionRegistry::AddConnectionReferenceByRemoteEndPoint(Connection& conn
     refuseDuringShutdown(hub);
     const ConnectionInfo info = connection.Info();
     if (info.ConnectionState == ConnectionState::Shutdown)
-        throw ConnectionSetupException("Connection reference by endPoint cannot be added once a connection has been shutdown.");
+        throw ConnectionSetupException(
+            "Connection reference by endPoint cannot be added once a connection has been shutdown.");
     if (info.ConnectionState == ConnectionState::Established)
-        throw ConnectionSetupException("Connection reference by endPoint should only be added before a connection is established. This is to prevent duplicate connections.");
+        throw ConnectionSetupException(
+            "Connection reference by endPoint should only be added before a connection is established. This is to prevent duplicate connections.");
     for (const auto& existing : GetExistingConnection(remote, local, info.ConnectionType)) {
         if (existing.get() != &connection && existing->State() != ConnectionState::Shutdown)
             throw duplicateOf(existing->Info(), info, remote);
     }
 
-    const Entry placed{connection.shared_from_this(), info.ConnectionType, info.ApplicationLayerProtocol, remote, local};
+    const Entry placed{connection.shared_from_this(), info.ConnectionType, info.ApplicationLayerProtocol, remote,
+                       local};
     if (Entry* entry = entryOf(connection))
         *entry = placed;
     else
@@ -228,13 +279,16 @@ void ConnectionRegistry::AddConnectionReferenceByIdentifier(Connection& connecti
     const std::lock_guard lock(mutex);
     const ConnectionInfo info = connection.Info();
     if (info.ConnectionState != ConnectionState::Established)
-        throw ConnectionSetupException("Connection reference by identifier should only be added once a connection is established. This is to prevent duplicate connections.");
+        throw ConnectionSetupException(
+            "Connection reference by identifier should only be added once a connection is established. This is to prevent duplicate connections.");
     if (info.NetworkIdentifier == ShortGuid::Empty)
-        throw ConnectionSetupException("Should not be calling AddConnectionByIdentifierReference unless the connection remote identifier has been set.");
+        throw ConnectionSetupException(
+            "Should not be calling AddConnectionByIdentifierReference unless the connection remote identifier has been set.");
     hub.Log.trace("Adding connection reference by identifier. Connection={}.", info);
     Entry* entry = entryOf(connection);
     if (!entry)
-        throw ConnectionSetupException("A reference by identifier should only be added if a reference by endPoint already exists.");
+        throw ConnectionSetupException(
+            "A reference by identifier should only be added if a reference by endPoint already exists.");
     entry->identifier = info.NetworkIdentifier;
 }
 

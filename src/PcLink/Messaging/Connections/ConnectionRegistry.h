@@ -17,31 +17,40 @@ public:
     explicit ConnectionRegistry(LinkHub& hub) : hub(hub) {}
 
     /// In any state, oldest first. With the defaults, all of them.
-    [[nodiscard]] ConnectionList GetExistingConnection(const IPEndPoint& remoteEndPoint = {}, const IPEndPoint& localEndPoint = {},
-                                                       ConnectionType type = {}, Protocol protocol = {}) const;
-    [[nodiscard]] ConnectionList GetExistingConnection(const ShortGuid& networkIdentifier, ConnectionType type = {}, Protocol protocol = {}) const;
+    [[nodiscard]] ConnectionList GetExistingConnection(const IPEndPoint& remoteEndPoint = {},
+                                                       const IPEndPoint& localEndPoint = {}, ConnectionType type = {},
+                                                       Protocol protocol = {}) const;
+    [[nodiscard]] ConnectionList GetExistingConnection(const ShortGuid& networkIdentifier, ConnectionType type = {},
+                                                       Protocol protocol = {}) const;
     /// The one with the record's end points and identifier, or null.
     [[nodiscard]] std::shared_ptr<Connection> GetExistingConnection(const ConnectionInfo& connectionInfo) const;
 
-    [[nodiscard]] bool ConnectionExists(const IPEndPoint& remoteEndPoint, const IPEndPoint& localEndPoint, ConnectionType type, Protocol protocol) const;
-    [[nodiscard]] bool ConnectionExists(const ShortGuid& networkIdentifier, ConnectionType type = {}, Protocol protocol = {}) const;
+    [[nodiscard]] bool ConnectionExists(const IPEndPoint& remoteEndPoint, const IPEndPoint& localEndPoint,
+                                        ConnectionType type, Protocol protocol) const;
+    [[nodiscard]] bool ConnectionExists(const ShortGuid& networkIdentifier, ConnectionType type = {},
+                                        Protocol protocol = {}) const;
     [[nodiscard]] bool ConnectionExists(const ConnectionInfo& connectionInfo) const;
     [[nodiscard]] int TotalNumConnections(const IPAddress& matchRemoteEndPointIP = {}) const;
     /// The number of different network identifiers with an established connection.
     [[nodiscard]] int PeerCount() const;
-    [[nodiscard]] std::vector<ConnectionInfo> AllConnectionInfo(bool includeClosedConnections = false, const std::optional<ShortGuid>& networkIdentifier = {}) const;
+    [[nodiscard]] std::vector<ConnectionInfo>
+    AllConnectionInfo(bool includeClosedConnections = false,
+                      const std::optional<ShortGuid>& networkIdentifier = {}) const;
 
-    void CloseAllConnections(ConnectionType connectionTypeToClose = {}, std::span<const IPEndPoint> closeAllExceptTheseRemoteEndPoints = {});
+    void CloseAllConnections(ConnectionType connectionTypeToClose = {},
+                             std::span<const IPEndPoint> closeAllExceptTheseRemoteEndPoints = {});
 
     // For the connections themselves. A refusal leaves the registry as it was.
 
     /// The connection with the record's end points, type and protocol, and whether `make` had to be called for it. Two
     /// threads that ask for the same one get the same one.
-    std::pair<std::shared_ptr<Connection>, bool> FindOrMake(const ConnectionInfo& wanted, const std::function<std::shared_ptr<Connection>()>& make);
+    std::pair<std::shared_ptr<Connection>, bool> FindOrMake(const ConnectionInfo& wanted,
+                                                            const std::function<std::shared_ptr<Connection>()>& make);
     /// One whose remote address is the any-address is checked but not recorded.
     void AddNewConnection(Connection& connection);
     /// A connection that holds those end points is tested first, and keeps them if it is alive.
-    void UpdateConnectionReferenceByEndPoint(Connection& connection, const IPEndPoint& newRemoteEndPoint, const IPEndPoint& newLocalEndPoint);
+    void UpdateConnectionReferenceByEndPoint(Connection& connection, const IPEndPoint& newRemoteEndPoint,
+                                             const IPEndPoint& newLocalEndPoint);
     void AddConnectionReferenceByIdentifier(Connection& connection);
     /// Follows an established connection whose peer has named itself anew.
     void UpdateConnectionReferenceByIdentifier(Connection& connection);
@@ -58,9 +67,11 @@ private:
         ShortGuid identifier;
     };
 
-    [[nodiscard]] ConnectionList select(ConnectionType type, Protocol protocol, const std::function<bool(const Entry&)>& wanted) const;
+    [[nodiscard]] ConnectionList select(ConnectionType type, Protocol protocol,
+                                        const std::function<bool(const Entry&)>& wanted) const;
     [[nodiscard]] Entry* entryOf(const Connection& connection);
-    void AddConnectionReferenceByRemoteEndPoint(Connection& connection, const IPEndPoint& remote, const IPEndPoint& local);
+    void AddConnectionReferenceByRemoteEndPoint(Connection& connection, const IPEndPoint& remote,
+                                                const IPEndPoint& local);
     void admit(const ConnectionInfo& info, const IPEndPoint& remote, bool isNew) const;
     void testRival(const Connection& newcomer, const IPEndPoint& remote) const;
 

@@ -11,7 +11,8 @@ void Handshake::Run()
 {
     const ConnectionInfo info = connection.Info();
     if (!info.ProtocolEnabled())
-        throw CommunicationException("Attempted to perform handshake on connection where the application protocol has been disabled.");
+        throw CommunicationException(
+            "Attempted to perform handshake on connection where the application protocol has been disabled.");
     if (!info.ServerSide)
         return runAsClient();
     hub.Log.debug("Waiting for client connnectionInfo from {}", info);
@@ -31,7 +32,8 @@ void Handshake::runAsClient()
 std::optional<IPEndPoint> Handshake::endPointToAdvertise() const
 {
     const ConnectionInfo info = connection.Info();
-    const auto listening = hub.Listeners.ExistingLocalListenEndPoints(info.ConnectionType, {info.LocalEndPoint.Address, 0});
+    const auto listening =
+        hub.Listeners.ExistingLocalListenEndPoints(info.ConnectionType, {info.LocalEndPoint.Address, 0});
     if (listening.empty() || std::ranges::count(listening, info.RemoteEndPoint) > 0)
         return std::nullopt;
     return std::ranges::count(listening, info.LocalEndPoint) > 0 ? info.LocalEndPoint : listening.front();
@@ -48,8 +50,9 @@ void Handshake::awaitPeerRecord(std::string_view timeoutText, std::string_view s
 {
     const std::optional<std::string> failure = outcome.Wait(hub.Settings.ConnectionEstablishTimeoutMS);
     if (!failure) {
-        throw ConnectionSetupException(fmt::format("{}. Connection created at {}, its now {}", fmt::format(fmt::runtime(timeoutText), connection),
-                                                   formatTime(connection.Info().ConnectionCreationTime, "%T", 3), formatTime(hub.Host.localTime(), "%T", 1)));
+        throw ConnectionSetupException(fmt::format(
+            "{}. Connection created at {}, its now {}", fmt::format(fmt::runtime(timeoutText), connection),
+            formatTime(connection.Info().ConnectionCreationTime, "%T", 3), formatTime(hub.Host.localTime(), "%T", 1)));
     }
     if (!failure->empty()) {
         hub.Log.debug("Connection setup exception. {} with {}, {}", side, connection, *failure);
@@ -76,23 +79,29 @@ std::string Handshake::objectionTo(const ConnectionInfo& peer)
         return "Remote connectionInfo provided connectionType did not match expected connection type.";
 
     for (bool rivalTested = false;; rivalTested = true) {
-        const auto listed = hub.Connections.GetExistingConnection(info.RemoteEndPoint, info.LocalEndPoint, info.ConnectionType, info.ApplicationLayerProtocol);
+        const auto listed = hub.Connections.GetExistingConnection(info.RemoteEndPoint, info.LocalEndPoint,
+                                                                  info.ConnectionType, info.ApplicationLayerProtocol);
         if (listed.empty())
             return fmt::format("Connection setup received after connection closure with {}", info);
         if (listed.front().get() == &connection)
             return {};
         if (rivalTested)
-            return fmt::format("Attempted to establish connection with {}, but due to an existing connection this was not possible.", info);
+            return fmt::format(
+                "Attempted to establish connection with {}, but due to an existing connection this was not possible.",
+                info);
         hub.Log.debug("Existing connection with {}. Testing existing connection.", info);
         if (listed.front()->ConnectionAlive(rivalAnswerTime))
-            return fmt::format(" ... existing live connection at provided end point for this connection ({}), there should be no need for a second.", info);
+            return fmt::format(
+                " ... existing live connection at provided end point for this connection ({}), there should be no need for a second.",
+                info);
     }
 }
 
 void Handshake::adoptIdentity(const ConnectionInfo& peer)
 {
     const ConnectionInfo before = connection.Info();
-    const bool anotherPeer = before.NetworkIdentifier != ShortGuid::Empty && before.NetworkIdentifier != peer.NetworkIdentifier;
+    const bool anotherPeer =
+        before.NetworkIdentifier != ShortGuid::Empty && before.NetworkIdentifier != peer.NetworkIdentifier;
     const IPEndPoint remote{before.RemoteEndPoint.Address, peer.LocalEndPoint.Port};
     hub.Connections.UpdateConnectionReferenceByEndPoint(connection, remote, before.LocalEndPoint);
 

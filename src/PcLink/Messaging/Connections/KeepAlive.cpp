@@ -35,19 +35,23 @@ private:
     void AllConnectionsSendNullPacketKeepAlive(Seconds interval)
     {
         hub->Log.trace("Starting AllConnectionsSendNullPacketKeepAlive");
-        const ConnectionList connections = hub->Connections.GetExistingConnection({}, {}, ConnectionType::TCP, ApplicationLayerProtocolStatus::Enabled);
+        const ConnectionList connections = hub->Connections.GetExistingConnection(
+            {}, {}, ConnectionType::TCP, ApplicationLayerProtocolStatus::Enabled);
         const auto remaining = std::make_shared<std::atomic<std::size_t>>(connections.size());
         for (const auto& connection : connections) {
             // A client waits a little longer, so that it is usually the server that writes.
             const Seconds quiet = interval + Seconds(connection->Info().ServerSide ? 0 : clientDelay(random));
-            hub->CommsThreadPool.EnqueueItem(QueueItemPriority::AboveNormal, [self = shared_from_this(), connection, quiet, remaining] {
-                if (self->hub->Host.uptime() - connection->Info().LastTrafficTime > quiet)
-                    connection->SendNullPacket();
-                self->change([&] { --*remaining; });
-            });
+            hub->CommsThreadPool.EnqueueItem(
+                QueueItemPriority::AboveNormal, [self = shared_from_this(), connection, quiet, remaining] {
+                    if (self->hub->Host.uptime() - connection->Info().LastTrafficTime > quiet)
+                        connection->SendNullPacket();
+                    self->change([&] { --*remaining; });
+                });
         }
         if (!waitFor(timeForEachWrite * std::ssize(connections), [&] { return stopping || *remaining == 0; }))
-            hub->Log.warn("Timeout after {} seconds waiting for null packet sends to finish. {} connection waits remain. This error indicates very high send load or a possible send deadlock.", connections.size(), remaining->load());
+            hub->Log.warn(
+                "Timeout after {} seconds waiting for null packet sends to finish. {} connection waits remain. This error indicates very high send load or a possible send deadlock.",
+                connections.size(), remaining->load());
     }
 
     bool waitFor(Milliseconds timeout, const std::function<bool()>& condition)

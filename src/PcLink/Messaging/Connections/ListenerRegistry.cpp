@@ -6,40 +6,48 @@
 
 namespace PcLink {
 
-ListenerList ListenerRegistry::StartListening(ConnectionType connectionType, const IPEndPoint& desiredLocalEndPoint, bool allowDiscoverable)
+ListenerList ListenerRegistry::StartListening(ConnectionType connectionType, const IPEndPoint& desiredLocalEndPoint,
+                                              bool allowDiscoverable)
 {
     if (connectionType == ConnectionType::Undefined)
         throw ArgumentException("ConnectionType.Undefined is not a valid parameter value.", "connectionType");
     if (connectionType != ConnectionType::TCP && connectionType != ConnectionType::UDP)
-        throw NotImplementedException(fmt::format("This method has not been implemented for the provided connections of type {}", connectionType));
+        throw NotImplementedException(fmt::format(
+            "This method has not been implemented for the provided connections of type {}", connectionType));
 
     constexpr auto enabled = ApplicationLayerProtocolStatus::Enabled;
     const bool everyAddress = desiredLocalEndPoint.Address == IPAddress();
     ListenerList listeners;
-    for (const IPAddress& address : everyAddress ? hub.Host.FilteredLocalAddresses() : std::vector{desiredLocalEndPoint.Address}) {
+    for (const IPAddress& address :
+         everyAddress ? hub.Host.FilteredLocalAddresses() : std::vector{desiredLocalEndPoint.Address}) {
         std::shared_ptr<ConnectionListenerBase> listener;
         if (connectionType == ConnectionType::TCP)
             listener = std::make_shared<TCPConnectionListener>(hub, std::nullopt, enabled, allowDiscoverable);
         else
-            listener = std::make_shared<UDPConnectionListener>(hub, std::nullopt, enabled, hub.Settings.DefaultUDPOptions, allowDiscoverable);
+            listener = std::make_shared<UDPConnectionListener>(hub, std::nullopt, enabled,
+                                                               hub.Settings.DefaultUDPOptions, allowDiscoverable);
 
         const IPEndPoint endPoint{address, desiredLocalEndPoint.Port};
         try {
             StartListening(listener, endPoint);
             listeners.push_back(listener);
         } catch (const std::exception& failure) {
-            hub.Log.LogException(failure, fmt::format("Listener failed to start for {}", endPoint), Base::LogLevel::Info);
+            hub.Log.LogException(failure, fmt::format("Listener failed to start for {}", endPoint),
+                                 Base::LogLevel::Info);
         }
     }
     return listeners;
 }
 
-void ListenerRegistry::StartListening(const std::shared_ptr<ConnectionListenerBase>& listener, const IPEndPoint& desiredLocalEndPoint, bool useRandomPortFailOver)
+void ListenerRegistry::StartListening(const std::shared_ptr<ConnectionListenerBase>& listener,
+                                      const IPEndPoint& desiredLocalEndPoint, bool useRandomPortFailOver)
 {
     const std::lock_guard lock(mutex);
     for (const auto& other : started) {
         if (other->ConnectionType == listener->ConnectionType && other->LocalListenEndPoint() == desiredLocalEndPoint)
-            throw CommsSetupShutdownException(fmt::format("A listener already exists for {} connections with a local IPEndPoint {}. Please try a different local IPEndPoint or all random port fail over.", listener->ConnectionType, desiredLocalEndPoint));
+            throw CommsSetupShutdownException(fmt::format(
+                "A listener already exists for {} connections with a local IPEndPoint {}. Please try a different local IPEndPoint or all random port fail over.",
+                listener->ConnectionType, desiredLocalEndPoint));
     }
     listener->StartListening(desiredLocalEndPoint, useRandomPortFailOver);
     hub.Log.info("Listener started ({} - {}).", listener->Kind(), listener->LocalListenEndPoint());
@@ -47,7 +55,8 @@ void ListenerRegistry::StartListening(const std::shared_ptr<ConnectionListenerBa
     started.push_back(listener);
 }
 
-void ListenerRegistry::StartListening(const ListenerList& listeners, std::span<const IPEndPoint> desiredLocalEndPoints, bool useRandomPortFailOver)
+void ListenerRegistry::StartListening(const ListenerList& listeners, std::span<const IPEndPoint> desiredLocalEndPoints,
+                                      bool useRandomPortFailOver)
 {
     if (listeners.size() != desiredLocalEndPoints.size())
         throw ArgumentException("The number of elements in listeners and desiredLocalIPEndPoints must be equal.");
@@ -62,7 +71,9 @@ void ListenerRegistry::StartListening(const ListenerList& listeners, std::span<c
 
 void ListenerRegistry::StopListening(ConnectionType connectionType)
 {
-    stopWhere([&](const ConnectionListenerBase& listener) { return connectionType == ConnectionType::Undefined || listener.ConnectionType == connectionType; });
+    stopWhere([&](const ConnectionListenerBase& listener) {
+        return connectionType == ConnectionType::Undefined || listener.ConnectionType == connectionType;
+    });
 }
 
 void ListenerRegistry::StopListening(ConnectionType connectionType, const IPEndPoint& localEndPointToClose)
@@ -73,12 +84,16 @@ void ListenerRegistry::StopListening(ConnectionType connectionType, const IPEndP
         throw ArgumentException("localEndPointToClose must specify a valid local IPAddress.", "localEndPointToClose");
     if (localEndPointToClose.Port == 0)
         throw ArgumentException("The provided localIPEndPointToClose.Port may not be 0", "localEndPointToClose");
-    stopWhere([&](const ConnectionListenerBase& listener) { return listener.ConnectionType == connectionType && listener.LocalListenEndPoint() == localEndPointToClose; });
+    stopWhere([&](const ConnectionListenerBase& listener) {
+        return listener.ConnectionType == connectionType && listener.LocalListenEndPoint() == localEndPointToClose;
+    });
 }
 
 void ListenerRegistry::StopListening(const ListenerList& listeners)
 {
-    stopWhere([&](const ConnectionListenerBase& listener) { return std::ranges::count(listeners, listener.shared_from_this()) > 0; });
+    stopWhere([&](const ConnectionListenerBase& listener) {
+        return std::ranges::count(listeners, listener.shared_from_this()) > 0;
+    });
 }
 
 void ListenerRegistry::stopWhere(const std::function<bool(const ConnectionListenerBase&)>& chosen)
@@ -90,23 +105,29 @@ void ListenerRegistry::stopWhere(const std::function<bool(const ConnectionListen
     lock.unlock();
 
     for (const auto& listener : stopping) {
-        hub.Log.info("Listener stopping ({} - {}).", listener->Kind(), listener->IsListening() ? listener->LocalListenEndPoint().ToString() : "Not listening when stopped");
+        hub.Log.info("Listener stopping ({} - {}).", listener->Kind(),
+                     listener->IsListening() ? listener->LocalListenEndPoint().ToString()
+                                             : "Not listening when stopped");
         listener->StopListening();
     }
 }
 
-ListenerList ListenerRegistry::ExistingLocalListeners(ConnectionType connectionType, const IPEndPoint& endPointToMatch) const
+ListenerList ListenerRegistry::ExistingLocalListeners(ConnectionType connectionType,
+                                                      const IPEndPoint& endPointToMatch) const
 {
     if (connectionType == ConnectionType::Undefined)
-        throw ArgumentException("ConnectionType.Undefined may not be used with this override. Please see others.", "connectionType");
+        throw ArgumentException("ConnectionType.Undefined may not be used with this override. Please see others.",
+                                "connectionType");
     ListenerList found = AllExistingLocalListeners();
     std::erase_if(found, [&](const auto& listener) {
-        return listener->ConnectionType != connectionType || !listener->IsListening() || !endPointToMatch.Matches(listener->LocalListenEndPoint());
+        return listener->ConnectionType != connectionType || !listener->IsListening() ||
+               !endPointToMatch.Matches(listener->LocalListenEndPoint());
     });
     return found;
 }
 
-std::vector<IPEndPoint> ListenerRegistry::ExistingLocalListenEndPoints(ConnectionType connectionType, const IPEndPoint& localEndPointToMatch) const
+std::vector<IPEndPoint> ListenerRegistry::ExistingLocalListenEndPoints(ConnectionType connectionType,
+                                                                       const IPEndPoint& localEndPointToMatch) const
 {
     std::vector<IPEndPoint> endPoints;
     for (const auto& listener : ExistingLocalListeners(connectionType, localEndPointToMatch))

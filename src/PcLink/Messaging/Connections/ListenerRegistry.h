@@ -13,21 +13,29 @@ public:
 
     /// Listens with the default options; given the IPv4 any-address, on each usable local address. An end point that
     /// cannot be opened is logged and left out of the result.
-    ListenerList StartListening(ConnectionType connectionType, const IPEndPoint& desiredLocalEndPoint, bool allowDiscoverable = false);
+    ListenerList StartListening(ConnectionType connectionType, const IPEndPoint& desiredLocalEndPoint,
+                                bool allowDiscoverable = false);
     /// Throws `CommsSetupShutdownException`.
-    void StartListening(const std::shared_ptr<ConnectionListenerBase>& listener, const IPEndPoint& desiredLocalEndPoint, bool useRandomPortFailOver = false);
+    void StartListening(const std::shared_ptr<ConnectionListenerBase>& listener, const IPEndPoint& desiredLocalEndPoint,
+                        bool useRandomPortFailOver = false);
     /// In pairs, and all or none.
-    void StartListening(const ListenerList& listeners, std::span<const IPEndPoint> desiredLocalEndPoints, bool useRandomPortFailOver = false);
+    void StartListening(const ListenerList& listeners, std::span<const IPEndPoint> desiredLocalEndPoints,
+                        bool useRandomPortFailOver = false);
 
     /// TCP connections that were accepted stay open. Without a type, every listener stops.
     void StopListening(ConnectionType connectionType = {});
     void StopListening(ConnectionType connectionType, const IPEndPoint& localEndPointToClose);
     void StopListening(const ListenerList& listeners);
 
-    [[nodiscard]] bool Listening(ConnectionType connectionType) const { return !ExistingLocalListeners(connectionType).empty(); }
+    [[nodiscard]] bool Listening(ConnectionType connectionType) const
+    {
+        return !ExistingLocalListeners(connectionType).empty();
+    }
     /// Those that are listening on an end point that the pattern matches.
-    [[nodiscard]] ListenerList ExistingLocalListeners(ConnectionType connectionType, const IPEndPoint& endPointToMatch = {}) const;
-    [[nodiscard]] std::vector<IPEndPoint> ExistingLocalListenEndPoints(ConnectionType connectionType, const IPEndPoint& localEndPointToMatch = {}) const;
+    [[nodiscard]] ListenerList ExistingLocalListeners(ConnectionType connectionType,
+                                                      const IPEndPoint& endPointToMatch = {}) const;
+    [[nodiscard]] std::vector<IPEndPoint>
+    ExistingLocalListenEndPoints(ConnectionType connectionType, const IPEndPoint& localEndPointToMatch = {}) const;
     /// Listening or not.
     [[nodiscard]] ListenerList AllExistingLocalListeners() const;
     [[nodiscard]] std::map<ConnectionType, std::vector<IPEndPoint>> AllExistingLocalListenEndPoints() const;

@@ -52,6 +52,7 @@ private:
 };
 
 /// A handler that fails is reported, and the next one runs.
-void runHandlers(const std::vector<PacketHandler>& handlers, const PacketHeader& header, Connection& connection, const std::any& object);
+void runHandlers(const std::vector<PacketHandler>& handlers, const PacketHeader& header, Connection& connection,
+                 const std::any& object);
 
 } // namespace PcLink

@@ -25,9 +25,11 @@ std::int64_t PacketSender::send(Packet packet, Confirmation confirmation)
 {
     const std::string type = packet.PacketHeader.PacketType();
     const auto checkSum = packet.PacketHeader.CheckSumHash();
-    hub.Log.trace("Entering packet send of '{}' packetType to {}{}", type, connection, checkSum ? ". PacketCheckSum=" + *checkSum : "");
+    hub.Log.trace("Entering packet send of '{}' packetType to {}{}", type, connection,
+                  checkSum ? ". PacketCheckSum=" + *checkSum : "");
     if (wantsConfirmation(packet) && !connection.Info().ProtocolEnabled())
-        throw ArgumentException("Provided sendReceiveOptions specified ReceiveConfirmationRequired which is invalid forconnections which do not enable the application protocol. Please check provided sendReceiveOptions including global defaults and try again.");
+        throw ArgumentException(
+            "Provided sendReceiveOptions specified ReceiveConfirmationRequired which is invalid forconnections which do not enable the application protocol. Please check provided sendReceiveOptions including global defaults and try again.");
 
     try {
         const std::int64_t sequenceNumber = sendInTurn(packet, confirmation);
@@ -52,7 +54,8 @@ std::int64_t PacketSender::sendInTurn(Packet& packet, Confirmation confirmation)
 {
     const std::lock_guard lock(sendLocker);
     if (broken || connection.State() == ConnectionState::Shutdown)
-        throw CommunicationException("Attempting to send packet on connection which has been closed or is currently closing.");
+        throw CommunicationException(
+            "Attempting to send packet on connection which has been closed or is currently closing.");
 
     assignNumber(packet);
     keepForResend(packet);
@@ -67,12 +70,14 @@ std::int64_t PacketSender::sendInTurn(Packet& packet, Confirmation confirmation)
 void PacketSender::sendConfirmed(const Packet& packet)
 {
     const auto confirmed = std::make_shared<Outcome<bool>>();
-    const auto onConfirmation = PacketHandler::For<std::int64_t>(
-        [confirmed, expected = packet.PacketHeader.PacketSequenceNumber()](const PacketHeader&, Connection&, std::int64_t number) {
+    const auto onConfirmation =
+        PacketHandler::For<std::int64_t>([confirmed, expected = packet.PacketHeader.PacketSequenceNumber()](
+                                             const PacketHeader&, Connection&, std::int64_t number) {
             if (number == expected)
                 confirmed->Set(true);
         });
-    const ReplyWatch watch(connection, ReservedPacketType::Confirmation, onConfirmation, hub.InternalFixedSendReceiveOptions,
+    const ReplyWatch watch(connection, ReservedPacketType::Confirmation, onConfirmation,
+                           hub.InternalFixedSendReceiveOptions,
                            [confirmed](Connection&, int) { confirmed->Set(false); });
     SendPacketSpecific(packet);
 
@@ -87,10 +92,13 @@ void PacketSender::sendConfirmed(const Packet& packet)
 
 void PacketSender::SendPacketSpecific(const Packet& packet)
 {
-    const std::array streams{StreamSendWrapper(packet.FramePrefix(connection.Info().ProtocolEnabled())), packet.PacketData};
+    const std::array streams{StreamSendWrapper(packet.FramePrefix(connection.Info().ProtocolEnabled())),
+                             packet.PacketData};
     const double allowance = maxSendTimePerKB();
-    hub.Log.debug("Sending a packet of type '{}' to {} containing {} header bytes and {} payload bytes. Allowing {:#} ms/KB for send.",
-                  packet.PacketHeader.PacketType(), connection, streams[0].Length(), streams[1].Length(), std::min(allowance, std::round(allowance * 1000) / 1000));
+    hub.Log.debug(
+        "Sending a packet of type '{}' to {} containing {} header bytes and {} payload bytes. Allowing {:#} ms/KB for send.",
+        packet.PacketHeader.PacketType(), connection, streams[0].Length(), streams[1].Length(),
+        std::min(allowance, std::round(allowance * 1000) / 1000));
 
     const Stopwatch stopwatch;
     broken = true;
@@ -101,8 +109,9 @@ void PacketSender::SendPacketSpecific(const Packet& packet)
     sendTimesMSPerKB.TrimList(hub.Settings.MaxNumSendTimes);
 
     const double kilobytes = double(streams[0].Length() + streams[1].Length()) / 1024;
-    hub.Log.trace(" ... {:.3f}KB sent at average of {:.3f}KB/s. Current:{:.2f} ms/KB, Connection Avg:{:.2f} ms/KB.", kilobytes,
-                  kilobytes * 1000 / stopwatch.ElapsedMilliseconds(), (timings[0] + timings[1]) / 2, sendTimesMSPerKB.CalculateMean());
+    hub.Log.trace(" ... {:.3f}KB sent at average of {:.3f}KB/s. Current:{:.2f} ms/KB, Connection Avg:{:.2f} ms/KB.",
+                  kilobytes, kilobytes * 1000 / stopwatch.ElapsedMilliseconds(), (timings[0] + timings[1]) / 2,
+                  sendTimesMSPerKB.CalculateMean());
 }
 
 void PacketSender::SendNullPacket()
@@ -135,7 +144,8 @@ double PacketSender::maxSendTimePerKB() const
     if (sendTimesMSPerKB.Count() <= settings.MinNumSendsBeforeConnectionSpecificSendTimeout)
         return settings.DefaultMSPerKBSendTimeout;
     return std::max(settings.MinimumMSPerKBSendTimeout,
-                    sendTimesMSPerKB.CalculateMean() + settings.NumberOfStDeviationsForWriteTimeout * sendTimesMSPerKB.CalculateStdDeviation());
+                    sendTimesMSPerKB.CalculateMean() +
+                        settings.NumberOfStDeviationsForWriteTimeout * sendTimesMSPerKB.CalculateStdDeviation());
 }
 
 void PacketSender::keepForResend(Packet& packet)
@@ -148,12 +158,15 @@ void PacketSender::keepForResend(Packet& packet)
     const Uptime now = hub.Host.uptime();
     const std::lock_guard lock(sentPacketsLocker);
     if (now - lastCleanup > settings.MinimumSentPacketCacheTimeMinutes / 2) {
-        std::erase_if(sentPackets, [&](const auto& entry) { return now - entry.second.SentPacketCreationTime > settings.MinimumSentPacketCacheTimeMinutes; });
+        std::erase_if(sentPackets, [&](const auto& entry) {
+            return now - entry.second.SentPacketCreationTime > settings.MinimumSentPacketCacheTimeMinutes;
+        });
         lastCleanup = now;
     }
     if (packet.PacketHeader.PacketType() != ReservedPacketType::CheckSumFailResend &&
         packet.PacketData.Length() < settings.CheckSumMismatchSentPacketCacheMaxByteLimit) {
-        packet.PacketData = StreamSendWrapper(packet.PacketData.ToArray()); // The caller's bytes go when the send returns.
+        packet.PacketData =
+            StreamSendWrapper(packet.PacketData.ToArray()); // The caller's bytes go when the send returns.
         sentPackets.try_emplace(*checkSum, SentPacket{packet, now});
     }
 }
@@ -175,9 +188,10 @@ void PacketSender::CheckSumFailResendHandler(Bytes packetDataSection)
     send(std::move(packet), Confirmation::Ignore);
 }
 
-ReplyWatch::ReplyWatch(Connection& connection, std::string packetType, PacketHandler onReply, const OptionsOrDefault& options,
-                       ConnectionShutdownDelegate onClose)
-    : connection(connection), packetType(std::move(packetType)), onReply(std::move(onReply)), onClose(std::move(onClose))
+ReplyWatch::ReplyWatch(Connection& connection, std::string packetType, PacketHandler onReply,
+                       const OptionsOrDefault& options, ConnectionShutdownDelegate onClose)
+    : connection(connection), packetType(std::move(packetType)), onReply(std::move(onReply)),
+      onClose(std::move(onClose))
 {
     connection.AppendIncomingPacketHandler(this->packetType, this->onReply, options);
     connection.AppendShutdownHandler(this->onClose);

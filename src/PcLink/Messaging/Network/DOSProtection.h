@@ -14,7 +14,8 @@ class DOSProtection {
 public:
     explicit DOSProtection(const HostInfo& host) : host(host) {}
 
-    /// Each gives whether the address is now banned. An event that stays below its threshold lifts a ban of either kind.
+    /// Each gives whether the address is now banned. An event that stays below its threshold lifts a ban of either
+    /// kind.
     bool LogMalformedData(const IPAddress& remoteIPAddress);
     bool LogConnectionInitialise(const IPAddress& remoteIPAddress);
     [[nodiscard]] bool RemoteIPAddressBanned(const IPAddress& remoteIPAddress);

@@ -65,14 +65,16 @@ IPEndPoint IPTools::ParseEndPointFromString(std::string_view ipAddressAndPort)
     const std::size_t colon = ipAddressAndPort.rfind(':');
     const auto port = colon == ipAddressAndPort.npos ? std::nullopt : parseInt32(ipAddressAndPort.substr(colon + 1));
     if (!port)
-        throw ArgumentException("Provided ipAddressAndPort string was not successfully parsed to a port number.", "ipAddressAndPort");
+        throw ArgumentException("Provided ipAddressAndPort string was not successfully parsed to a port number.",
+                                "ipAddressAndPort");
 
     std::string_view text = ipAddressAndPort.substr(0, colon);
     if (text.starts_with('[') && text.ends_with(']'))
         text = text.substr(1, text.size() - 2);
     const auto address = IPAddress::TryParse(text);
     if (!address)
-        throw ArgumentException("Provided ipAddressAndPort string was not successfully parsed to an IPAddress.", "ipAddressAndPort");
+        throw ArgumentException("Provided ipAddressAndPort string was not successfully parsed to an IPAddress.",
+                                "ipAddressAndPort");
     return IPEndPoint::Checked(*address, *port);
 }
 

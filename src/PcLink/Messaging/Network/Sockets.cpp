@@ -67,7 +67,8 @@ public:
             watched.push_back({each.native_handle(), event, 0});
         throwIfClosed();
         const auto left = std::chrono::ceil<Milliseconds>(deadline - std::chrono::steady_clock::now()).count();
-        const int ready = ::poll(watched.data(), watched.size(), static_cast<int>(std::clamp<std::int64_t>(left, 0, INT_MAX)));
+        const int ready =
+            ::poll(watched.data(), watched.size(), static_cast<int>(std::clamp<std::int64_t>(left, 0, INT_MAX)));
         throwIfClosed();
         return ready > 0 || std::chrono::steady_clock::now() < deadline;
     }
@@ -117,7 +118,9 @@ std::optional<Interface> interfaceOf(const asio::ip::address_v4& address)
     if (::getifaddrs(&first) != 0)
         return std::nullopt;
     const std::unique_ptr<ifaddrs, decltype(&::freeifaddrs)> release(first, ::freeifaddrs);
-    const auto bitsOf = [](const sockaddr* given) { return ntohl(reinterpret_cast<const sockaddr_in*>(given)->sin_addr.s_addr); };
+    const auto bitsOf = [](const sockaddr* given) {
+        return ntohl(reinterpret_cast<const sockaddr_in*>(given)->sin_addr.s_addr);
+    };
 
     for (const ifaddrs* entry = first; entry; entry = entry->ifa_next) {
         if (!entry->ifa_addr || !entry->ifa_netmask || entry->ifa_addr->sa_family != AF_INET)
@@ -126,7 +129,8 @@ std::optional<Interface> interfaceOf(const asio::ip::address_v4& address)
         const std::uint32_t difference = bitsOf(entry->ifa_addr) ^ address.to_uint();
         if ((entry->ifa_flags & IFF_LOOPBACK ? difference & mask : difference) == 0) {
             const std::string_view label = entry->ifa_name;
-            return Interface{std::string(label.substr(0, label.find(':'))), asio::ip::address_v4(address.to_uint() | ~mask)};
+            return Interface{std::string(label.substr(0, label.find(':'))),
+                             asio::ip::address_v4(address.to_uint() | ~mask)};
         }
     }
     return std::nullopt;
@@ -288,7 +292,8 @@ void UdpSocket::HearBroadcasts()
         // Every listener on the interface binds these same addresses, and each is given its own copy of a broadcast.
         udp::socket ear(*handle->context, udp::v4());
         ear.set_option(udp::socket::reuse_address(true));
-        const bool confined = ::setsockopt(ear.native_handle(), SOL_SOCKET, SO_BINDTODEVICE, interface->name.data(), static_cast<socklen_t>(interface->name.size())) == 0;
+        const bool confined = ::setsockopt(ear.native_handle(), SOL_SOCKET, SO_BINDTODEVICE, interface->name.data(),
+                                           static_cast<socklen_t>(interface->name.size())) == 0;
         std::error_code failure;
         ear.bind({broadcast, local.Port}, failure);
         if (!failure && (confined || broadcast == interface->broadcast))
@@ -325,7 +330,8 @@ void UdpSocket::SendTo(Base::ByteView datagram, const IPEndPoint& destination, M
     const Deadline deadline = after(timeout);
     for (;;) {
         std::error_code result;
-        handle->socket().send_to(asio::buffer(datagram.data(), datagram.size()), endpointOf<udp>(destination), 0, result);
+        handle->socket().send_to(asio::buffer(datagram.data(), datagram.size()), endpointOf<udp>(destination), 0,
+                                 result);
         if (!result)
             return;
         if ((!mustWait(result) && result != asio::error::connection_refused) || !handle->wait(POLLOUT, deadline))

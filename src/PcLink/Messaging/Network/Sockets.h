@@ -11,8 +11,8 @@ class io_context;
 
 namespace PcLink {
 
-// Blocking sockets for threads of their own. `Close`, from any thread, ends every call that is waiting and has freed the
-// port when it returns. Failures are `std::system_error`, never a signal.
+// Blocking sockets for threads of their own. `Close`, from any thread, ends every call that is waiting and has freed
+// the port when it returns. Failures are `std::system_error`, never a signal.
 
 using SocketContext = std::shared_ptr<asio::io_context>;
 [[nodiscard]] SocketContext makeSocketContext();

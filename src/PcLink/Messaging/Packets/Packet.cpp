@@ -35,11 +35,13 @@ Packet::Packet(const LinkHub& hub, const std::string& sendingPacketType, const P
         PacketHeader.SetOption(StringItem::ReceiveConfirmationRequired, "");
     if (options.IncludePacketConstructionTime())
         PacketHeader.SetOption(LongItem::PacketCreationTime, wireTicks(hub.Host.localTime()));
-    PacketHeader.SetOption(LongItem::SerializerProcessors, DPSManager::CreateSerializerDataProcessorIdentifier(*options.DataSerializer(), options.DataProcessors()));
+    PacketHeader.SetOption(LongItem::SerializerProcessors, DPSManager::CreateSerializerDataProcessorIdentifier(
+                                                               *options.DataSerializer(), options.DataProcessors()));
     if (payload.isNull())
         PacketHeader.SetOption(StringItem::NullDataSection, "");
 
-    hub.Log.trace(" ... created packet of type {}. PacketObject data size is {} bytes", sendingPacketType, PacketData.Length());
+    hub.Log.trace(" ... created packet of type {}. PacketObject data size is {} bytes", sendingPacketType,
+                  PacketData.Length());
 }
 
 Bytes Packet::SerialiseHeader() const
@@ -49,7 +51,8 @@ Bytes Packet::SerialiseHeader() const
     PacketHeader.Serialize(output);
     Bytes bytes = output.release();
     if (bytes.size() - 1 > largestHeader)
-        throw SerialisationException("Unable to send packet as header size is larger than Byte.MaxValue. Try reducing the length of provided packetTypeStr or turning off checkSum validation.");
+        throw SerialisationException(
+            "Unable to send packet as header size is larger than Byte.MaxValue. Try reducing the length of provided packetTypeStr or turning off checkSum validation.");
     bytes.front() = static_cast<std::byte>(bytes.size() - 1);
     return bytes;
 }
@@ -59,16 +62,19 @@ Bytes Packet::FramePrefix(bool protocolEnabled) const
     if (protocolEnabled)
         return SerialiseHeader();
     if (PacketHeader.PacketType() != ReservedPacketType::Unmanaged)
-        throw UnexpectedPacketTypeException("Only 'Unmanaged' packet types can be used if the link's application layer protocol is disabled.");
+        throw UnexpectedPacketTypeException(
+            "Only 'Unmanaged' packet types can be used if the link's application layer protocol is disabled.");
     if (PacketData.Length() == 0)
-        throw NotSupportedException("Sending a zero length array if the link's application layer protocol is disabled is not supported.");
+        throw NotSupportedException(
+            "Sending a zero length array if the link's application layer protocol is disabled is not supported.");
     return {};
 }
 
 void Packet::RequireType(const std::string& sendingPacketType) const
 {
     if (PacketHeader.PacketType() != sendingPacketType)
-        throw ArgumentException("Unable to send object of type Packet if the PacketHeader.PacketType and sendingPacketType do not match.");
+        throw ArgumentException(
+            "Unable to send object of type Packet if the PacketHeader.PacketType and sendingPacketType do not match.");
 }
 
 void ReceivedPacket::Serialize(Base::ByteWriter& output) const

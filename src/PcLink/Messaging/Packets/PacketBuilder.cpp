@@ -19,7 +19,8 @@ void PacketBuilder::AddPartialPacket(ByteView received)
     if (expected == 0 && TotalBytesCached() > unexpectedBytesWarning)
         log.warn("Packet builder cache contains {:.1f}KB when 0KB are currently expected.", cachedKB);
     else if (expected > 0 && TotalBytesCached() > 2 * expected)
-        log.warn("Packet builder cache contains {:.1f}KB when only {:.1f}KB were expected.", cachedKB, double(expected) / 1024);
+        log.warn("Packet builder cache contains {:.1f}KB when only {:.1f}KB were expected.", cachedKB,
+                 double(expected) / 1024);
     log.trace(" ... added {} bytes to packetBuilder.", received.size());
 }
 
@@ -39,7 +40,8 @@ std::optional<PacketBuilder::Frame> PacketBuilder::TakeFrame()
     const std::int64_t payloadSize = pending->packet.header.TotalPayloadSize();
     if (unread() < payloadSize) {
         expected = pending->headerSize + payloadSize;
-        log.trace("     ... more data required for complete packet payload. Expecting {} total packet bytes.", expected);
+        log.trace("     ... more data required for complete packet payload. Expecting {} total packet bytes.",
+                  expected);
         return std::nullopt;
     }
     pending->packet.payload = take(payloadSize);
@@ -68,7 +70,8 @@ bool PacketBuilder::readHeader()
         throw;
     }
     if (header.TotalPayloadSize() < 0 || header.TotalPayloadSize() > receiveLimit)
-        throw SerialisationException(fmt::format("A payload of {} bytes is outside the receive limit.", header.TotalPayloadSize()));
+        throw SerialisationException(
+            fmt::format("A payload of {} bytes is outside the receive limit.", header.TotalPayloadSize()));
 
     consumed += size;
     pending = Frame{{std::move(header), {}}, size};

@@ -15,9 +15,11 @@ void PacketHandlerTable::AppendIncomingPacketHandler(const std::string& packetTy
         const std::lock_guard lock(tableMutex);
         Entry& entry = entries.try_emplace(packetType, Entry{wanted, {}}).first->second;
         if (!entry.options.OptionsCompatible(wanted))
-            throw PacketHandlerException("The provided SendReceiveOptions are not compatible with existing SendReceiveOptions already specified for this packetTypeStr.");
+            throw PacketHandlerException(
+                "The provided SendReceiveOptions are not compatible with existing SendReceiveOptions already specified for this packetTypeStr.");
         if (std::ranges::count(entry.handlers, handler) > 0)
-            throw PacketHandlerException("This specific packet handler delegate already exists for the provided packetTypeStr.");
+            throw PacketHandlerException(
+                "This specific packet handler delegate already exists for the provided packetTypeStr.");
         entry.handlers.push_back(handler);
     }
     note("Added {0}incoming packetHandler for '{1}' packetType{2}", packetType);
@@ -26,7 +28,9 @@ void PacketHandlerTable::AppendIncomingPacketHandler(const std::string& packetTy
 void PacketHandlerTable::checkUnmanaged(const OptionsOrDefault& options) const
 {
     const auto refuse = [global = !options && level == Level::Global](std::string_view fault) {
-        const std::string text = fmt::format("Attempted to add packet handler for an unmanaged packet type when the {} send receive options {}", global ? "global" : "provided", fault);
+        const std::string text = fmt::format(
+            "Attempted to add packet handler for an unmanaged packet type when the {} send receive options {}",
+            global ? "global" : "provided", fault);
         if (global)
             throw InvalidOperationException(text);
         throw ArgumentException(text);
@@ -65,7 +69,8 @@ void PacketHandlerTable::RemoveIncomingPacketHandler(const std::string& packetTy
         entries.erase(entry);
     lock.unlock();
     note(remain ? "Removed a {0}packetHandler for '{1}' packetType. Handlers remain{2}"
-                : "Removed a {0}packetHandler for '{1}' packetType. No handlers remain{2}", packetType);
+                : "Removed a {0}packetHandler for '{1}' packetType. No handlers remain{2}",
+         packetType);
 }
 
 void PacketHandlerTable::RemoveIncomingPacketHandler(const std::string& packetType)
@@ -126,7 +131,8 @@ void PacketHandlerTable::note(std::string_view pattern, std::string_view packetT
     switch (level) {
     case Level::Global: return tableLog.info(pattern, "", packetType, ".");
     case Level::Connection: return tableLog.info(pattern, "connection specific ", packetType, " with " + ownerText());
-    case Level::Listener: return tableLog.info(pattern, "listener specific ", packetType, " on listener " + ownerText());
+    case Level::Listener:
+        return tableLog.info(pattern, "listener specific ", packetType, " on listener " + ownerText());
     }
 }
 

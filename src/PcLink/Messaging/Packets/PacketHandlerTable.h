@@ -23,11 +23,12 @@ public:
         return {[](Bytes bytes, const SendReceiveOptions& options, std::int64_t sizeLimit) {
                     return std::any(options.Deserialise<T>(std::move(bytes), sizeLimit));
                 },
-                [callback = std::move(callback)](const PacketHeader& header, Connection& connection, const std::any& object) {
+                [callback = std::move(callback)](const PacketHeader& header, Connection& connection,
+                                                 const std::any& object) {
                     if (object.has_value())
- callback(header, connection, std::any_cast<const T&>(object));
- else
- callback(header, connection, T());
+                        callback(header, connection, std::any_cast<const T&>(object));
+                    else
+                        callback(header, connection, T());
                 }};
     }
 

@@ -38,7 +38,9 @@ std::int32_t readCount(Base::ByteReader& input, std::int64_t leastSize, std::str
 {
     const auto count = input.read<std::int32_t>();
     if (std::cmp_greater(count * leastSize, input.remaining()))
-        throw SerialisationException(fmt::format("Error deserializing packet header. {} was too large to be present in the input stream. This error is typically thrown because a peer that does not speak the link protocol attempted to communicate. If this is desirable please consider using an unmanaged connection.", what));
+        throw SerialisationException(fmt::format(
+            "Error deserializing packet header. {} was too large to be present in the input stream. This error is typically thrown because a peer that does not speak the link protocol attempted to communicate. If this is desirable please consider using an unmanaged connection.",
+            what));
     return count;
 }
 
@@ -61,8 +63,9 @@ void readItems(Base::ByteReader& input, std::int32_t count, std::vector<std::pai
 bool isReservedPacketType(std::string_view packetType)
 {
     using namespace ReservedPacketType;
-    static constexpr std::array ReservedPacketTypeNames{Confirmation, CheckSumFailResend, AliveTestPacket,  ConnectionSetup,
-                                                        Unmanaged,    NestedPacket,       AliveTestRequest, AliveTestReply};
+    static constexpr std::array ReservedPacketTypeNames{Confirmation,     CheckSumFailResend, AliveTestPacket,
+                                                        ConnectionSetup,  Unmanaged,          NestedPacket,
+                                                        AliveTestRequest, AliveTestReply};
     return std::ranges::any_of(ReservedPacketTypeNames, [&](const char* name) { return packetType == name; });
 }
 
@@ -71,7 +74,8 @@ PacketHeader::PacketHeader(const std::string& packetType, std::int64_t payloadSi
                            const std::optional<std::string>& checkSumHash)
 {
     if (requestedReturnPacketType == packetType)
-        throw ArgumentException("The provided packetTypeStr and requestedReturnPacketTypeStr parameters must be different.");
+        throw ArgumentException(
+            "The provided packetTypeStr and requestedReturnPacketTypeStr parameters must be different.");
     if (payloadSize < 0)
         throw ArgumentException("payloadPacketSize can not be less than 0.");
 
@@ -92,10 +96,12 @@ PacketHeader PacketHeader::FromBytes(ByteView packetData)
         Base::ByteReader input(packetData);
         header.Deserialize(input);
         if (!header.ContainsOption(LongItem::TotalPayloadSize) || !header.ContainsOption(StringItem::PacketType))
-            throw SerialisationException("Failed to deserialize a valid packet header. Deserialized header result was null or did not contain the compulsory fields, TotalPayloadSize and PacketType.");
+            throw SerialisationException(
+                "Failed to deserialize a valid packet header. Deserialized header result was null or did not contain the compulsory fields, TotalPayloadSize and PacketType.");
         return header;
     } catch (const std::exception& failure) {
-        throw SerialisationException(std::string("Error deserializing packetHeader. ") + failure.what(), std::current_exception());
+        throw SerialisationException(std::string("Error deserializing packetHeader. ") + failure.what(),
+                                     std::current_exception());
     }
 }
 
@@ -115,7 +121,8 @@ void PacketHeader::Serialize(Base::ByteWriter& output) const
 
 void PacketHeader::Deserialize(Base::ByteReader& input)
 {
-    readItems(input, readCount(input, 12, "Number of long items"), longItems, [&] { return input.read<std::int64_t>(); });
+    readItems(input, readCount(input, 12, "Number of long items"), longItems,
+              [&] { return input.read<std::int64_t>(); });
     readItems(input, readCount(input, 8, "Number of string items"), stringItems,
               [&] { return Base::textOf(input.take(readCount(input, 1, "Length string item"))); });
 }

@@ -20,7 +20,8 @@ std::shared_ptr<const T> fill(std::shared_ptr<const T>& slot, const std::shared_
     const T& registered = *slot;
     const T& offered = *instance;
     if (slot != instance && !(reuse && typeid(registered) == typeid(offered)))
-        throw ArgumentException(fmt::format("A different {} of the same Type or Id has already been added to DPSManager", kind));
+        throw ArgumentException(
+            fmt::format("A different {} of the same Type or Id has already been added to DPSManager", kind));
     return slot;
 }
 
@@ -28,7 +29,8 @@ template <class T>
 std::shared_ptr<const T> required(std::shared_ptr<const T> found, std::uint8_t id, std::string_view kind)
 {
     if (!found)
-        throw SerialisationException(fmt::format("Unable to locate a {0} with id={1}. Please ensure the desired {0} is available and try again.", kind, id));
+        throw SerialisationException(fmt::format(
+            "Unable to locate a {0} with id={1}. Please ensure the desired {0} is available and try again.", kind, id));
     return found;
 }
 
@@ -43,13 +45,15 @@ DPSManager::DPSManager(const RijndaelPSKEncrypter::Salt& salt)
     AddDataProcessor(std::make_shared<RijndaelPSKEncrypter>(salt));
 }
 
-std::shared_ptr<const DataSerializer> DPSManager::adopt(const std::shared_ptr<const DataSerializer>& serializer, Existing existing)
+std::shared_ptr<const DataSerializer> DPSManager::adopt(const std::shared_ptr<const DataSerializer>& serializer,
+                                                        Existing existing)
 {
     const std::lock_guard lock(mutex);
     return fill(serializers[serializer->Identifier()], serializer, existing == Existing::Reuse, "DataSerializer");
 }
 
-std::shared_ptr<const DataProcessor> DPSManager::adopt(const std::shared_ptr<const DataProcessor>& processor, Existing existing)
+std::shared_ptr<const DataProcessor> DPSManager::adopt(const std::shared_ptr<const DataProcessor>& processor,
+                                                       Existing existing)
 {
     const std::lock_guard lock(mutex);
     return fill(processors[processor->Identifier()], processor, existing == Existing::Reuse, "DataProcessor");

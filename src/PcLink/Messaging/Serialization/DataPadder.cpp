@@ -51,7 +51,9 @@ Bytes DataPadder::ForwardProcessDataStream(ByteView input, const OptionMap& opti
     const Padding padding = paddingOf(options);
     const std::int64_t room = padding.paddedSize - trailerSize - std::ssize(input);
     if (padding.mustFit && room < 0)
-        throw ArgumentException("Options dictionary contained invalid options for DataPadder. Not enough data padding was allowed", "options");
+        throw ArgumentException(
+            "Options dictionary contained invalid options for DataPadder. Not enough data padding was allowed",
+            "options");
 
     const auto count = static_cast<std::int32_t>(std::max<std::int64_t>(room, 0));
     Bytes filler(count);
@@ -67,7 +69,8 @@ Bytes DataPadder::ForwardProcessDataStream(ByteView input, const OptionMap& opti
 
 Bytes DataPadder::ReverseProcessDataStream(ByteView input, const OptionMap&, std::int64_t) const
 {
-    const auto strip = std::ssize(input) < trailerSize ? 0 : Base::ByteReader(input.last(trailerSize)).read<std::int32_t>();
+    const auto strip =
+        std::ssize(input) < trailerSize ? 0 : Base::ByteReader(input.last(trailerSize)).read<std::int32_t>();
     if (strip < trailerSize || strip > std::ssize(input))
         throw Base::CorruptData("The padding does not fit its payload.");
     return {input.begin(), input.end() - strip};

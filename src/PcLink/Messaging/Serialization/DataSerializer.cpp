@@ -129,7 +129,10 @@ void ExplicitSerializer::DeserialiseDataObjectInt(ByteView input, DataSlot resul
     } else if (auto* plain = std::get_if<PlainValue*>(&result)) {
         std::visit([&](auto& value) { readExplicitly(input, value); }, **plain);
     } else {
-        throw ArgumentException("Provided type " + std::get<ProtobufMessage*>(result)->GetTypeName() + " either does not have a parameterless constructor or does not implement IExplicitlySerialize", "resultType");
+        throw ArgumentException(
+            "Provided type " + std::get<ProtobufMessage*>(result)->GetTypeName() +
+                " either does not have a parameterless constructor or does not implement IExplicitlySerialize",
+            "resultType");
     }
 }
 

@@ -16,7 +16,8 @@ public:
     [[nodiscard]] virtual std::uint8_t Identifier() const = 0;
 
     /// Without processors, an array or a stream slice is not copied.
-    [[nodiscard]] StreamSendWrapper SerialiseDataObject(const Payload& payload, const DataProcessorList& processors = {},
+    [[nodiscard]] StreamSendWrapper SerialiseDataObject(const Payload& payload,
+                                                        const DataProcessorList& processors = {},
                                                         const OptionMap& options = {}) const;
 
     /// `T` is a Protocol Buffers message, an `IExplicitlySerialize`, one of `PlainValue`, a `NumberArray` or
@@ -26,7 +27,9 @@ public:
                                           const OptionMap& options = {},
                                           std::int64_t sizeLimit = defaultReceiveLimit) const
     {
-        static_assert(!std::is_same_v<T, StreamSendWrapper>, "The link should not be expecting an incoming type of StreamSendWrapper. Any data sent using a StreamSendWrapper should be handled on receive as byte[].");
+        static_assert(
+            !std::is_same_v<T, StreamSendWrapper>,
+            "The link should not be expecting an incoming type of StreamSendWrapper. Any data sent using a StreamSendWrapper should be handled on receive as byte[].");
         const Chain chain{processors, options, sizeLimit};
         if constexpr (std::is_same_v<T, SharedBytes>) {
             return std::make_shared<const Bytes>(chain.reverseArray(std::move(received), 1));

@@ -75,7 +75,8 @@ Bytes LZMACompressor::ReverseProcessDataStream(ByteView input, const OptionMap&,
     settings.lc = properties % 9;
     settings.lp = properties / 9 % 5;
     settings.pb = properties / 45;
-    settings.dict_size = static_cast<std::uint32_t>(std::max<std::int64_t>(std::min(window, length), LZMA_DICT_SIZE_MIN));
+    settings.dict_size =
+        static_cast<std::uint32_t>(std::max<std::int64_t>(std::min(window, length), LZMA_DICT_SIZE_MIN));
     settings.ext_flags = LZMA_LZMA1EXT_ALLOW_EOPM;
     lzma_set_ext_size(settings, length);
 

@@ -28,7 +28,7 @@ using DataSlot = std::variant<PlainValue*, ProtobufMessage*, IExplicitlySerializ
 
 /// Arrays of these travel as they lie in memory, whatever the serializer.
 template <class T>
-concept ArrayElement = std::is_same_v<T, std::byte> || (std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
+concept ArrayElement = std::is_same_v<T, std::byte> ||(std::is_arithmetic_v<T> && !std::is_same_v<T, bool>);
 
 template <class T>
 concept NumberArray = ArrayElement<typename T::value_type> && std::is_same_v<T, std::vector<typename T::value_type>>;
@@ -36,8 +36,8 @@ concept NumberArray = ArrayElement<typename T::value_type> && std::is_same_v<T, 
 /// Received bytes that a handler can keep without copying them.
 using SharedBytes = std::shared_ptr<const Bytes>;
 
-/// Anything that can be sent, or nothing. Messages, records and arrays are read where they lie, so an array must outlive
-/// a `Packet` made from it unless it is moved in as `Bytes`.
+/// Anything that can be sent, or nothing. Messages, records and arrays are read where they lie, so an array must
+/// outlive a `Packet` made from it unless it is moved in as `Bytes`.
 class Payload {
 public:
     struct Array {
@@ -54,8 +54,8 @@ public:
     Payload(Bytes&& bytes) : Payload(StreamSendWrapper(std::move(bytes))) {}
 
     template <class Number>
-        requires std::is_arithmetic_v<Number>
-    Payload(Number value) : content(DataObject(PlainValue(std::in_place_type<Number>, value)))
+    requires std::is_arithmetic_v<Number> Payload(Number value)
+        : content(DataObject(PlainValue(std::in_place_type<Number>, value)))
     {
     }
 

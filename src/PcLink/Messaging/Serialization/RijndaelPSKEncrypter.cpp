@@ -47,14 +47,17 @@ Bytes RijndaelPSKEncrypter::transform(ByteView input, const OptionMap& options, 
     check(PKCS5_PBKDF2_HMAC_SHA1(password->second.data(), static_cast<int>(password->second.size()),
                                  reinterpret_cast<const unsigned char*>(salt.data()), static_cast<int>(salt.size()),
                                  iterations, key.size(), key.data()));
-    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> cipher(EVP_CIPHER_CTX_new(), EVP_CIPHER_CTX_free);
-    check(cipher && EVP_CipherInit_ex(cipher.get(), EVP_aes_256_cbc(), nullptr, key.data(), key.data(), direction == Direction::Encrypt));
+    const std::unique_ptr<EVP_CIPHER_CTX, decltype(&EVP_CIPHER_CTX_free)> cipher(EVP_CIPHER_CTX_new(),
+                                                                                 EVP_CIPHER_CTX_free);
+    check(cipher && EVP_CipherInit_ex(cipher.get(), EVP_aes_256_cbc(), nullptr, key.data(), key.data(),
+                                      direction == Direction::Encrypt));
 
     Bytes output(input.size() + blockSize);
     auto* out = reinterpret_cast<unsigned char*>(output.data());
     int body = 0;
     int tail = 0;
-    check(EVP_CipherUpdate(cipher.get(), out, &body, reinterpret_cast<const unsigned char*>(input.data()), static_cast<int>(input.size())));
+    check(EVP_CipherUpdate(cipher.get(), out, &body, reinterpret_cast<const unsigned char*>(input.data()),
+                           static_cast<int>(input.size())));
     check(EVP_CipherFinal_ex(cipher.get(), out + body, &tail));
     output.resize(body + tail);
     return output;

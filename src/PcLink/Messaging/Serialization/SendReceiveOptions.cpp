@@ -97,7 +97,8 @@ void SendReceiveOptions::setReceiveHandlePriority(QueueItemPriority priority)
 bool SendReceiveOptions::OptionsCompatible(const SendReceiveOptions& other) const
 {
     return serializer->Identifier() == other.serializer->Identifier() &&
-           std::ranges::mismatch(other.processors, processors, {}, identifier, identifier).in1 == other.processors.end();
+           std::ranges::mismatch(other.processors, processors, {}, identifier, identifier).in1 ==
+               other.processors.end();
 }
 
 } // namespace PcLink

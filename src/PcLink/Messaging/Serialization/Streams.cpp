@@ -119,7 +119,8 @@ std::int64_t StreamSendWrapper::ForEachPiece(std::size_t pieceSize, const std::f
 Bytes StreamSendWrapper::ToArray() const
 {
     if (length > largestInt32)
-        throw std::overflow_error("Unable to return array whose size is larger than int.MaxValue. Consider requesting multiple smaller arrays.");
+        throw std::overflow_error(
+            "Unable to return array whose size is larger than int.MaxValue. Consider requesting multiple smaller arrays.");
     Base::ByteWriter all;
     if (ForEachPiece(internalPieceSize, [&](ByteView piece) { all.append(piece); }) < length)
         throw std::out_of_range("Provided start and length parameters reference past the end of the available stream.");

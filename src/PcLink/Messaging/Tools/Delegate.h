@@ -13,8 +13,8 @@ template <class... Args>
 class Delegate {
 public:
     template <class Function>
-        requires(!std::is_same_v<Function, Delegate> && std::is_invocable_v<Function&, Args...>)
-    Delegate(Function function) : call(std::make_shared<const std::function<void(Args...)>>(std::move(function)))
+    requires(!std::is_same_v<Function, Delegate> && std::is_invocable_v<Function&, Args...>) Delegate(Function function)
+        : call(std::make_shared<const std::function<void(Args...)>>(std::move(function)))
     {
     }
 

@@ -7,23 +7,31 @@
 
 namespace PcLink {
 
-std::shared_ptr<Connection> TCPConnection::GetConnection(LinkHub& hub, ConnectionInfo connectionInfo, const OptionsOrDefault& defaultSendReceiveOptions,
-                                                         bool establishIfRequired, const std::shared_ptr<TcpSocket>& accepted)
+std::shared_ptr<Connection> TCPConnection::GetConnection(LinkHub& hub, ConnectionInfo connectionInfo,
+                                                         const OptionsOrDefault& defaultSendReceiveOptions,
+                                                         bool establishIfRequired,
+                                                         const std::shared_ptr<TcpSocket>& accepted)
 {
     connectionInfo.ConnectionType = ConnectionType::TCP;
     connectionInfo.ServerSide = accepted != nullptr;
     const auto [connection, isNew] = hub.Connections.FindOrMake(connectionInfo, [&] {
-        hub.Log.trace("Creating new TCPConnection to connectionInfo='{}'. Connection will {}be established.", connectionInfo, establishIfRequired ? "" : "not ");
+        hub.Log.trace("Creating new TCPConnection to connectionInfo='{}'. Connection will {}be established.",
+                      connectionInfo, establishIfRequired ? "" : "not ");
         if (connectionInfo.ConnectionState == ConnectionState::Establishing)
-            throw ConnectionSetupException(fmt::format("Connection state for connection {} is marked as establishing. This should only be the case here due to a bug.", connectionInfo));
-        const std::shared_ptr<TCPConnection> made(new TCPConnection(hub, connectionInfo, defaultSendReceiveOptions, accepted));
+            throw ConnectionSetupException(fmt::format(
+                "Connection state for connection {} is marked as establishing. This should only be the case here due to a bug.",
+                connectionInfo));
+        const std::shared_ptr<TCPConnection> made(
+            new TCPConnection(hub, connectionInfo, defaultSendReceiveOptions, accepted));
         made->Register();
         return made;
     });
 
     hub.KeepAlive.TriggerConnectionKeepAliveThread();
     if (!isNew) {
-        hub.Log.trace("Attempted to create new TCPConnection to connectionInfo='{}' but there is an existing connection. Existing connection will be returned instead.", connectionInfo);
+        hub.Log.trace(
+            "Attempted to create new TCPConnection to connectionInfo='{}' but there is an existing connection. Existing connection will be returned instead.",
+            connectionInfo);
         connection->WaitForConnectionEstablish(hub.Settings.ConnectionEstablishTimeoutMS);
     } else if (establishIfRequired) {
         connection->EstablishConnection();
@@ -31,7 +39,8 @@ std::shared_ptr<Connection> TCPConnection::GetConnection(LinkHub& hub, Connectio
     return connection;
 }
 
-TCPConnection::TCPConnection(LinkHub& hub, const ConnectionInfo& connectionInfo, const OptionsOrDefault& options, const std::shared_ptr<TcpSocket>& accepted)
+TCPConnection::TCPConnection(LinkHub& hub, const ConnectionInfo& connectionInfo, const OptionsOrDefault& options,
+                             const std::shared_ptr<TcpSocket>& accepted)
     : Connection(hub, connectionInfo, options), outgoing(!accepted),
       socket(accepted ? accepted : std::make_shared<TcpSocket>(hub.Sockets, connectionInfo.RemoteEndPoint.Address))
 {
@@ -58,16 +67,22 @@ void TCPConnection::ConnectSocket()
         socket->Connect(wanted.LocalEndPoint, wanted.RemoteEndPoint, hub->Settings.ConnectionEstablishTimeoutMS);
     } catch (const std::system_error&) {
         CloseConnection(true, CloseLocation::TcpConnectFailed);
-        throw ConnectionSetupException(fmt::format("Error during TCP connection establish with destination ({}). Destination may not be listening or connect timed out. Timeout waiting for remoteEndPoint to accept TCP connection.", *this), std::current_exception());
+        throw ConnectionSetupException(
+            fmt::format(
+                "Error during TCP connection establish with destination ({}). Destination may not be listening or connect timed out. Timeout waiting for remoteEndPoint to accept TCP connection.",
+                *this),
+            std::current_exception());
     }
 }
 
 void TCPConnection::StartIncomingDataListen()
 {
     const ConnectionInfo now = Info();
-    if (!hub->Connections.ConnectionExists(now.RemoteEndPoint, now.LocalEndPoint, ConnectionType::TCP, now.ApplicationLayerProtocol)) {
+    if (!hub->Connections.ConnectionExists(now.RemoteEndPoint, now.LocalEndPoint, ConnectionType::TCP,
+                                           now.ApplicationLayerProtocol)) {
         CloseConnection(true, CloseLocation::NotRegistered);
-        throw ConnectionSetupException("A connection reference by endPoint should exist before starting an incoming data listener.");
+        throw ConnectionSetupException(
+            "A connection reference by endPoint should exist before starting an incoming data listener.");
     }
     hub->SocketThreads.Start([this, keepAlive = shared_from_this()] { readUntilClosed(); });
     hub->Log.trace("Listening for incoming data from {}", now);
@@ -80,14 +95,16 @@ void TCPConnection::readUntilClosed()
         Bytes dataBuffer(std::max<std::int64_t>(hub->Settings.MaxReceiveBufferSizeBytes, least));
         for (;;) {
             receiver->WaitForHandlers();
-            const std::int64_t wanted = std::clamp<std::int64_t>(receiver->BytesAwaited(), least, std::ssize(dataBuffer));
+            const std::int64_t wanted =
+                std::clamp<std::int64_t>(receiver->BytesAwaited(), least, std::ssize(dataBuffer));
             const ByteView received = socket->Read(std::span(dataBuffer).first(wanted));
             if (received.empty())
                 return CloseConnection(false, CloseLocation::PeerClosed);
             receiver->Receive(received);
         }
     } catch (const std::system_error& failure) {
-        CloseConnection(true, failure.code() == std::errc::operation_canceled ? CloseLocation::TcpSocketClosed : CloseLocation::TcpSocketFailed);
+        CloseConnection(true, failure.code() == std::errc::operation_canceled ? CloseLocation::TcpSocketClosed
+                                                                              : CloseLocation::TcpSocketFailed);
     } catch (const std::exception& failure) {
         hub->Log.LogException(failure);
         CloseConnection(true, CloseLocation::TcpReadFailed);

@@ -9,11 +9,14 @@ namespace PcLink {
 class TCPConnection final : public Connection {
 public:
     /// The connection with these end points, made and established unless it exists. Without a socket it connects out.
-    static std::shared_ptr<Connection> GetConnection(LinkHub& hub, ConnectionInfo connectionInfo, const OptionsOrDefault& defaultSendReceiveOptions = {},
-                                                     bool establishIfRequired = true, const std::shared_ptr<TcpSocket>& accepted = {});
+    static std::shared_ptr<Connection> GetConnection(LinkHub& hub, ConnectionInfo connectionInfo,
+                                                     const OptionsOrDefault& defaultSendReceiveOptions = {},
+                                                     bool establishIfRequired = true,
+                                                     const std::shared_ptr<TcpSocket>& accepted = {});
 
 private:
-    TCPConnection(LinkHub& hub, const ConnectionInfo& connectionInfo, const OptionsOrDefault& options, const std::shared_ptr<TcpSocket>& accepted);
+    TCPConnection(LinkHub& hub, const ConnectionInfo& connectionInfo, const OptionsOrDefault& options,
+                  const std::shared_ptr<TcpSocket>& accepted);
 
     void EstablishConnectionSpecific() override;
     void CloseConnectionSpecific() override { socket->Close(); }

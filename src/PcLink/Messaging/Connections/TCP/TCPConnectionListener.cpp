@@ -6,7 +6,8 @@
 namespace PcLink {
 
 TCPConnectionListener::TCPConnectionListener(LinkHub& hub, const OptionsOrDefault& sendReceiveOptions,
-                                             ApplicationLayerProtocolStatus applicationLayerProtocol, bool allowDiscoverable)
+                                             ApplicationLayerProtocolStatus applicationLayerProtocol,
+                                             bool allowDiscoverable)
     : ConnectionListenerBase(hub, ConnectionType::TCP, sendReceiveOptions, applicationLayerProtocol, allowDiscoverable)
 {
 }
@@ -32,13 +33,15 @@ ConnectionListenerBase::Opened TCPConnectionListener::open(const IPEndPoint& des
 void TCPConnectionListener::acceptUntilClosed(TcpAcceptor& acceptor)
 {
     while (const auto socket = acceptor.Accept())
-        hub->Log.guard([&] { hub->SocketThreads.Start([this, keepAlive = shared_from_this(), socket] { establish(socket); }); });
+        hub->Log.guard(
+            [&] { hub->SocketThreads.Start([this, keepAlive = shared_from_this(), socket] { establish(socket); }); });
 }
 
 void TCPConnectionListener::establish(const std::shared_ptr<TcpSocket>& socket)
 {
     try {
-        const ConnectionInfo info(ConnectionType::TCP, socket->RemoteEndPoint(), socket->LocalEndPoint(), ApplicationLayerProtocol, shared_from_this());
+        const ConnectionInfo info(ConnectionType::TCP, socket->RemoteEndPoint(), socket->LocalEndPoint(),
+                                  ApplicationLayerProtocol, shared_from_this());
         // The hub's default options name a serializer, which a connection without the protocol cannot have.
         const auto options = info.ProtocolEnabled() ? OptionsOrDefault() : ListenerDefaultSendReceiveOptions;
         TCPConnection::GetConnection(*hub, info, options, true, socket);

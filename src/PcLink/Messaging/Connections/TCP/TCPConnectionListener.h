@@ -8,9 +8,10 @@ namespace PcLink {
 /// Each caller's handshake gets a thread of its own, so a silent one holds up nobody.
 class TCPConnectionListener final : public ConnectionListenerBase {
 public:
-    explicit TCPConnectionListener(LinkHub& hub, const OptionsOrDefault& sendReceiveOptions = {},
-                                   ApplicationLayerProtocolStatus applicationLayerProtocol = ApplicationLayerProtocolStatus::Enabled,
-                                   bool allowDiscoverable = false);
+    explicit TCPConnectionListener(
+        LinkHub& hub, const OptionsOrDefault& sendReceiveOptions = {},
+        ApplicationLayerProtocolStatus applicationLayerProtocol = ApplicationLayerProtocolStatus::Enabled,
+        bool allowDiscoverable = false);
 
 private:
     Opened open(const IPEndPoint& desired, bool useRandomPortFailOver) override;

@@ -5,7 +5,8 @@
 
 namespace PcLink {
 
-void ConnectionlessSender::SendObject(const std::string& packetType, const Payload& payload, std::string_view ipAddress, int port)
+void ConnectionlessSender::SendObject(const std::string& packetType, const Payload& payload, std::string_view ipAddress,
+                                      int port)
 {
     const auto address = IPAddress::TryParse(ipAddress);
     if (!address)
@@ -13,8 +14,9 @@ void ConnectionlessSender::SendObject(const std::string& packetType, const Paylo
     SendObject(packetType, payload, IPEndPoint::Checked(*address, port));
 }
 
-void ConnectionlessSender::SendObject(const std::string& packetType, const Payload& payload, const IPEndPoint& ipEndPoint,
-                                      const OptionsOrDefault& sendReceiveOptions, Protocol protocol)
+void ConnectionlessSender::SendObject(const std::string& packetType, const Payload& payload,
+                                      const IPEndPoint& ipEndPoint, const OptionsOrDefault& sendReceiveOptions,
+                                      Protocol protocol)
 {
     const Packet packet(hub, packetType, payload, sendReceiveOptions.value_or(hub.DefaultSendReceiveOptions));
     SendObject(packetType, packet, ipEndPoint, sendReceiveOptions, protocol);
@@ -26,9 +28,13 @@ void ConnectionlessSender::SendObject(const std::string& packetType, const Packe
     const SendReceiveOptions options = sendReceiveOptions.value_or(hub.DefaultSendReceiveOptions);
     packet.RequireType(packetType);
     if (protocol == Protocol::Undefined)
-        throw ArgumentException("A value of ApplicationLayerProtocolStatus.Undefined is invalid when using this method.", "applicationLayerProtocol");
+        throw ArgumentException(
+            "A value of ApplicationLayerProtocolStatus.Undefined is invalid when using this method.",
+            "applicationLayerProtocol");
     if (options.ReceiveConfirmationRequired())
-        throw ArgumentException("Attempted to use a rouge UDP sender when the provided send receive options specified the ReceiveConfirmationRequired option, which is unsupported. Please create a specific connectioninstance to use this feature.", "sendReceiveOptions");
+        throw ArgumentException(
+            "Attempted to use a rouge UDP sender when the provided send receive options specified the ReceiveConfirmationRequired option, which is unsupported. Please create a specific connectioninstance to use this feature.",
+            "sendReceiveOptions");
     if (protocol == Protocol::Disabled)
         requireUnmanagedOptions(options, "sendReceiveOptions", "Attempted to use a rouge UDP sender");
 
@@ -47,14 +53,21 @@ std::vector<IPAddress> ConnectionlessSender::sourcesFor(const IPEndPoint& destin
     try {
         return {IPTools::BestLocalEndPoint(destination).Address};
     } catch (const std::system_error&) {
-        throw ConnectionSetupException(fmt::format("Attempting to determine the best local endPoint to connect to {} resulted in a socket exception.", destination), std::current_exception());
+        throw ConnectionSetupException(
+            fmt::format(
+                "Attempting to determine the best local endPoint to connect to {} resulted in a socket exception.",
+                destination),
+            std::current_exception());
     } catch (const std::exception& failure) {
-        hub.Log.LogException(failure, fmt::format("Error while attempting to determine the best local end point to contact {}", destination));
+        hub.Log.LogException(
+            failure,
+            fmt::format("Error while attempting to determine the best local end point to contact {}", destination));
         return {destination.Address.AnyOfFamily()};
     }
 }
 
-std::shared_ptr<UDPConnection> ConnectionlessSender::senderOn(const IPAddress& source, const SendReceiveOptions& options, Protocol protocol)
+std::shared_ptr<UDPConnection> ConnectionlessSender::senderOn(const IPAddress& source,
+                                                              const SendReceiveOptions& options, Protocol protocol)
 {
     if (auto listening = UDPConnectionListener::ListeningOn(hub, {source, 0}, protocol))
         return listening;
@@ -65,7 +78,8 @@ std::shared_ptr<UDPConnection> ConnectionlessSender::senderOn(const IPAddress& s
     std::shared_ptr<UDPConnection>& sender = udpRogueSenders[{protocol, source}];
     if (!sender || sender->State() == ConnectionState::Shutdown) {
         hub.Log.trace("Creating UDPRougeSender.");
-        const ConnectionInfo info(ConnectionType::UDP, IPEndPoint{source.AnyOfFamily(), 0}, IPEndPoint{source, 0}, protocol);
+        const ConnectionInfo info(ConnectionType::UDP, IPEndPoint{source.AnyOfFamily(), 0}, IPEndPoint{source, 0},
+                                  protocol);
         sender = UDPConnection::Open(hub, info, UDPOptions::None, options, false);
     }
     return sender;

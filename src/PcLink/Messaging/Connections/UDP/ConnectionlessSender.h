@@ -23,7 +23,8 @@ public:
 
 private:
     [[nodiscard]] std::vector<IPAddress> sourcesFor(const IPEndPoint& destination) const;
-    [[nodiscard]] std::shared_ptr<UDPConnection> senderOn(const IPAddress& source, const SendReceiveOptions& options, Protocol protocol);
+    [[nodiscard]] std::shared_ptr<UDPConnection> senderOn(const IPAddress& source, const SendReceiveOptions& options,
+                                                          Protocol protocol);
 
     LinkHub& hub;
     std::mutex mutex;

@@ -17,7 +17,9 @@ Bytes datagramOf(std::span<const StreamSendWrapper> streams, std::string_view me
     for (const StreamSendWrapper& stream : streams)
         size += stream.Length();
     if (size > UDPConnection::largestDatagram)
-        throw CommunicationException(fmt::format("Attempted to send a UDP packet whose {} {} bytes. The maximum size for a single UDP send is {}. Consider using a TCP connection to send this object.", measure, size, UDPConnection::largestDatagram));
+        throw CommunicationException(fmt::format(
+            "Attempted to send a UDP packet whose {} {} bytes. The maximum size for a single UDP send is {}. Consider using a TCP connection to send this object.",
+            measure, size, UDPConnection::largestDatagram));
 
     Base::ByteWriter datagram;
     for (const StreamSendWrapper& stream : streams)
@@ -28,9 +30,12 @@ Bytes datagramOf(std::span<const StreamSendWrapper> streams, std::string_view me
 std::shared_ptr<UDPConnection> listenerTowards(LinkHub& hub, const ConnectionInfo& info)
 {
     try {
-        return UDPConnectionListener::ListeningOn(hub, IPTools::BestLocalEndPoint(info.RemoteEndPoint), info.ApplicationLayerProtocol);
+        return UDPConnectionListener::ListeningOn(hub, IPTools::BestLocalEndPoint(info.RemoteEndPoint),
+                                                  info.ApplicationLayerProtocol);
     } catch (const std::exception&) {
-        hub.Log.trace("Failed to determine preferred existing udpClientListener to {}:{}. Will create an isolated UDP connection instead.", info.RemoteEndPoint.Address, info.RemoteEndPoint.Port);
+        hub.Log.trace(
+            "Failed to determine preferred existing udpClientListener to {}:{}. Will create an isolated UDP connection instead.",
+            info.RemoteEndPoint.Address, info.RemoteEndPoint.Port);
         return nullptr;
     }
 }
@@ -40,19 +45,23 @@ std::shared_ptr<UDPConnection> listenerTowards(LinkHub& hub, const ConnectionInf
 void UDPConnection::RequireSuitableOptions(ApplicationLayerProtocolStatus protocol, UDPOptions udpOptions)
 {
     if (protocol == ApplicationLayerProtocolStatus::Disabled && udpOptions != UDPOptions::None)
-        throw ArgumentException("If the application layer protocol has been disabled the provided UDPOptions can only be UDPOptions.None.");
+        throw ArgumentException(
+            "If the application layer protocol has been disabled the provided UDPOptions can only be UDPOptions.None.");
 }
 
-UDPConnection::UDPConnection(LinkHub& hub, const ConnectionInfo& connectionInfo, const OptionsOrDefault& options, UDPOptions udpOptions,
-                             std::shared_ptr<UdpSocket> socket, bool ownsSocket)
-    : Connection(hub, connectionInfo, options), ConnectionUDPOptions(udpOptions), socket(std::move(socket)), ownsSocket(ownsSocket)
+UDPConnection::UDPConnection(LinkHub& hub, const ConnectionInfo& connectionInfo, const OptionsOrDefault& options,
+                             UDPOptions udpOptions, std::shared_ptr<UdpSocket> socket, bool ownsSocket)
+    : Connection(hub, connectionInfo, options), ConnectionUDPOptions(udpOptions), socket(std::move(socket)),
+      ownsSocket(ownsSocket)
 {
     hub.Log.trace("Creating new UDPConnection with {}", connectionInfo);
     RequireSuitableOptions(connectionInfo.ApplicationLayerProtocol, udpOptions);
 }
 
-std::shared_ptr<Connection> UDPConnection::GetConnection(LinkHub& hub, ConnectionInfo connectionInfo, UDPOptions udpOptions,
-                                                         const OptionsOrDefault& defaultSendReceiveOptions, bool listenForReturnPackets, bool establishIfRequired)
+std::shared_ptr<Connection> UDPConnection::GetConnection(LinkHub& hub, ConnectionInfo connectionInfo,
+                                                         UDPOptions udpOptions,
+                                                         const OptionsOrDefault& defaultSendReceiveOptions,
+                                                         bool listenForReturnPackets, bool establishIfRequired)
 {
     connectionInfo.ConnectionType = ConnectionType::UDP;
     std::shared_ptr<UDPConnection> listening;
@@ -72,11 +81,14 @@ std::shared_ptr<Connection> UDPConnection::GetConnection(LinkHub& hub, Connectio
 }
 
 std::shared_ptr<UDPConnection> UDPConnection::Open(LinkHub& hub, ConnectionInfo connectionInfo, UDPOptions udpOptions,
-                                                   const OptionsOrDefault& defaultSendReceiveOptions, bool listenForIncomingPackets)
+                                                   const OptionsOrDefault& defaultSendReceiveOptions,
+                                                   bool listenForIncomingPackets)
 {
-    const auto socket = std::make_shared<UdpSocket>(hub.Sockets, connectionInfo.LocalEndPoint, connectionInfo.RemoteEndPoint);
+    const auto socket =
+        std::make_shared<UdpSocket>(hub.Sockets, connectionInfo.LocalEndPoint, connectionInfo.RemoteEndPoint);
     connectionInfo.LocalEndPoint = socket->LocalEndPoint();
-    const std::shared_ptr<UDPConnection> made(new UDPConnection(hub, connectionInfo, defaultSendReceiveOptions, udpOptions, socket, true));
+    const std::shared_ptr<UDPConnection> made(
+        new UDPConnection(hub, connectionInfo, defaultSendReceiveOptions, udpOptions, socket, true));
     if (listenForIncomingPackets && connectionInfo.RemoteEndPoint.Address.IsAny())
         socket->HearBroadcasts();
     made->Register();
@@ -85,10 +97,12 @@ std::shared_ptr<UDPConnection> UDPConnection::Open(LinkHub& hub, ConnectionInfo 
     return made;
 }
 
-std::shared_ptr<UDPConnection> UDPConnection::derive(ConnectionInfo connectionInfo, UDPOptions udpOptions, const OptionsOrDefault& options)
+std::shared_ptr<UDPConnection> UDPConnection::derive(ConnectionInfo connectionInfo, UDPOptions udpOptions,
+                                                     const OptionsOrDefault& options)
 {
     connectionInfo.LocalEndPoint = socket->LocalEndPoint();
-    const std::shared_ptr<UDPConnection> made(new UDPConnection(*hub, connectionInfo, options, udpOptions, socket, false));
+    const std::shared_ptr<UDPConnection> made(
+        new UDPConnection(*hub, connectionInfo, options, udpOptions, socket, false));
     made->Register();
     return made;
 }
@@ -124,7 +138,8 @@ void UDPConnection::receiveUntilClosed()
         while (const auto datagram = socket->Receive()) {
             if (hub->IsShuttingDown())
                 return CloseConnection(false, CloseLocation::UdpDatagramDuringShutdown);
-            hub->Log.trace("Received {} bytes via UDP from {}:{}.", datagram->bytes.size(), datagram->sender.Address, datagram->sender.Port);
+            hub->Log.trace("Received {} bytes via UDP from {}:{}.", datagram->bytes.size(), datagram->sender.Address,
+                           datagram->sender.Port);
             if (isolated) {
                 receiver->WaitForHandlers();
                 receiver->ReceiveDatagram(datagram->bytes);
@@ -144,9 +159,11 @@ void UDPConnection::passToPeer(const UdpSocket::Datagram& datagram)
         return;
 
     const ConnectionInfo own = Info();
-    const ConnectionInfo wanted(ConnectionType::UDP, datagram.sender, own.LocalEndPoint, own.ApplicationLayerProtocol, own.ConnectionListener.lock());
+    const ConnectionInfo wanted(ConnectionType::UDP, datagram.sender, own.LocalEndPoint, own.ApplicationLayerProtocol,
+                                own.ConnectionListener.lock());
     try {
-        const auto [connection, isNew] = hub->Connections.FindOrMake(wanted, [&] { return derive(wanted, ConnectionUDPOptions, ConnectionDefaultSendReceiveOptions); });
+        const auto [connection, isNew] = hub->Connections.FindOrMake(
+            wanted, [&] { return derive(wanted, ConnectionUDPOptions, ConnectionDefaultSendReceiveOptions); });
         const auto peer = std::static_pointer_cast<UDPConnection>(connection);
         noteUse(peer);
         if (isNew && ConnectionUDPOptions == UDPOptions::Handshake) {
@@ -162,7 +179,9 @@ void UDPConnection::passToPeer(const UdpSocket::Datagram& datagram)
         peer->receiver->WaitForHandlers();
         peer->receiver->ReceiveDatagram(datagram.bytes);
     } catch (const ConnectionShutdownException&) {
-        hub->Log.trace("Attempted to get connection {} but this caused a ConnectionShutdownException. Exception caught and ignored as should only happen if the connection was closed shortly after being created.", wanted);
+        hub->Log.trace(
+            "Attempted to get connection {} but this caused a ConnectionShutdownException. Exception caught and ignored as should only happen if the connection was closed shortly after being created.",
+            wanted);
     } catch (const std::exception& failure) {
         // One sender's failure costs its datagram, and the listener goes on.
         hub->Log.LogException(failure);
@@ -211,8 +230,10 @@ void UDPConnection::SendPacketSpecific(Packet packet, const IPEndPoint& destinat
     const std::array streams{StreamSendWrapper(packet.FramePrefix(own.ProtocolEnabled())), packet.PacketData};
     const Bytes datagram = datagramOf(streams, "serialised size was");
 
-    const std::string what = fmt::format("a UDP packet of type '{}' from {} to {}", packet.PacketHeader.PacketType(), own.LocalEndPoint, destination);
-    hub->Log.debug("Sending {} containing {} header bytes and {} payload bytes.", what, streams[0].Length(), streams[1].Length());
+    const std::string what = fmt::format("a UDP packet of type '{}' from {} to {}", packet.PacketHeader.PacketType(),
+                                         own.LocalEndPoint, destination);
+    hub->Log.debug("Sending {} containing {} header bytes and {} payload bytes.", what, streams[0].Length(),
+                   streams[1].Length());
     socket->SendTo(datagram, destination, hub->Settings.MinSendTimeoutMS);
     hub->Log.trace("Completed send of {}.", what);
 }

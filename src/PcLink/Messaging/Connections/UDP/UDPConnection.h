@@ -14,12 +14,15 @@ public:
 
     /// The connection with these end points, made unless it exists. A new one shares a listener's socket when there is
     /// one on the way to the peer.
-    static std::shared_ptr<Connection> GetConnection(LinkHub& hub, ConnectionInfo connectionInfo, UDPOptions udpOptions = UDPOptions::None,
+    static std::shared_ptr<Connection> GetConnection(LinkHub& hub, ConnectionInfo connectionInfo,
+                                                     UDPOptions udpOptions = UDPOptions::None,
                                                      const OptionsOrDefault& defaultSendReceiveOptions = {},
-                                                     bool listenForReturnPackets = true, bool establishIfRequired = true);
+                                                     bool listenForReturnPackets = true,
+                                                     bool establishIfRequired = true);
     /// One with a socket of its own: listening when the remote address is the any-address, else isolated.
     static std::shared_ptr<UDPConnection> Open(LinkHub& hub, ConnectionInfo connectionInfo, UDPOptions udpOptions,
-                                               const OptionsOrDefault& defaultSendReceiveOptions, bool listenForIncomingPackets);
+                                               const OptionsOrDefault& defaultSendReceiveOptions,
+                                               bool listenForIncomingPackets);
     /// Throws when a handshake is asked of a connection without the protocol.
     static void RequireSuitableOptions(ApplicationLayerProtocolStatus protocol, UDPOptions udpOptions);
 
@@ -29,14 +32,15 @@ public:
     const UDPOptions ConnectionUDPOptions;
 
 private:
-    UDPConnection(LinkHub& hub, const ConnectionInfo& connectionInfo, const OptionsOrDefault& options, UDPOptions udpOptions,
-                  std::shared_ptr<UdpSocket> socket, bool ownsSocket);
+    UDPConnection(LinkHub& hub, const ConnectionInfo& connectionInfo, const OptionsOrDefault& options,
+                  UDPOptions udpOptions, std::shared_ptr<UdpSocket> socket, bool ownsSocket);
 
     void EstablishConnectionSpecific() override;
     void CloseConnectionSpecific() override;
     std::vector<double> SendStreams(std::span<const StreamSendWrapper> streams, double maxSendTimePerKB) override;
 
-    [[nodiscard]] std::shared_ptr<UDPConnection> derive(ConnectionInfo connectionInfo, UDPOptions udpOptions, const OptionsOrDefault& options);
+    [[nodiscard]] std::shared_ptr<UDPConnection> derive(ConnectionInfo connectionInfo, UDPOptions udpOptions,
+                                                        const OptionsOrDefault& options);
     void receiveUntilClosed();
     void passToPeer(const UdpSocket::Datagram& datagram);
     void noteUse(const std::shared_ptr<Connection>& peer);
