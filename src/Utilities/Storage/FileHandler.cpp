@@ -15,13 +15,16 @@ namespace fs = std::filesystem;
 constexpr Base::Logger Log{"FileHandler"};
 constexpr std::uint64_t internalReserve = 1'000'000'000;
 
-/// One level only: the folders of a drive that has been pulled must not come back on the mount point.
+/// One level only: the folders of a drive that has been pulled must not come back on the mount point. A link does
+/// not count as a folder, or a drive could steer what is written to it onto the unit's own storage.
 OptionalPath openOrCreate(const Path& parent, const QString& name)
 {
     const OptionalPath folder = placeFor(parent, name);
     std::error_code failure = std::make_error_code(std::errc::invalid_argument);
     if (folder)
         fs::create_directory(*folder, failure);
+    if (!failure && !isFolder(*folder))
+        failure = std::make_error_code(std::errc::not_a_directory);
     if (!failure)
         return folder;
     Log.because(failure.message()).info("failed to create folder {0}", name);

@@ -156,7 +156,7 @@ TEST_F(Radios, OnlyAudioDevicesAreListedAndTheyPairAndUnpair)
     const DeviceInformationDisplay::Ptr speaker = system.BlueDevices()[1];
     await(system.Pair(headset), 5s);
     await(system.Pair(speaker), 5s); // It refuses the first, unprotected attempt.
-    EXPECT_EQ(system.BluetoothInfo(), "Pair complete");
+    EXPECT_EQ(system.NumPaired(), 2);
     clock.advance(1s);
     EXPECT_EQ(system.AudioSummary(), "Volume 75%, Bluetooth Enabled, 2 paired");
 

@@ -111,6 +111,7 @@ TEST_F(StorageBase, TreesAreCopiedAndDeletedWithoutFollowingLinks)
     EXPECT_THAT(namesIn(documents / "copy/sub"), ElementsAre("leaf"));
     EXPECT_EQ(fs::last_write_time(documents / "copy/sub/leaf"), lastYear);
 
+    EXPECT_EQ(files.GetFolder(documents / "tree", "link"), std::nullopt);
     EXPECT_TRUE(files.DeleteItem(documents / "tree", true));
     EXPECT_TRUE(fs::is_empty(documents / "tree"));
     EXPECT_EQ(contentOf(root / "precious/file"), "keep me");
