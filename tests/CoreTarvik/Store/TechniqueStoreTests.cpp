@@ -87,20 +87,24 @@ TEST_F(Techniques, NamesFromAFileCannotReachOutsideTheirFolder)
 
 TEST_F(Techniques, DefaultsReplaceTheirNamesakesAndAreListedLast)
 {
-    files.CopyDefaultTechniques("Templates");
-    const QStringList defaults = files.GetTechniqueNames("Surface Cracks");
-    ASSERT_FALSE(defaults.isEmpty());
-    const int factoryGain = load(defaults.first())->Gain();
-    technique.setGain(factoryGain + 1);
-    for (const QString& name : QStringList{"zulu", "Yankee", defaults.first()})
+    writeFile(root / "templates/damaged.xml", "<TarvoTechnique");
+    writeFile(root / "templates/sound.xml", technique.saveTechnique());
+    technique.setGain(21);
+    for (const char* name : {"Zulu", "yankee", "Rib"})
         ASSERT_TRUE(files.SaveTechnique(technique, "Surface Cracks", name, false, false));
-    ASSERT_TRUE(files.SaveTechnique(technique, "Tubing", "Hidden", false, false));
 
-    files.CopyDefaultTechniques("Templates");
-    EXPECT_EQ(files.GetTechniqueNames("Surface Cracks"), (QStringList{"Yankee", "zulu"} + defaults));
-    EXPECT_EQ(load(defaults.first())->Gain(), factoryGain);
-    EXPECT_EQ(files.GetApplicationNames(false),
-              (QStringList{"Bolt Holes", "Conductivity and Coating Thickness", "Sub-Surface", "Surface Cracks"}));
+    files.installDefaultsFrom(root / "templates");
+    EXPECT_THAT(files.ReservedTechs(), ElementsAre("Rib"));
+    EXPECT_THAT(files.GetTechniqueNames("Surface Cracks"), ElementsAre("yankee", "Zulu", "Rib"));
+    EXPECT_EQ(load("Rib")->Gain(), 20);
+}
+
+TEST_F(Techniques, OnlyOfferedApplicationsAreListed)
+{
+    for (const char* app : {"Tubing", "Surface Array", "Bolt Holes"})
+        ASSERT_TRUE(files.GetApplicationFolder(app, false));
+    EXPECT_THAT(files.GetApplicationNames(true), ElementsAre("Bolt Holes", "Surface Array"));
+    EXPECT_THAT(files.GetApplicationNames(false), ElementsAre("Bolt Holes"));
 }
 
 TEST_F(Techniques, ASetupFollowsARenameAndTheOldNameCanBeUsedAgain)

@@ -147,8 +147,12 @@ std::unique_ptr<TarvoTechnique> TechniqueStore::GetCachedTechnique(const QString
 
 void TechniqueStore::CopyDefaultTechniques(const QString& templateFolder)
 {
+    installDefaultsFrom(findFolder(files.AssetsFolder(), templateFolder));
+}
+
+void TechniqueStore::installDefaultsFrom(const OptionalPath& source)
+{
     reserved.clear();
-    const OptionalPath source = findFolder(files.AssetsFolder(), templateFolder);
     if (!source)
         Log.error("failed to access default techniques");
     for (const Path& file : Utilities::filesIn(source)) {

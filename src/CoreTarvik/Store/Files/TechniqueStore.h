@@ -45,6 +45,7 @@ public:
 
     /// Installs the techniques in that folder of the package's assets, over any of the same names.
     void CopyDefaultTechniques(const QString& templateFolder);
+    void installDefaultsFrom(const Utilities::OptionalPath& source);
 
     /// A technique's folder in the cache, which holds its set-up, balance and underlay.
     [[nodiscard]] Utilities::OptionalPath GetSetupDir(const QString& app, const QString& name);
