@@ -1,8 +1,7 @@
+#include "Base/SafeFile.h"
 #include "LinkFixture.h"
 #include "PcLink/FileTransfer/Messages.h"
 #include "PcLink/Messaging/Packets/PacketBuilder.h"
-
-#include <QProcess>
 
 namespace {
 
@@ -14,14 +13,12 @@ Bytes written(const Payload& payload, const DataSerializer& serializer = Explici
     return serializer.SerialiseDataObject(payload, processors, options).ToArray();
 }
 
-Bytes through(const QString& program, const QStringList& arguments, const Bytes& input)
+Bytes through(const std::string& command, const Bytes& input)
 {
-    QProcess tool;
-    tool.start(program, arguments);
-    tool.write(Base::textOf(input).data(), std::ssize(input));
-    tool.closeWriteChannel();
-    EXPECT_TRUE(tool.waitForFinished() && tool.exitCode() == 0) << tool.readAllStandardError().toStdString();
-    return fromText(tool.readAllStandardOutput().toStdString());
+    const TemporaryFolder folder;
+    EXPECT_FALSE(Base::writeFileSafely(folder / "in", input));
+    EXPECT_EQ(std::system(fmt::format("cd '{}' && {} < in > out", folder.path().native(), command).c_str()), 0);
+    return Base::readFile(folder / "out").value();
 }
 
 Bytes sampleText()
@@ -150,7 +147,7 @@ TEST(Compressor, SpeaksTheFormatOfXzAndBelievesNoSizeBeyondTheLimit)
     for (const Bytes& plain : {sampleText(), Bytes()}) {
         const Bytes packed = compressor.ForwardProcessDataStream(plain, {});
         EXPECT_EQ(Bytes(packed.begin(), packed.begin() + 5), fromHex("5d00008000"));
-        EXPECT_EQ(through("xz", {"--decompress", "--format=lzma"}, packed), plain);
+        EXPECT_EQ(through("xz --decompress --format=lzma", packed), plain);
         EXPECT_EQ(compressor.ReverseProcessDataStream(packed, {}, std::ssize(plain)), plain);
         EXPECT_THROW(compressor.ReverseProcessDataStream(packed, {}, std::ssize(plain) - 1), Base::CorruptData);
     }
@@ -172,14 +169,13 @@ TEST(Encrypter, GivesTheBytesThatOpensslDoes)
               "Options must contain encryption key");
     RijndaelPSKEncrypter::AddPasswordToOptions(options, "secret");
 
-    const Bytes derived = through("openssl",
-                                  {"kdf", "-binary", "-keylen", "32", "-kdfopt", "digest:SHA1", "-kdfopt",
-                                   "pass:secret", "-kdfopt", "salt:sixteen bytes...", "-kdfopt", "iter:1000", "PBKDF2"},
+    const Bytes derived = through("openssl kdf -binary -keylen 32 -kdfopt digest:SHA1 -kdfopt pass:secret "
+                                  "-kdfopt 'salt:sixteen bytes...' -kdfopt iter:1000 PBKDF2",
                                   {});
-    const QString key = QByteArray(Base::textOf(derived).data(), std::ssize(derived)).toHex();
+    const std::string key = fmt::format("{:02x}", fmt::join(derived, ""));
     for (const Bytes& plain : {sampleText(), Bytes(16), Bytes()}) {
         const Bytes secret = encrypter.ForwardProcessDataStream(plain, options);
-        EXPECT_EQ(secret, through("openssl", {"enc", "-aes-256-cbc", "-K", key, "-iv", key.left(32)}, plain));
+        EXPECT_EQ(secret, through(fmt::format("openssl enc -aes-256-cbc -K {0} -iv {0:.32}", key), plain));
         EXPECT_EQ(encrypter.ReverseProcessDataStream(secret, options, 0), plain);
     }
 }

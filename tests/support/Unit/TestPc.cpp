@@ -1,37 +1,34 @@
 #include "support/Unit/TestPc.h"
 
+#include <thread>
+
 void TestPc::giveOwnAddress(TestUnit& unit)
 {
     unit.unit.settings().set("network/address", QString::fromStdString(ownLoopbackAddress()));
     unit.clock.advance(500ms);
 }
 
-TestPc::TestPc(TestUnit& unit, const QString& scenario) : unit(unit)
+TestPc::TestPc(TestUnit& unit, std::string_view scenario) : unit(unit), input(nullptr, ::pclose)
 {
-    process.setProcessChannelMode(QProcess::MergedChannels);
-    process.start("/usr/bin/python3", {"-B", testSource("support/pc/scenarios.py").c_str(), scenario,
-                                       unit.unit.settings().text("network/address"), unit.root.path().c_str()});
-}
-
-bool TestPc::waitUntil(const std::function<bool()>& condition)
-{
-    unit.runUntil([&] {
-        process.waitForFinished(5);
-        output += process.readAll();
-        return condition() || process.state() == QProcess::NotRunning;
-    });
-    return condition();
+    const std::string command =
+        fmt::format("/usr/bin/python3 -B '{}' {} {} '{}' > '{}' 2>&1", testSource("support/pc/scenarios.py").native(),
+                    scenario, unit.unit.settings().text("network/address").toStdString(), unit.root.path().native(),
+                    (folder / "output").native());
+    input.reset(::popen(command.c_str(), "we"));
 }
 
 testing::AssertionResult TestPc::says(const QByteArray& text)
 {
-    return testing::AssertionResult(waitUntil([&] { return output.contains(text); })) << output.toStdString();
+    unit.runUntil([&] {
+        std::this_thread::sleep_for(2ms);
+        return output().contains(text) || output().contains("Traceback");
+    });
+    return testing::AssertionResult(output().contains(text) && !output().contains("Traceback"))
+           << output().toStdString();
 }
 
 testing::AssertionResult TestPc::succeeds()
 {
-    process.closeWriteChannel();
-    const bool ended = waitUntil([&] { return process.state() == QProcess::NotRunning; });
-    const bool ranThrough = process.error() != QProcess::FailedToStart && process.exitStatus() == QProcess::NormalExit;
-    return testing::AssertionResult(ended && ranThrough && process.exitCode() == 0) << output.toStdString();
+    const bool succeeded = input && ::pclose(input.release()) == 0;
+    return testing::AssertionResult(succeeded) << output().toStdString();
 }

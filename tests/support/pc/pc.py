@@ -9,6 +9,7 @@ import struct
 import subprocess
 import sys
 import tempfile
+import time
 import uuid
 
 PORT = 7734
@@ -86,6 +87,7 @@ def discover(address, noise=()):
         udp.settimeout(PATIENCE)
         for datagram in noise:
             udp.sendto(datagram, (address, 10000))
+            time.sleep(0.05)
         for port in range(10000, 10021):
             udp.sendto(frame("PeerDiscovery", b"", NULL), ("127.255.255.255", port))
         sender = None

@@ -7,6 +7,7 @@ running application. At a pause the scenario prints a line, and goes on when it 
 import os
 import pathlib
 import random
+import socket
 import struct
 import sys
 import time
@@ -128,7 +129,9 @@ def hostile_names_and_sizes():
         attacker.socket.sendall(poison)
         assert attacker.await_close() == b""
 
-    assert discover(address, noise=(b"", b"\x04junk", frame("PeerDiscovery", b"cut short", NULL)[:-3]))
+    with socket.socket(type=socket.SOCK_DGRAM) as vandal:
+        vandal.sendto(b"\x04junk", (address, 10000))
+    assert discover(address, noise=(b"", frame("PeerDiscovery", b"cut short", NULL)[:-3]))
     assert bystander.download(file_id("Weld", "T1", "a.tvk")) == b"kept"
     eventually(lambda: upload_buffers() == [])
     assert stored_files() == before

@@ -10,7 +10,8 @@ namespace {
 using LongItem = PacketHeaderLongItems;
 using StringItem = PacketHeaderStringItems;
 
-constexpr int mostBacklogPackets = 32;
+// Few, because the handler of a small packet may be at work on a large one that came before it.
+constexpr int mostBacklogPackets = 8;
 constexpr std::int64_t mostBacklogBytes = 4 << 20;
 
 } // namespace
