@@ -39,7 +39,7 @@ bool ECChannel::init(const Config& wanted, int firstSample)
     const int entries = config.bufferSlices * config.coils;
     raw.held = {.width = config.coils, .array_size = entries};
     if (entries != std::ssize(raw.points))
-        raw.points = std::vector<EcDataPoint>(entries);
+        raw.points = RingStorage<EcDataPoint>(entries);
     if (config.coils != std::ssize(packetoffsets)) {
         packetoffsets.clear();
         for (int coil = 0; coil < config.coils; ++coil)

@@ -1,9 +1,10 @@
 #pragma once
 
+#include "CoreTarvik/Data/RingStorage.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <span>
-#include <vector>
 
 /// Where a run of slices lies in a ring. A slice is one instant, and has one entry for each coil; slice 0 is the
 /// oldest.
@@ -99,14 +100,14 @@ struct PreparedWindow : RingLayout {
 
 /// The two rings behind a `PreparedWindow`.
 struct PlaneRings {
-    std::vector<float> horz;
-    std::vector<float> vert;
+    RingStorage<float> horz;
+    RingStorage<float> vert;
 
     /// Rings of another size are replaced by zeros.
     void resize(int entries)
     {
         if (entries != size())
-            *this = {std::vector<float>(entries), std::vector<float>(entries)};
+            *this = {RingStorage<float>(entries), RingStorage<float>(entries)};
     }
 
     void set(int entry, PlanePoint point)

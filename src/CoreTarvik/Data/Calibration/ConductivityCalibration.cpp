@@ -1,6 +1,5 @@
 #include "CoreTarvik/Data/Calibration/ConductivityCalibration.h"
 
-#include "Base/Rounding.h"
 #include "CoreTarvik/Data/ECData.h"
 
 namespace {
@@ -59,9 +58,8 @@ void ConductivityCalibration::collectCondCalPt(int level, int material)
         adjusted_first_cond_cal_pt = false;
     } else if (level == 0 && material == 1 && !std::exchange(adjusted_first_cond_cal_pt, true)) {
         // Every later point arrives with the drift taken off; the first was taken before any was known.
-        const EcDataPoint drift = channel->cond_op_point.Median();
         EcDataPoint& first = taken.conductivity.cond_cal_pts[0][0];
-        first = {Base::saturateTo<std::int16_t>(first.h - drift.h), Base::saturateTo<std::int16_t>(first.v - drift.v)};
+        first = first.less(channel->cond_op_point.Median());
     }
     data.calibrateScale(0);
 }

@@ -6,5 +6,5 @@
 /// A channel's samples as they arrived, in counts. Every later ring of the channel has the same layout.
 struct RawRing {
     RingLayout held;
-    std::vector<EcDataPoint> points;
+    RingStorage<EcDataPoint> points;
 };

@@ -221,9 +221,9 @@ TEST_F(DataSet, TurboMixingCancelsASignalThatArrivesOneSliceApart)
 
 TEST(MixOfUnlikeSources, IsItsPrimaryAlone)
 {
-    const RawRing primary{{0, 2, 6, 12}, std::vector(12, counts(7, 8))};
-    const RawRing secondary{{0, 1, 6, 6}, std::vector(6, counts(1, 1))};
-    RawRing mixed{primary.held, std::vector<EcDataPoint>(12)};
+    const RawRing primary{{0, 2, 6, 12}, RingStorage<EcDataPoint>(12, counts(7, 8))};
+    const RawRing secondary{{0, 1, 6, 6}, RingStorage<EcDataPoint>(6, counts(1, 1))};
+    RawRing mixed{primary.held, RingStorage<EcDataPoint>(12)};
     Mix{5, 5, {1, 1, 1, 1}}.apply(primary, secondary, mixed, 6, true);
     EXPECT_EQ(mixed.points, primary.points);
     EXPECT_EQ(Mix::fit(primary, secondary, primary.held, false), std::nullopt);
