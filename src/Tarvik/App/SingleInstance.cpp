@@ -1,5 +1,6 @@
 #include "Tarvik/App/SingleInstance.h"
 
+#include <QCoreApplication>
 #include <QCryptographicHash>
 #include <QLocalServer>
 #include <QLocalSocket>
@@ -21,10 +22,13 @@ SingleInstance::SingleInstance(const std::filesystem::path& root)
 
     lock->setStaleLockTime(0);
     // A lock that cannot be written, as on a full disk, must not keep the instrument from starting.
-    if (!lock->tryLock() && lock->error() == QLockFile::LockFailedError)
-        return;
+    first = lock->tryLock() || lock->error() != QLockFile::LockFailedError;
+}
+
+void SingleInstance::listen()
+{
     QLocalServer::removeServer(socketName);
-    server = new QLocalServer(this);
+    server = new QLocalServer(qApp);
     server->setSocketOptions(QLocalServer::UserAccessOption);
     server->listen(socketName);
     connect(server, &QLocalServer::newConnection, this, &SingleInstance::accept);

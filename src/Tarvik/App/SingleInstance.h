@@ -16,7 +16,9 @@ public:
     explicit SingleInstance(const std::filesystem::path& root);
     ~SingleInstance() override;
 
-    [[nodiscard]] bool isFirst() const { return server != nullptr; }
+    [[nodiscard]] bool isFirst() const { return first; }
+    /// For the first program, once its event loop exists.
+    void listen();
     /// False when the first program does not answer.
     [[nodiscard]] bool handOver(const QString& uri) const;
 
@@ -28,5 +30,6 @@ private:
 
     QString socketName;
     std::unique_ptr<QLockFile> lock;
+    bool first = false;
     QLocalServer* server = nullptr;
 };

@@ -1,0 +1,85 @@
+#include "Platform/Linux/Speaker.h"
+#include "Platform/RealClock.h"
+#include "Platform/Simulated/SimulatedUnit.h"
+#include "Tarvik/App/App.h"
+#include "Tarvik/App/Main/Options.h"
+#include "Tarvik/App/Main/TerminationSignals.h"
+#include "Tarvik/App/SingleInstance.h"
+#include "Tarvik/Shell/Keys/UnitCase.h"
+
+#include <QApplication>
+#include <QScreen>
+
+namespace {
+
+/// What a window manager adds above a window.
+constexpr int titleBarAllowance = 40;
+
+bool hasRoomForCase()
+{
+    return QApplication::primaryScreen()->size().width() >= UnitCase::narrowestForCase;
+}
+
+/// Qt takes its scale only as it starts, so on a desktop too short for the case it is started a second time.
+void startQt(std::optional<QApplication>& qt, int& argc, char** argv)
+{
+    qt.emplace(argc, argv);
+    const int available = QApplication::primaryScreen()->availableSize().height();
+    const int needed = UnitCase::caseSize.height();
+    if (!hasRoomForCase() || available >= needed || qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
+        return;
+    qt.reset();
+    qputenv("QT_SCALE_FACTOR", QByteArray::number(double(available - titleBarAllowance) / needed));
+    qt.emplace(argc, argv);
+}
+
+int run(const Options& options, SingleInstance& instance)
+{
+    Platform::RealClock clock;
+    Platform::Speaker speaker;
+    Platform::SimulatedUnit simulated(options.root, clock, &speaker);
+    SimulatedInstrument instrument(simulated);
+
+    App app(simulated, instrument, hasRoomForCase());
+    const TerminationSignals termination([&] { app.quit(); });
+    QObject::connect(&instance, &SingleInstance::activated, &app, &App::Boom);
+    QObject::connect(&app, &App::finished, [] { QApplication::exit(); });
+    if (hasRoomForCase())
+        app.window().show();
+    else
+        app.window().showFullScreen();
+    app.Boom(options.uri);
+    return QApplication::exec();
+}
+
+int fail(const std::string& reason)
+{
+    fmt::print(stderr, "tarvik: {}\n", reason);
+    return 1;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+try {
+    Base::installCrashHandler();
+    const std::variant<Options, int> parsed = Options::parse(QStringList(argv, argv + argc));
+    if (const int* exitCode = std::get_if<int>(&parsed))
+        return *exitCode;
+    const Options& options = std::get<Options>(parsed);
+
+    std::filesystem::create_directories(options.root);
+    SingleInstance instance(options.root);
+    if (!instance.isFirst())
+        return instance.handOver(options.uri) ? 0 : fail("the program that is running on this unit does not answer");
+    if (options.uri == App::quitUri)
+        return 0;
+
+    std::optional<QApplication> qt;
+    int programNameOnly = 1;
+    startQt(qt, programNameOnly, argv);
+    instance.listen();
+    return run(options, instance);
+} catch (const std::filesystem::filesystem_error& error) {
+    return fail(fmt::format("cannot write to {}: {}", error.path1().string(), error.code().message()));
+}

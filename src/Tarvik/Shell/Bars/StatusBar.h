@@ -1,0 +1,33 @@
+#pragma once
+
+#include <QWidget>
+
+class ECController;
+class PowerManager;
+
+/// The top row: the technique, the file queue's progress, the network, Bluetooth, the battery and the clock.
+class StatusBar : public QWidget {
+    Q_OBJECT
+
+public:
+    StatusBar(ECController& controller, const PowerManager& power, QWidget* parent);
+
+    /// The date, a line break, and the time.
+    [[nodiscard]] const QString& clockText() const { return datetime; }
+
+private:
+    void updateClock();
+    [[nodiscard]] bool isSlim() const;
+
+    // Each takes its place from the right end of `room`.
+    void paintClock(QPainter& painter, QRectF& room) const;
+    void paintBattery(QPainter& painter, QRectF& room) const;
+    void paintConnections(QPainter& painter, QRectF& room) const;
+    void paintFileQueue(QPainter& painter, QRectF& room) const;
+    void paintTechnique(QPainter& painter, const QRectF& room) const;
+    void paintEvent(QPaintEvent* event) override;
+
+    ECController& controller;
+    const PowerManager& power;
+    QString datetime;
+};

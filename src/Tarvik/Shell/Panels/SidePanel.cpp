@@ -1,0 +1,21 @@
+#include "Tarvik/Shell/Panels/SidePanel.h"
+
+#include "CoreTarvik/Control/ECController.h"
+
+SidePanel::SidePanel(const Arrows& arrows, KeyAction select, QWidget* parent)
+    : ListScreen(parent), controller(ECController::me()), state(controller.State())
+{
+    hide();
+    HideBackButton();
+    connect(&state, arrows.up, this, &Screen::arrowUpAsync);
+    connect(&state, arrows.down, this, &Screen::arrowDownAsync);
+    connect(&state, arrows.left, this, &Screen::arrowLeft);
+    connect(&state, arrows.right, this, &Screen::arrowRight);
+    connect(&state, select, this, &Screen::select);
+}
+
+void SidePanel::refreshIfShown()
+{
+    if (isVisible() && !SpecificContent())
+        refresh();
+}

@@ -1,0 +1,23 @@
+#pragma once
+
+#include "CoreTarvik/State/Keys/KeyTable.h"
+#include "Tarvik/Widgets/Screen/ListScreen.h"
+
+class ECController;
+
+/// A list that lives as long as the main page and shows while its panel is open. It has no way back: the panel bar and
+/// the soft keys lead away from it.
+class SidePanel : public ListScreen {
+    Q_OBJECT
+
+protected:
+    /// `arrows` and `select` are the actions that the key table binds for this panel.
+    SidePanel(const Arrows& arrows, KeyAction select, QWidget* parent);
+
+    /// Has the rows made again if they are in view.
+    void refreshIfShown();
+    void onBack() override {}
+
+    ECController& controller;
+    AppState& state;
+};

@@ -1,0 +1,138 @@
+#include "Tarvik/Shell/Panels/TechniqueView.h"
+
+#include "CoreTarvik/Control/ECController.h"
+#include "CoreTarvik/Model/OneOf.h"
+#include "Tarvik/Shell/Panels/TechniqueRows.h"
+#include "Tarvik/Widgets/Screen/Chooser.h"
+
+TechniqueView::TechniqueView(QWidget* parent)
+    : SettingsPanel(KeyTable::techEditing, &AppState::techViewSelectAction, parent), technique(state.Technique())
+{
+    connect(&technique, &TarvoTechnique::propertyChanged, this, &TechniqueView::refreshIfShown);
+    connect(&state, &AppState::techFunctionChangedPrimary, this, &TechniqueView::checkPanelChange);
+    connect(&state, &AppState::checkStartAcquire, this, &TechniqueView::disableTechEdit);
+    connect(&state, &AppState::techViewSaveAction, this, &TechniqueView::saveTechnique);
+    connect(&state, &AppState::techViewToggleEditAction, this, [this] { isEditing() ? disableTechEdit() : beginEditing(); });
+}
+
+QString TechniqueView::heading() const
+{
+    return Aapp::Translate("Technique");
+}
+
+std::vector<SettingRow> TechniqueView::settingRows() const
+{
+    return settingRowsOf(technique, state.Options());
+}
+
+bool TechniqueView::isEditing() const
+{
+    return technique.Editing();
+}
+
+void TechniqueView::beginEditing()
+{
+    if (state.ReviewMode())
+        return;
+    controller.TestTechnique(false);
+    technique.setEditing(true);
+}
+
+TechSettingsControl::Subject TechniqueView::subjectOf(std::optional<int> channel) const
+{
+    if (channel)
+        return technique.GetChan(*channel);
+    return &technique;
+}
+
+void TechniqueView::afterEditing(TechSettingsControlType type)
+{
+    using enum TechSettingsControlType;
+    if (type == Probe && technique.Probe() == ProbeType::Conductivity) {
+        technique.setSampleRate(400);
+        technique.setNumFreqs(1);
+        technique.setMergeActive(false);
+        technique.setLockAspectRatio(true);
+        technique.setBufferSeconds(10);
+    }
+    if (isOneOf(type, Probe, ArrayAssembly, Mode, NumFreqs, EncoderSampling, SampleRateSeconds, SampleRateCm, Frequency))
+        controller.TestTechnique(false);
+}
+
+void TechniqueView::checkPanelChange(TechFunction previous)
+{
+    if (previous == TechFunction::TechView)
+        disableTechEdit();
+    else if (state.TechniqueState() == TechFunction::TechView)
+        controller.TestTechnique(false);
+}
+
+void TechniqueView::disableTechEdit()
+{
+    doneWithControl();
+    if (!isEditing())
+        return;
+    technique.setEditing(false);
+    controller.TestTechnique(false);
+    if (!technique.Modified() && technique.AccessModified())
+        controller.SaveTechnique();
+    controller.Data().updateLiveTechParams(technique);
+    controller.InitColorMaps();
+}
+
+void TechniqueView::saveTechnique()
+{
+    if (SpecificContent())
+        return;
+    const bool locked = technique.Access() == AccessMode::Locked;
+    const bool moved = technique.NameModified() || technique.ApplicationModified();
+    if (locked && technique.CachedAccess() == AccessMode::Locked && technique.Modified() && !moved)
+        offerCopyOfLocked();
+    else if (moved && !locked && !controller.Files().ReservedTechs().contains(technique.CachedName()))
+        askAboutOriginal();
+    else
+        saveWithSetup();
+}
+
+void TechniqueView::offerCopyOfLocked()
+{
+    enum Answer { SaveCopy, Cancel, ForceSave };
+    auto* const question = new Chooser(Aapp::Translate("Unable to save locked technique:") + '\n' + technique.Name() + "\n\n" +
+                                           Aapp::Translate("Would you like to save a copy instead?"),
+                                       {Aapp::Translate("Save Copy"), Aapp::Translate("Cancel"), "DEV Force Save"});
+    openChild(question, Cover::Sheet, [this, question] {
+        if (question->chosen() == SaveCopy) {
+            technique.setName(Aapp::Translate("Copy of") + ' ' + technique.CachedName());
+            technique.setAccess(AccessMode::UnLocked);
+        }
+        if (question->chosen().value_or(Cancel) != Cancel)
+            saveWithSetup();
+    });
+}
+
+void TechniqueView::askAboutOriginal()
+{
+    enum Answer { Keep, Delete };
+    const QString application = technique.CachedApplication();
+    const QString name = technique.CachedName();
+    auto* const question = new Chooser(Aapp::Translate("Remove original Technique:") + '\n' + name + '\n' + Aapp::Translate("from") +
+                                           ' ' + Aapp::Translate(application) + '?',
+                                       {Aapp::Translate("Keep Original"), Aapp::Translate("Delete Original")});
+    openChild(question, Cover::Sheet, [=, this] {
+        if (!question->chosen() || !controller.SaveTechnique())
+            return;
+        FileHandler& files = controller.Files();
+        const bool keep = question->chosen() == Keep;
+        if (technique.Application() == application)
+            keep ? files.CopySetupDir(application, name, technique.Name()) : files.RenameSetupDir(application, name, technique.Name());
+        if (!keep)
+            files.DeleteTechnique(application, name);
+    });
+}
+
+void TechniqueView::saveWithSetup()
+{
+    const QString oldName = technique.CachedName();
+    if (controller.SaveTechnique() && technique.Name() != oldName)
+        controller.Files().CopySetupDir(technique.Application(), oldName, technique.Name());
+}

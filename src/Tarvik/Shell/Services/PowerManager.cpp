@@ -1,0 +1,153 @@
+#include "Tarvik/Shell/Services/PowerManager.h"
+
+#include "Base/Log.h"
+#include "CoreTarvik/Control/ECController.h"
+#include "Platform/Unit.h"
+#include "Tarvik/Shell/Overlays/FaultBanner.h"
+
+using namespace std::chrono_literals;
+using Platform::Pin;
+using Platform::Timer;
+
+namespace {
+
+constexpr Base::Logger Log{"MainPage"};
+
+constexpr int lowestCredibleReading = -25;
+constexpr int lowPercent = 10;
+constexpr int veryLowPercent = 5;
+constexpr auto graceOnFlatBattery = 30s;
+
+} // namespace
+
+PowerManager::PowerManager(ECController& controller, FaultBanner& faults)
+    : controller(controller), faults(faults),
+      disableBatteryUpdatesTimer(controller.Unit().clock(), 5s, Timer::Mode::SingleShot),
+      buttonHold(controller.Unit().clock(), 1s, Timer::Mode::SingleShot),
+      really_shut_down_timer(controller.Unit().clock(), 3s, Timer::Mode::SingleShot)
+{
+    connect(&buttonHold, &Timer::timeout, this, &PowerManager::controlledShutdown);
+    connect(&really_shut_down_timer, &Timer::timeout, this, &PowerManager::maybeReallyShutDown);
+    connect(&disableBatteryUpdatesTimer, &Timer::timeout, this, [this] {
+        if (!plugged_in)
+            updateBatteryLevel(std::min(this->controller.State().Status().BatteryPct, 100));
+    });
+
+    const Platform::Power& power = controller.Unit().power();
+    connect(&power, &Platform::Power::suspending, this, [this] { powerPinOpen = false; });
+    connect(&power, &Platform::Power::resumed, this, [this] { powerPinOpen = true; });
+    connect(&controller, &ECController::mainPageClosePowerPin, this, [this] { powerPinOpen = false; });
+    connect(&controller, &ECController::mainPageNeverMindReopenPowerPin, this, [this] { powerPinOpen = true; });
+    connect(&controller.State(), &AppState::mainPageUpdateBatteryLevel, this, &PowerManager::updateBatteryLevel);
+    initGpioStuff();
+}
+
+void PowerManager::shutDown()
+{
+    ECController::LogThis("asking the system to shut down...");
+    controller.HandleSuspension();
+    controller.Unit().power().shutDown(100ms);
+}
+
+void PowerManager::initGpioStuff()
+{
+    const Platform::Pins& pins = controller.Unit().pins();
+    if (!pins.isAvailable())
+        return Log.info("Unable to access GPIO");
+    connect(&pins, &Platform::Pins::changed, this, &PowerManager::pinChanged);
+
+    // Both levels come before the first reading, or a unit that starts on mains with a flat battery would shut down.
+    plugged_in = pins.isAsserted(Pin::MainsPresent);
+    controller.State().Status().PluggedIn = plugged_in;
+    checkBatteryTemp(pins.isAsserted(Pin::BatteryHot));
+
+    Log.info("get init batt %");
+    const int initial = std::min(controller.getInitialBatteryPercent(), 100);
+    updateBatteryLevel(initial);
+    Log.info("batt %: {0}", initial);
+}
+
+void PowerManager::pinChanged(Pin pin, bool asserted)
+{
+    if (pin == Pin::BatteryHot) {
+        checkBatteryTemp(asserted);
+    } else if (pin == Pin::MainsPresent) {
+        plugged_in = asserted;
+        controller.State().Status().PluggedIn = asserted;
+        disableBatteryUpdatesTimer.start();
+        updateBatteryStatus();
+    } else if (powerPinOpen) {
+        maybeControlledShutdown(asserted);
+    }
+}
+
+void PowerManager::checkBatteryTemp(bool tooHot)
+{
+    if (tooHot) {
+        const AppState& state = controller.State();
+        Log.info("Battery temperature is too high. The system has disabled charging to prevent damage: "
+                 "Temperatures: CPU {0} c, FPGA {1} c, MPIC {2} c, Sys {3} c",
+                 state.CPUTemp(), state.Status().FPGATemp, state.MPICTemp(), state.MAXTemp());
+    }
+    charging_disabled = tooHot;
+    updateBatteryStatus();
+}
+
+void PowerManager::updateBatteryStatus()
+{
+    if (charging()) {
+        faults.removeOldest(FaultBanner::lowBatteryTag);
+        warned_about_battery = sternly_warned_about_battery = false;
+    }
+    emit changed();
+}
+
+void PowerManager::updateBatteryLevel(int level)
+{
+    if (disableBatteryUpdatesTimer.isActive() || level < lowestCredibleReading)
+        return;
+    percent = level;
+    if (!plugged_in)
+        warnAboutBattery();
+    emit changed();
+}
+
+void PowerManager::warnAboutBattery()
+{
+    const auto warnOnce = [this](bool& warned, const QString& message) {
+        if (!std::exchange(warned, true))
+            faults.addFaultDisplay(message, FaultBanner::lowBatteryTag);
+    };
+    if (percent <= 0) {
+        if (!battery_shutdown)
+            controller.Unit().clock().after(graceOnFlatBattery, this, [this] { shutDown(); });
+        warnOnce(battery_shutdown, Aapp::Translate("Battery is critically low.\nThe system is shutting down to prevent data loss..."));
+    } else if (percent <= veryLowPercent) {
+        warnOnce(sternly_warned_about_battery,
+                 Aapp::Translate("Battery is running very low.\nThe system will shut down unless it is plugged in to AC power very soon."));
+    } else if (percent <= lowPercent) {
+        warnOnce(warned_about_battery,
+                 Aapp::Translate("Battery is running low.\nYou may continue working but will need to plug in to AC power soon."));
+    }
+}
+
+void PowerManager::maybeControlledShutdown(bool pressed)
+{
+    if (!pressed)
+        return buttonHold.stop();
+    controller.HaltAcquisition();
+    faults.FaultHandlerDismissed();
+    buttonHold.start();
+}
+
+void PowerManager::controlledShutdown()
+{
+    faults.addFaultDisplay(Aapp::Translate("Shutting down:\nTouch screen or press any button to cancel."), FaultBanner::shutDownTag);
+    really_shut_down_timer.start();
+}
+
+void PowerManager::maybeReallyShutDown()
+{
+    if (faults.holds(FaultBanner::shutDownTag))
+        shutDown();
+}

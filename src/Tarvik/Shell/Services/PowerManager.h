@@ -1,0 +1,55 @@
+#pragma once
+
+#include "Platform/Clock.h"
+#include "Platform/Hardware.h"
+
+class ECController;
+class FaultBanner;
+
+/// The battery with its warnings, the mains, and the power button with its countdown.
+class PowerManager : public QObject {
+    Q_OBJECT
+
+public:
+    PowerManager(ECController& controller, FaultBanner& faults);
+
+    /// Percent, as last reported; a flat battery may report less than 0.
+    [[nodiscard]] int battery() const { return percent; }
+    [[nodiscard]] bool pluggedIn() const { return plugged_in; }
+    /// A battery that is too hot is not charged.
+    [[nodiscard]] bool charging() const { return plugged_in && !charging_disabled; }
+
+    /// Saves everything, then asks the unit to switch off.
+    void shutDown();
+
+signals:
+    void changed();
+
+private:
+    void initGpioStuff();
+    void pinChanged(Platform::Pin pin, bool asserted);
+    void checkBatteryTemp(bool tooHot);
+    void updateBatteryStatus();
+    void updateBatteryLevel(int level);
+    void warnAboutBattery();
+    void maybeControlledShutdown(bool pressed);
+    void controlledShutdown();
+    void maybeReallyShutDown();
+
+    ECController& controller;
+    FaultBanner& faults;
+
+    int percent = 100;
+    bool plugged_in = false;
+    bool charging_disabled = false;
+    bool warned_about_battery = false;
+    bool sternly_warned_about_battery = false;
+    bool battery_shutdown = false;
+    /// The button is someone else's while the unit sleeps or the companion works.
+    bool powerPinOpen = true;
+
+    /// The gauge's readings are wrong for a while after the mains has come or gone.
+    Platform::Timer disableBatteryUpdatesTimer;
+    Platform::Timer buttonHold;
+    Platform::Timer really_shut_down_timer;
+};

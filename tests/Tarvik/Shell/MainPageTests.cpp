@@ -1,0 +1,173 @@
+#include "support/App/TestApp.h"
+
+#include <QImage>
+#include <QTest>
+
+using testing::ElementsAre;
+using testing::IsEmpty;
+namespace fs = std::filesystem;
+
+namespace {
+
+struct Shell : AppTest {
+    [[nodiscard]] QString output(const char* name) { return unit.outputs().value(name); }
+};
+
+struct Starting : testing::Test, TestApp {};
+
+} // namespace
+
+TEST_F(Shell, AKeyOnlyDismissesTheNewestFaultButATouchedSoftKeyStillActs)
+{
+    controller().ShowFault("older");
+    controller().ShowFault("newer");
+    keepPicture(window(), "faults");
+    const QString before = highlightedLabel(window());
+    press(ButtonType::Down);
+    EXPECT_EQ(faults(), QStringList{"older"});
+    EXPECT_EQ(highlightedLabel(window()), before);
+
+    SoftKeyBar& keys = *visible<SoftKeyBar>(window());
+    tapAt(keys, keys.areaOf(ButtonType::Btn3).center());
+    EXPECT_EQ(state().ToolsState(), ToolsFunction::ToolsEdit);
+    tapAt(page(), {240, 300});
+    EXPECT_THAT(faults(), IsEmpty());
+}
+
+TEST_F(Shell, ASecondKeyAndTheKeyboardsOwnRepeatsAreIgnored)
+{
+    goToRow("Bolt Holes");
+    QTest::keyPress(&window(), Qt::Key_F6);
+    QKeyEvent repeat(QEvent::KeyPress, Qt::Key_F6, Qt::NoModifier, {}, true);
+    QApplication::sendEvent(&window(), &repeat);
+    QTest::keyPress(&window(), Qt::Key_F8);
+    QTest::keyRelease(&window(), Qt::Key_F8);
+    QTest::keyRelease(&window(), Qt::Key_F6);
+    wait(1s);
+    EXPECT_EQ(highlightedLabel(window()), rowLabels(window())[1]);
+    EXPECT_EQ(state().TechniqueState(), TechFunction::AppList);
+}
+
+TEST_F(Shell, OnePopupAtATimeTakesTheKeysAndAnswers)
+{
+    const QStringList ownKeys = softKeyTexts();
+    const PopupSettings question{.Message = "Go on?", .Btn1Text = "Yes", .Btn2Text = "No"};
+    QCoro::Task<int> answer = state().PopupHandler(question);
+    EXPECT_EQ(await(state().PopupHandler(question)), 0);
+    chooseRow("No");
+    EXPECT_EQ(await(std::move(answer), 1s), 2);
+    EXPECT_EQ(softKeyTexts(), ownKeys);
+
+    const PopupSettings withoutButtons{.Message = "Nothing to press"};
+    EXPECT_EQ(await(state().PopupHandler(withoutButtons)), 0);
+    EXPECT_FALSE(state().Keys().inPopupMode());
+}
+
+TEST_F(Shell, HoldingARunKeySavesAPictureWithoutTheHelpLine)
+{
+    const QString help = state().HelpText();
+    hold(ButtonType::LeftHold, 800ms);
+    keepPicture(window(), "picture-name");
+    press(ButtonType::Select);
+    ASSERT_TRUE(runUntil([&] { return !faults().isEmpty(); }));
+
+    const fs::path folder = places().pictures / "Tarvo/Applications";
+    ASSERT_EQ(namesIn(folder).size(), 1u);
+    const QImage picture(Utilities::toText(folder / namesIn(folder).front()));
+    ASSERT_EQ(picture.size(), UnitCase::screenSize);
+    for (int y = 750; y < 795; ++y) {
+        for (int x = 200; x < 280; ++x)
+            ASSERT_LT(picture.pixelColor(x, y).lightness(), 40) << "help text at " << x << ", " << y;
+    }
+    EXPECT_EQ(state().HelpText(), help);
+}
+
+TEST_F(Shell, TheCountdownOfThePowerButtonCanBeCancelledOrSavesAndSwitchesOff)
+{
+    const auto holdButton = [&](std::chrono::milliseconds time) {
+        unit.settings().set("power/button", "true");
+        wait(time);
+        unit.settings().set("power/button", "false");
+    };
+    holdButton(900ms);
+    wait(1s);
+    EXPECT_THAT(faults(), IsEmpty());
+
+    holdButton(1100ms);
+    EXPECT_EQ(faults().size(), 1);
+    press(ButtonType::Select);
+    wait(5s);
+    EXPECT_EQ(output("power"), "on");
+
+    fs::remove_all(places().documents / "LocalCache/Last Used");
+    holdButton(1100ms);
+    wait(3100ms);
+    EXPECT_EQ(output("power"), "shutdown");
+    EXPECT_TRUE(hasEnded);
+    EXPECT_TRUE(fs::exists(places().documents / "LocalCache/Last Used"));
+    EXPECT_TRUE(fs::exists(places().documents / "TarvInfo/runtimes.dat"));
+}
+
+TEST_F(Shell, EachBatteryWarningComesOnceAndAFlatBatteryEndsInAShutDown)
+{
+    const auto drainTo = [&](int percent) {
+        unit.settings().set("power/battery", QString::number(percent));
+        wait(2s);
+        return faults().size();
+    };
+    unit.settings().set("power/mains", "false");
+    wait(6s);
+    EXPECT_EQ(drainTo(8), 1);
+    EXPECT_EQ(drainTo(7), 1);
+    EXPECT_EQ(drainTo(4), 2);
+    keepPicture(window(), "battery");
+    EXPECT_EQ(drainTo(0), 3);
+    EXPECT_FALSE(hasEnded);
+    wait(30s);
+    EXPECT_TRUE(hasEnded);
+}
+
+TEST_F(Shell, TheTouchLockSwallowsTouchesUntilADoubleTap)
+{
+    state().Options().setTouchDisabled(true);
+    tapRow(window(), "Bolt Holes");
+    wait(100ms);
+    EXPECT_EQ(state().TechniqueState(), TechFunction::AppList);
+
+    TouchLock& lock = *visible<TouchLock>(window());
+    pressAt(lock, {200, 30});
+    EXPECT_EQ(lock.indicator().top(), 0);
+    QTest::mouseDClick(&lock, Qt::LeftButton);
+    EXPECT_FALSE(state().Options().TouchDisabled());
+}
+
+TEST_F(Shell, ABeepSoundsTheSecondGenerationsToneForAQuarterSecond)
+{
+    wait(2s);
+    controller().Beep();
+    EXPECT_EQ(output("tone"), "2000.wav");
+    EXPECT_EQ(output("tone_volume"), "0.75");
+    wait(260ms);
+    EXPECT_EQ(output("tone"), "");
+    EXPECT_THAT(namesIn(places().documents / "Ulmora"), ElementsAre("IsV2Hardware.txt"));
+}
+
+TEST_F(Starting, OnMainsWithAFlatBatteryDoesNotShutDown)
+{
+    unit.settings().set("power/battery", "0");
+    switchOn();
+    wait(40s);
+    EXPECT_FALSE(hasEnded);
+    EXPECT_THAT(faults(), IsEmpty());
+}
+
+TEST_F(Starting, TheFirstGenerationMarkerHoldsAndTheStartUpFileGoes)
+{
+    for (const char* file : {"Ulmora/IsV1Hardware.txt", "Ulmora/IsV2Hardware.txt", "TarvoStartup.txt"})
+        writeFile(places().documents / file, "");
+    switchOn();
+    wait(2s);
+    controller().Beep();
+    EXPECT_EQ(unit.outputs().value("tone"), "2730.wav");
+    EXPECT_FALSE(fs::exists(places().documents / "TarvoStartup.txt"));
+}

@@ -1,0 +1,150 @@
+#include "support/App/TestApp.h"
+
+using testing::Contains;
+using testing::Not;
+namespace fs = std::filesystem;
+
+namespace {
+
+/// On the technique list of "Surface Cracks".
+struct Panels : AppTest {
+    Panels()
+    {
+        chooseRow("Surface Cracks");
+        original = technique().Name();
+    }
+
+    [[nodiscard]] fs::path folderOf(const QString& name, const char* tree = "Applications")
+    {
+        return places().documents / tree / "Surface Cracks" / name.toStdString();
+    }
+
+    [[nodiscard]] QByteArray fileOf(const QString& name) { return contentOf(folderOf(name) / (name.toStdString() + ".xml")); }
+
+    /// Opens the technique, gives it another drive, and ends the editing.
+    void changeDrive()
+    {
+        press(ButtonType::Select);
+        press("Edit");
+        chooseRow("Drive");
+        for (const ButtonType arrow : {ButtonType::Up, ButtonType::Down}) {
+            if (!technique().Modified())
+                press(arrow);
+        }
+        press(ButtonType::Left);
+        press("Edit");
+    }
+
+    QString original;
+};
+
+} // namespace
+
+TEST_F(Panels, CopiesAreNumberedAndOnlyAConfirmedQuestionDeletesOne)
+{
+    const QString second = "Copy of " + original + " (2)";
+    press("Copy");
+    press("Copy");
+    EXPECT_THAT(rowLabels(window()), Contains("Copy of " + original));
+    EXPECT_EQ(highlightedLabel(window()), second);
+
+    press("Delete");
+    goToRow("Yes");
+    keepPicture(window(), "delete-question");
+    press(ButtonType::Left);
+    EXPECT_TRUE(fs::exists(folderOf(second)));
+
+    press("Delete");
+    chooseRow("Yes");
+    EXPECT_FALSE(fs::exists(folderOf(second)));
+    EXPECT_THAT(rowLabels(window()), Not(Contains(second)));
+}
+
+TEST_F(Panels, ALockedTechniqueCannotBeDeletedAndACorruptOneIsNotListed)
+{
+    writeFile(folderOf("Broken") / "Broken.xml", "<TarvoTechnique");
+    press(ButtonType::Select);
+    press("List...");
+    EXPECT_THAT(rowLabels(window()), Not(Contains("Broken")));
+
+    press("Delete");
+    EXPECT_EQ(rowLabels(window()), QStringList{"Cancel"});
+    press(ButtonType::Select);
+    EXPECT_TRUE(fs::exists(folderOf(original)));
+}
+
+TEST_F(Panels, UnsavedEditsHaveTheirOwnRowAndSurviveChoosingIt)
+{
+    changeDrive();
+    press("List...");
+    EXPECT_EQ(highlightedLabel(window()), original + " (modified)");
+    keepPicture(window(), "technique-list");
+
+    press(ButtonType::Select);
+    EXPECT_TRUE(technique().GetChan(0)->DriveModified());
+    EXPECT_EQ(technique().Name(), original);
+}
+
+TEST_F(Panels, SavingAChangedLockedTechniqueMakesAnUnlockedCopyWithItsSetUp)
+{
+    const QByteArray stored = fileOf(original);
+    changeDrive();
+    writeFile(folderOf(original, "LocalCache/Applications") / "balance_info.dat", "registers");
+    press("Save");
+    chooseRow("Save Copy");
+
+    EXPECT_EQ(technique().Name(), "Copy of " + original);
+    EXPECT_EQ(technique().Access(), AccessMode::UnLocked);
+    EXPECT_FALSE(technique().Modified());
+    EXPECT_EQ(contentOf(folderOf(technique().Name(), "LocalCache/Applications") / "balance_info.dat"), "registers");
+    EXPECT_EQ(fileOf(original), stored);
+}
+
+TEST_F(Panels, ARenamedTechniqueReplacesItsOriginalOnlyWhenAskedTo)
+{
+    press("Copy");
+    press(ButtonType::Select);
+    for (const auto& [answer, originalStays] : {std::pair{"Keep Original", true}, std::pair{"Delete Original", false}}) {
+        const QString before = technique().Name();
+        tapRow(window(), "Name");
+        typeOnPad(window(), "x");
+        tapKey(window(), "Enter");
+        press("Save");
+        chooseRow(answer);
+        EXPECT_TRUE(fs::exists(folderOf(before + 'x')));
+        EXPECT_EQ(fs::exists(folderOf(before)), originalStays) << answer;
+    }
+}
+
+TEST_F(Panels, EveryRowOfEveryApplicationOpensAScreenAndGivesTheSoftKeysBack)
+{
+    for (const QString& application : controller().Files().GetApplicationNames()) {
+        chooseTechnique(application, controller().Files().GetTechniqueNames(application).front());
+        press("Edit");
+        keepPicture(window(), "technique-" + application);
+        const QStringList ownKeys = softKeyTexts();
+        Screen& panel = *visible<Screen>(page());
+        RowList& rows = *visible<RowList>(panel);
+        for (int row = 0; row < rows.count(); ++row) {
+            if (!rows.rows()[row].isSelectable())
+                continue;
+            rows.activate(row);
+            auto* const editor = qobject_cast<Screen*>(panel.SpecificContent());
+            ASSERT_TRUE(editor) << rows.rows()[row].label.toStdString();
+            editor->Cleanup();
+            ASSERT_EQ(softKeyTexts(), ownKeys) << rows.rows()[row].label.toStdString();
+        }
+    }
+}
+
+TEST_F(Panels, APreferenceIsSavedWhenItsListClosesAndShowsAtOnce)
+{
+    press("Application...");
+    press("Tools...");
+    keepPicture(window(), "tools");
+    chooseRow("Display Theme");
+    chooseRow("Light");
+    EXPECT_EQ(page().grab().toImage().pixelColor(2, 2), Qt::white);
+    keepPicture(window(), "tools-light");
+    EXPECT_TRUE(contentOf(places().documents / "LocalCache/display_options.xml").contains("HighContrast"));
+}
