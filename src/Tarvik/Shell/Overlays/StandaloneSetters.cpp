@@ -126,7 +126,7 @@ void StandaloneSetters::askQuestion(const QString& question, QStringList answers
 void StandaloneSetters::showChannelInfo()
 {
     makeRoom(SetterHeightMode::SetterInfoAndButtons);
-    open(new ChannelDetails(openToolsSetting));
+    open(new ChannelDetails([] { return openToolsScreen(ToolsSettingsControlType::MeasurementType); }));
     state.setHelpText(AppState::standaloneSetterText(true));
 }
 

@@ -171,12 +171,14 @@ QString SamplesPerCmString(float perCm, LengthUnit unit)
     return withUnit(perCm / unitsPerCm(unit), perLengthString(unit));
 }
 
+QString countsPerLengthString(LengthUnit unit)
+{
+    return Aapp::Translate(unit == LengthUnit::MM ? TR_KEY("counts/mm") : unit == LengthUnit::CM ? TR_KEY("counts/cm") : TR_KEY("counts/in"));
+}
+
 QString Enc1CountsPerUnitString(const WheelEncoderInfo& encoder, LengthUnit unit)
 {
-    const char* const key = unit == LengthUnit::MM   ? TR_KEY("counts/mm")
-                            : unit == LengthUnit::CM ? TR_KEY("counts/cm")
-                                                     : TR_KEY("counts/in");
-    return withUnit(encoder.CountsPerCm() / unitsPerCm(unit), Aapp::Translate(key));
+    return withUnit(encoder.CountsPerCm() / unitsPerCm(unit), countsPerLengthString(unit));
 }
 
 QString BufferSecondsString(float seconds)

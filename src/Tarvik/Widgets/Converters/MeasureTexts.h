@@ -32,6 +32,7 @@ private:
 [[nodiscard]] double unitsPerCm(LengthUnit unit);
 /// "per mm", "per cm" or "per inch".
 [[nodiscard]] QString perLengthString(LengthUnit unit);
+[[nodiscard]] QString countsPerLengthString(LengthUnit unit);
 /// MS/m, or 1, for each %IACS.
 [[nodiscard]] float conductivityFactor(ConductivityUnit unit);
 /// The number in the given form, a blank, and the unit's text.

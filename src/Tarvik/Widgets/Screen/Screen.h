@@ -44,6 +44,7 @@ public:
 
     /// The open child: a screen, a pad or a keyboard. Null when there is none.
     [[nodiscard]] QWidget* SpecificContent() const { return specifics; }
+    void closeChild();
     /// The screen or pad at the end of the chain of open children, which is the one that the keys reach.
     [[nodiscard]] QWidget* innermost();
 
@@ -83,7 +84,6 @@ protected:
     /// Opens a child in place of the present one. Construct it only after `closeChild`, if it borrows soft keys.
     /// A `Screen` closes here by its `Done`, after which `whenDone` runs; a pad's opener calls `closeChild` itself.
     void openChild(QWidget* child, Cover cover = Cover::Whole, std::function<void()> whenDone = {});
-    void closeChild();
 
     /// Takes a soft key until the screen ends. Taking it again replaces what the screen put there.
     void setSoftKey(ButtonType key, SoftKey softKey = {});

@@ -1,0 +1,18 @@
+#include "Tarvik/Editors/TechSettingsControl.h"
+
+#include "Tarvik/Editors/Catalogue/Editing.h"
+
+TechSettingsControl::TechSettingsControl(TechSettingsControlType type, Subject subject, Options options)
+    : edited(type), entered(subject)
+{
+    begin([editing = Editing(type, std::move(subject), options, this)] {
+        return editing.options.noSoftKeys ? editing.form().leavingSoftKeys() : editing.form();
+    });
+}
+
+std::optional<CustomPalette::Zone> TechSettingsControl::ActivePaletteZone() const
+{
+    if (edited == TechSettingsControlType::PaletteBuilder && list().currentRow())
+        return static_cast<CustomPalette::Zone>(list().count() - 1 - list().current());
+    return std::nullopt;
+}

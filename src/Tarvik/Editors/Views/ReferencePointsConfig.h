@@ -1,0 +1,31 @@
+#pragma once
+
+#include "Tarvik/Widgets/Screen/ListScreen.h"
+
+class ECController;
+class TechSettingsControl;
+
+/// The reference points of a calibration, in order: coupons, shims or defect depths, to add, change and delete.
+class ReferencePointsConfig : public ListScreen {
+    Q_OBJECT
+
+public:
+    enum class RefType { Conductivity, CoatingThickness, FlawDepth };
+
+    ReferencePointsConfig(RefType kind, bool withBackArrow);
+
+    void refresh() override;
+
+private:
+    [[nodiscard]] std::vector<Row> rowsOfPoints() const;
+    void sortPoints();
+    void removePoint(int index);
+    void addCalPoint();
+    void deleteCalPoint();
+    void edit(int index, bool adding);
+    void showList(TechSettingsControl& editor, int index);
+    void showKeypad(TechSettingsControl& editor, int index);
+
+    const RefType reftype;
+    ECController& controller;
+};
