@@ -18,7 +18,8 @@ constexpr Base::Logger Log{"App"};
 Base::LocalTime wallClockOf(const Platform::Calendar& calendar)
 {
     const QDateTime now = calendar.localTime();
-    return Base::LocalTime(std::chrono::milliseconds(now.toMSecsSinceEpoch()) + std::chrono::seconds(now.offsetFromUtc()));
+    return Base::LocalTime(std::chrono::milliseconds(now.toMSecsSinceEpoch()) +
+                           std::chrono::seconds(now.offsetFromUtc()));
 }
 
 } // namespace
@@ -27,7 +28,8 @@ App::App(Platform::Unit& unit, SimulatedInstrument& instrument, bool withCase) :
 {
     const Platform::Places& places = unit.storage().places();
     if (const Utilities::OptionalPath folder = FileHandler::ChooseLogFolder(places))
-        logFile.emplace(*folder, Base::CustomLayout{"Tarvik"}, [&calendar = unit.calendar()] { return wallClockOf(calendar); });
+        logFile.emplace(*folder, Base::CustomLayout{"Tarvik"},
+                        [&calendar = unit.calendar()] { return wallClockOf(calendar); });
     Log.info("let's go!");
     translation.emplace(places.package / "Assets/langstrings.txt", unit.system());
     Theme::select(Theme::Kind::Dark);
@@ -116,7 +118,8 @@ void App::buildController()
     controller = std::make_unique<ECController>(unit, *files, instrument);
     connect(controller.get(), &ECController::simulatedArrayChanged, &instrument, &SimulatedInstrument::attachArray);
     connect(controller.get(), &ECController::simulatedCouponChanged, &instrument, &SimulatedInstrument::selectCoupon);
-    connect(controller.get(), &ECController::simulatedLiftoffChanged, &instrument, &SimulatedInstrument::setLiftoffLevel);
+    connect(controller.get(), &ECController::simulatedLiftoffChanged, &instrument,
+            &SimulatedInstrument::setLiftoffLevel);
 }
 
 void App::openMainPage()
@@ -127,9 +130,12 @@ void App::openMainPage()
     mainPage = new MainPage(*controller);
     unitCase->setPage(mainPage);
 
-    connect(unitCase.get(), &UnitCase::keyPressed, mainPage, [this](ButtonType key) { mainPage->keys().hardwareBtnPressed(key); });
-    connect(unitCase.get(), &UnitCase::keyReleased, mainPage, [this](ButtonType key) { mainPage->keys().hardwareBtnReleased(key); });
-    connect(unitCase.get(), &UnitCase::otherKeyPressed, mainPage, [this](int key) { mainPage->keys().simulationKeyPressed(key); });
+    connect(unitCase.get(), &UnitCase::keyPressed, mainPage,
+            [this](ButtonType key) { mainPage->keys().hardwareBtnPressed(key); });
+    connect(unitCase.get(), &UnitCase::keyReleased, mainPage,
+            [this](ButtonType key) { mainPage->keys().hardwareBtnReleased(key); });
+    connect(unitCase.get(), &UnitCase::otherKeyPressed, mainPage,
+            [this](int key) { mainPage->keys().simulationKeyPressed(key); });
     connect(unitCase.get(), &UnitCase::powerButtonHeld, &mainPage->power(), &PowerManager::shutDown);
 }
 

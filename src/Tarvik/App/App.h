@@ -41,7 +41,8 @@ signals:
 private:
     QCoro::Task<> start();
     QCoro::Task<> AppSetup();
-    /// The pause lets the splash show a step before that step blocks the thread. False when the program has ended meanwhile.
+    /// The pause lets the splash show a step before that step blocks the thread. False when the program has ended
+    /// meanwhile.
     QCoro::Task<bool> announce(const char* step, std::chrono::milliseconds pause);
     void buildController();
     void openMainPage();

@@ -16,7 +16,8 @@ class TechSettingsControl : public SettingScreen {
 
 public:
     /// Whose setting it is, or the name or value that is offered for typing.
-    using Subject = std::variant<TarvoTechnique*, TarvoTechChannel*, TarvoProbeInfo*, ECData*, CustomPalette::Zone, QString, float>;
+    using Subject =
+        std::variant<TarvoTechnique*, TarvoTechChannel*, TarvoProbeInfo*, ECData*, CustomPalette::Zone, QString, float>;
 
     struct Options {
         int target = 0; ///< The reference point that is edited.
@@ -26,7 +27,10 @@ public:
     };
 
     TechSettingsControl(TechSettingsControlType type, Subject subject, Options options);
-    TechSettingsControl(TechSettingsControlType type, Subject subject) : TechSettingsControl(type, std::move(subject), {}) {}
+    TechSettingsControl(TechSettingsControlType type, Subject subject)
+        : TechSettingsControl(type, std::move(subject), {})
+    {
+    }
 
     [[nodiscard]] TechSettingsControlType type() const { return edited; }
     /// The zone of the custom palette that is being edited.

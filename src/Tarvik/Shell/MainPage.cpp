@@ -67,7 +67,8 @@ void MainPage::followState()
     connect(&tone, &AlarmTone::alarmingChanged, &alarm_frame, &QWidget::setVisible);
     connect(&screenshots, &Screenshots::flash, &pic_frame, &QWidget::setVisible);
     connect(&channelBar, &ChannelBar::tapped, this, &MainPage::channelBarTapped);
-    connect(&faultBanner, &FaultBanner::probeMismatchShown, static_cast<TechniqueView*>(tech_view), &TechniqueView::ScrollToTop);
+    connect(&faultBanner, &FaultBanner::probeMismatchShown, static_cast<TechniqueView*>(tech_view),
+            &TechniqueView::ScrollToTop);
     connect(&ScreenContext::current(), &ScreenContext::textsChanged, this, qOverload<>(&QWidget::update));
 }
 
@@ -106,7 +107,8 @@ void MainPage::MainPage_Loaded()
 void MainPage::updateDisplayMode()
 {
     const bool live = showsLiveLayout();
-    const bool sharesDisplayArea = setters.screen() && setters.heightMode() == HeightMode::Normal && !state.LiveWizarding() &&
+    const bool sharesDisplayArea = setters.screen() && setters.heightMode() == HeightMode::Normal &&
+                                   !state.LiveWizarding() &&
                                    setters.openType() != TechSettingsControlType::CalibrationManager;
     const bool liveSetter = sharesDisplayArea && state.IsAcquiring();
     const bool softKeysCovered = liveSetter ? !setters.needsSoftKeys() : setters.heightMode() == HeightMode::FullHeight;
@@ -157,7 +159,8 @@ void MainPage::showSidePanels()
     show(tech_view, onTechnique && state.TechniqueState() == TechFunction::TechView, side);
     show(tools_view, state.ToolsState() == ToolsFunction::ToolsEdit, side);
     show(probe_info, state.ActivePanel() == PanelFunction::ProbeInfo && !state.LiveWizarding(),
-         state.ProbeInfo().Editing() ? displayArea.geometry() : displayArea.probeInfoArea().translated(displayArea.pos()));
+         state.ProbeInfo().Editing() ? displayArea.geometry()
+                                     : displayArea.probeInfoArea().translated(displayArea.pos()));
 }
 
 void MainPage::updateAlarms(const std::optional<ECData::AlarmStatus>& status)

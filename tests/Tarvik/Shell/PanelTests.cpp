@@ -19,7 +19,10 @@ struct Panels : AppTest {
         return places().documents / tree / "Surface Cracks" / name.toStdString();
     }
 
-    [[nodiscard]] QByteArray fileOf(const QString& name) { return contentOf(folderOf(name) / (name.toStdString() + ".xml")); }
+    [[nodiscard]] QByteArray fileOf(const QString& name)
+    {
+        return contentOf(folderOf(name) / (name.toStdString() + ".xml"));
+    }
 
     /// Opens the technique, gives it another drive, and ends the editing.
     void changeDrive()
@@ -104,7 +107,8 @@ TEST_F(Panels, ARenamedTechniqueReplacesItsOriginalOnlyWhenAskedTo)
 {
     press("Copy");
     press(ButtonType::Select);
-    for (const auto& [answer, originalStays] : {std::pair{"Keep Original", true}, std::pair{"Delete Original", false}}) {
+    for (const auto& [answer, originalStays] :
+         {std::pair{"Keep Original", true}, std::pair{"Delete Original", false}}) {
         const QString before = technique().Name();
         tapRow(window(), "Name");
         typeOnPad(window(), "x");

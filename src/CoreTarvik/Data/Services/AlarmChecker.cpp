@@ -78,6 +78,17 @@ RingLayout AlarmChecker::settled(const RingLayout& window, int slices) const
     return recent.part(0, std::max(0, recent.length - data.filters().alarm_filter_delay_offset()));
 }
 
+bool AlarmChecker::isConductivityAlarming(const CalibratedValue& iacs) const
+{
+    return outside(iacs, data.context().conductivityAlarm, conductivityStepsPerPercent);
+}
+
+bool AlarmChecker::isLiftoffAlarming(const CalibratedValue& mils) const
+{
+    const AcquisitionContext live = data.context();
+    return outside(mils, live.liftoffAlarm, liftoffStepsPerMil(live.liftoffUnit));
+}
+
 bool AlarmChecker::conductivityAlarms(int slices)
 {
     const TarvoTechnique& technique = data.Technique();

@@ -9,6 +9,7 @@
 
 class ECChannel;
 class ECData;
+struct CalibratedValue;
 
 /// Indices of raw and mix channels.
 using ChannelIndices = QVarLengthArray<int, 32>;
@@ -42,6 +43,10 @@ public:
 
     /// Whether a point in display units alarms. With `try_status`, while acquiring, the last frame's finding decides.
     [[nodiscard]] bool isAlarming(int chan, float x, float y, bool try_status = true) const;
+
+    // Whether a reading lies outside the limits of an alarm that is on.
+    [[nodiscard]] bool isConductivityAlarming(const CalibratedValue& iacs) const;
+    [[nodiscard]] bool isLiftoffAlarming(const CalibratedValue& mils) const;
 
     /// All zeros for the layer channel.
     [[nodiscard]] AlarmSetting Alarm(int chan) const;

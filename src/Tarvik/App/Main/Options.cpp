@@ -30,11 +30,14 @@ std::variant<Options, int> Options::parse(const QStringList& arguments)
 {
     const QString dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     QCommandLineParser parser;
-    parser.addOptions({{"root", "", "DIR", dataHome + "/tarvik"}, {"unit", "", "KIND", "simulated"}, {"help", ""}, {"version", ""}});
+    parser.addOptions(
+        {{"root", "", "DIR", dataHome + "/tarvik"}, {"unit", "", "KIND", "simulated"}, {"help", ""}, {"version", ""}});
     if (!parser.parse(arguments))
         return refuse(parser.errorText());
     if (parser.isSet("help") || parser.isSet("version")) {
-        fmt::print("{}", parser.isSet("help") ? help : "Tarvik " + VersionInformation::CurrentSwVersion().toStdString() + '\n');
+        fmt::print("{}", parser.isSet("help")
+                             ? help
+                             : "Tarvik " + VersionInformation::CurrentSwVersion().toStdString() + '\n');
         return 0;
     }
 

@@ -12,11 +12,13 @@ namespace {
 constexpr double thickestReference = 1000; ///< mils
 constexpr float highestIacs = 110;
 
-Form calibrationSize(const Editing& e, const char* title, float (TarvoTechnique::*get)() const, void (TarvoTechnique::*set)(float))
+Form calibrationSize(const Editing& e, const char* title, float (TarvoTechnique::*get)() const,
+                     void (TarvoTechnique::*set)(float))
 {
-    return titled(title, e.number(get, set, {.values = {4, 6, 8},
-                                             .label = inUnit(TR_KEY("divisions"), "0.#"),
-                                             .keypad = always(Keypad::decimal(0.5, 10, 0.5, 2, Aapp::Translate("divisions")))}));
+    return titled(title, e.number(get, set,
+                                  {.values = {4, 6, 8},
+                                   .label = inUnit(TR_KEY("divisions"), "0.#"),
+                                   .keypad = always(Keypad::decimal(0.5, 10, 0.5, 2, Aapp::Translate("divisions")))}));
 }
 
 /// For a thickness that is stored in mils, or as percent. The bounds are as stored.
@@ -51,21 +53,24 @@ Keypad liftoffKeypad(DisplayOptions& display)
 Keypad depthKeypad(DisplayOptions& display)
 {
     const bool percent = display.DepthUnit() == DepthUnit::PCT;
-    return withUnitKey(thicknessKeypad(display.DepthUnit(), 0, percent ? 100 : thickestReference, percent ? 1 : 0.1), [&display] {
-        display.setDepthUnit(nextThicknessUnit(display.DepthUnit()));
-        return depthKeypad(display);
-    });
+    return withUnitKey(thicknessKeypad(display.DepthUnit(), 0, percent ? 100 : thickestReference, percent ? 1 : 0.1),
+                       [&display] {
+                           display.setDepthUnit(nextThicknessUnit(display.DepthUnit()));
+                           return depthKeypad(display);
+                       });
 }
 
 /// For a resistivity.
 Keypad conductivityKeypad(DisplayOptions& display, const MaterialsList& materials)
 {
     const ConductivityUnit unit = display.ConductivityUnit();
-    Keypad keypad = Keypad::decimal(materials.MinConductivity(unit), materials.MaxConductivity(unit), 0.01, 2, MaterialsList::DisplayUnitString(unit));
+    Keypad keypad = Keypad::decimal(materials.MinConductivity(unit), materials.MaxConductivity(unit), 0.01, 2,
+                                    MaterialsList::DisplayUnitString(unit));
     keypad.toShown = [unit](double resistivity) { return MaterialsList::ResistivityToDisplayVal(resistivity, unit); };
     keypad.toStored = [unit](double shown) { return MaterialsList::DisplayValToResistivity(shown, unit); };
     return withUnitKey(keypad, [&display, &materials, unit] {
-        display.setConductivityUnit(unit == ConductivityUnit::IACS ? ConductivityUnit::SIEMENS_PER_METER : ConductivityUnit::IACS);
+        display.setConductivityUnit(unit == ConductivityUnit::IACS ? ConductivityUnit::SIEMENS_PER_METER
+                                                                   : ConductivityUnit::IACS);
         return conductivityKeypad(display, materials);
     });
 }
@@ -92,16 +97,20 @@ struct BandAlarm {
     static BandAlarm conductivity(const Editing& e)
     {
         const ConductivityUnit unit = e.display.ConductivityUnit();
-        return {&TarvoTechnique::CondAlarmMinMax, &TarvoTechnique::setCondAlarmMinMax, highestIacs, [unit](double least, double most) {
+        return {&TarvoTechnique::CondAlarmMinMax, &TarvoTechnique::setCondAlarmMinMax, highestIacs,
+                [unit](double least, double most) {
                     const double factor = conductivityFactor(unit);
-                    return Keypad::decimal(least * factor, most * factor, 0.1, 2, ConductivityUnitString(unit)).scaled(factor);
+                    return Keypad::decimal(least * factor, most * factor, 0.1, 2, ConductivityUnitString(unit))
+                        .scaled(factor);
                 }};
     }
 
     static BandAlarm liftoff(const Editing& e)
     {
-        return {&TarvoTechnique::LiftoffAlarmMinMax, &TarvoTechnique::setLiftoffAlarmMinMax, TarvoTechnique::MAX_LIFTOFF_MILS,
-                [unit = e.display.LiftoffUnit()](double least, double most) { return thicknessKeypad(unit, least, most, 0.1); }};
+        return {&TarvoTechnique::LiftoffAlarmMinMax, &TarvoTechnique::setLiftoffAlarmMinMax,
+                TarvoTechnique::MAX_LIFTOFF_MILS, [unit = e.display.LiftoffUnit()](double least, double most) {
+                    return thicknessKeypad(unit, least, most, 0.1);
+                }};
     }
 
     [[nodiscard]] Form limit(const Editing& e, const char* title, float MinMax::*end) const
@@ -112,7 +121,9 @@ struct BandAlarm {
             moved.*end = float(value);
             (e.technique.*set)(moved);
         };
-        return titled(title, NumberEntry{band.*end, store, end == &MinMax::min ? keypad(0, band.max) : keypad(band.min, ceiling)}).leavingSoftKeys();
+        return titled(title, NumberEntry{band.*end, store,
+                                         end == &MinMax::min ? keypad(0, band.max) : keypad(band.min, ceiling)})
+            .leavingSoftKeys();
     }
 };
 
@@ -137,7 +148,8 @@ Menu SetupManagementView(const Editing& e)
     offer(!conductivity && !e.technique.LockAspectRatio(), TR_KEY("Auto Scale Defect Width"), Type::CalScaleWid);
     offer(e.technique.Probe() == ProbeType::SurfaceArray, TR_KEY("Auto Rotate/Scale Mode"), Type::ArrayCalMode);
     offer(e.technique.MixAllowed(), TR_KEY("Mix Active"), Type::MixActive);
-    offer(e.technique.MergeAvailable(), e.isRotating() ? TR_KEY("Reflection/Absolute Merge") : TR_KEY("Axial/Transverse Merge"), Type::ArrayMerge);
+    offer(e.technique.MergeAvailable(),
+          e.isRotating() ? TR_KEY("Reflection/Absolute Merge") : TR_KEY("Axial/Transverse Merge"), Type::ArrayMerge);
     offer(e.technique.LayerChannelAllowed(), TR_KEY("Layer Channel Mode"), Type::LayerChannelMode);
     offer(e.isRotating(), TR_KEY("Hole Diameter"), Type::HoleDiameter);
     if (!conductivity) {
@@ -153,59 +165,73 @@ Menu SetupManagementView(const Editing& e)
 
 } // namespace
 
-template <> Form describe<Type::CalibrationManager>(const Editing& e)
+template <>
+Form describe<Type::CalibrationManager>(const Editing& e)
 {
     const Action loadReviewSetup = [e] {
         e.controller.LoadReviewSetup(e.display.ReviewSetupMode(), false);
         e.editor->Cleanup();
     };
-    return titled(e.controller.State().ReviewMode() ? TR_KEY("Manage Review Setup") : TR_KEY("Manage Calibration"), SetupManagementView(e))
+    return titled(e.controller.State().ReviewMode() ? TR_KEY("Manage Review Setup") : TR_KEY("Manage Calibration"),
+                  SetupManagementView(e))
         .withSoftKey(ButtonType::Btn1, {Aapp::Translate("Load Setup"), loadReviewSetup})
-        .withSoftKey(ButtonType::Btn2, {Aapp::Translate("Save Review Setup"), [e] { e.controller.SaveReviewSetup(false); }})
+        .withSoftKey(ButtonType::Btn2,
+                     {Aapp::Translate("Save Review Setup"), [e] { e.controller.SaveReviewSetup(false); }})
         .withSoftKey(ButtonType::Btn3, {Aapp::Translate("Done"), [e] { e.editor->Cleanup(); }});
 }
 
-template <> Form describe<Type::LockAspectRatio>(const Editing& e)
+template <>
+Form describe<Type::LockAspectRatio>(const Editing& e)
 {
     const auto set = [&technique = e.technique](bool locked) {
         technique.setLockAspectRatio(locked);
         if (!locked && std::abs(technique.CalAngle()) >= 0.01f && std::abs(technique.CalAngle() - 90) >= 0.01f)
             technique.setCalAngle(0);
     };
-    return titled(TR_KEY("V/H Scale Ratio"), oneOf(e.technique.LockAspectRatio(), set, {true, false}, LockAspectString));
+    return titled(TR_KEY("V/H Scale Ratio"),
+                  oneOf(e.technique.LockAspectRatio(), set, {true, false}, LockAspectString));
 }
 
-template <> Form describe<Type::CalAngle>(const Editing& e)
+template <>
+Form describe<Type::CalAngle>(const Editing& e)
 {
     const auto shown = [e](double angle) { return e.display.SoftwareAngleToDisplayAngle(float(angle), true); };
-    Choices choices = e.number(&TarvoTechnique::CalAngle, &TarvoTechnique::setCalAngle,
-                               {.values = {0, 90},
-                                .label = shown,
-                                .keypad = e.technique.LockAspectRatio() ? always(angleKeypad(e.display).inParts(100)) : nullptr,
-                                .presetLabels = {Utilities::format("{0} ({1})", Aapp::Translate("Horizontal"), shown(0)),
-                                                 Utilities::format("{0} ({1})", Aapp::Translate("Vertical"), shown(90))}});
+    Choices choices =
+        e.number(&TarvoTechnique::CalAngle, &TarvoTechnique::setCalAngle,
+                 {.values = {0, 90},
+                  .label = shown,
+                  .keypad = e.technique.LockAspectRatio() ? always(angleKeypad(e.display).inParts(100)) : nullptr,
+                  .presetLabels = {Utilities::format("{0} ({1})", Aapp::Translate("Horizontal"), shown(0)),
+                                   Utilities::format("{0} ({1})", Aapp::Translate("Vertical"), shown(90))}});
     choices.current = std::max(choices.current, 0);
     return titled(TR_KEY("Auto Rotate Orientation"), std::move(choices));
 }
 
-template <> Form describe<Type::CalScaleHt>(const Editing& e)
+template <>
+Form describe<Type::CalScaleHt>(const Editing& e)
 {
-    return calibrationSize(e, TR_KEY("Auto Scale Defect Height"), &TarvoTechnique::CalScaleHt, &TarvoTechnique::setCalScaleHt);
+    return calibrationSize(e, TR_KEY("Auto Scale Defect Height"), &TarvoTechnique::CalScaleHt,
+                           &TarvoTechnique::setCalScaleHt);
 }
 
-template <> Form describe<Type::CalScaleWid>(const Editing& e)
+template <>
+Form describe<Type::CalScaleWid>(const Editing& e)
 {
-    return calibrationSize(e, TR_KEY("Auto Scale Defect Width"), &TarvoTechnique::CalScaleWid, &TarvoTechnique::setCalScaleWid);
+    return calibrationSize(e, TR_KEY("Auto Scale Defect Width"), &TarvoTechnique::CalScaleWid,
+                           &TarvoTechnique::setCalScaleWid);
 }
 
-template <> Form describe<Type::ArrayCalMode>(const Editing& e)
+template <>
+Form describe<Type::ArrayCalMode>(const Editing& e)
 {
     using enum ArrayAutocalMode;
-    return titled(TR_KEY("Auto Rotate/Scale Mode"), oneOf(e.technique.ArrayCalMode(), e.setter(&TarvoTechnique::setArrayCalMode),
-                                                          {Independent, SinglePhase, SingleGain, SingleGainPhase}, ArrayCalModeString));
+    return titled(TR_KEY("Auto Rotate/Scale Mode"),
+                  oneOf(e.technique.ArrayCalMode(), e.setter(&TarvoTechnique::setArrayCalMode),
+                        {Independent, SinglePhase, SingleGain, SingleGainPhase}, ArrayCalModeString));
 }
 
-template <> Form describe<Type::Curves>(const Editing& e)
+template <>
+Form describe<Type::Curves>(const Editing& e)
 {
     using enum Curves::CurveState;
     using enum Curves::CurveType;
@@ -226,39 +252,69 @@ template <> Form describe<Type::Curves>(const Editing& e)
         e.editor->refresh();
     };
 
-    Form form{e.channelTitle(TR_KEY("Depth Curve")),
-              oneOf(current, set, {{Off, Velmar}, {Volts, Velmar}, {Volts, Quadratic}, {Volts, Linear}, {Angle, Velmar}, {Angle, Quadratic}, {Angle, Linear}},
-                    [&](Curve curve) { return Curves::Descriptor(curve.first, curve.second, channel.CurveMode(unit)); })};
-    if (isOneOf(e.controller.State().CalibrationState(), CalibrationFunction::ConfiguringDepthCurves, CalibrationFunction::CalibratingDepthCurves))
-        form.softKeys[1] = {Aapp::Translate("Clear Calibration"), [e] { e.controller.ClearHeadChanDepthCurveCalibration(); }};
-    return std::move(form).withRows(45).withSoftKey(ButtonType::Btn1, {Aapp::Translate("Continuous / Best Fit"), toggleCurveMode});
+    Form form{
+        e.channelTitle(TR_KEY("Depth Curve")),
+        oneOf(current, set,
+              {{Off, Velmar},
+               {Volts, Velmar},
+               {Volts, Quadratic},
+               {Volts, Linear},
+               {Angle, Velmar},
+               {Angle, Quadratic},
+               {Angle, Linear}},
+              [&](Curve curve) { return Curves::Descriptor(curve.first, curve.second, channel.CurveMode(unit)); })};
+    if (isOneOf(e.controller.State().CalibrationState(), CalibrationFunction::ConfiguringDepthCurves,
+                CalibrationFunction::CalibratingDepthCurves))
+        form.softKeys[1] = {Aapp::Translate("Clear Calibration"),
+                            [e] { e.controller.ClearHeadChanDepthCurveCalibration(); }};
+    return std::move(form).withRows(45).withSoftKey(ButtonType::Btn1,
+                                                    {Aapp::Translate("Continuous / Best Fit"), toggleCurveMode});
 }
 
-template <> Form describe<Type::ConductivityRefs>(const Editing& e) { return referenceList(e, TR_KEY("Conductivity Calibration Coupons"), RefType::Conductivity); }
-template <> Form describe<Type::LiftoffRefs>(const Editing& e) { return referenceList(e, TR_KEY("Liftoff Calibration References"), RefType::CoatingThickness); }
-template <> Form describe<Type::DefectRefs>(const Editing& e) { return referenceList(e, TR_KEY("Depth Calibration References"), RefType::FlawDepth); }
+template <>
+Form describe<Type::ConductivityRefs>(const Editing& e)
+{
+    return referenceList(e, TR_KEY("Conductivity Calibration Coupons"), RefType::Conductivity);
+}
+template <>
+Form describe<Type::LiftoffRefs>(const Editing& e)
+{
+    return referenceList(e, TR_KEY("Liftoff Calibration References"), RefType::CoatingThickness);
+}
+template <>
+Form describe<Type::DefectRefs>(const Editing& e)
+{
+    return referenceList(e, TR_KEY("Depth Calibration References"), RefType::FlawDepth);
+}
 
-template <> Form describe<Type::ConductivityRef>(const Editing& e)
+template <>
+Form describe<Type::ConductivityRef>(const Editing& e)
 {
     const Material before = entryOf(e.technique.ConductivityRefs(), e.options.target);
     const Store store = [e, before](double resistivity) {
         // A value that reads as it did is still that material.
         const Material typed({}, resistivity);
         const ConductivityUnit unit = e.display.ConductivityUnit();
-        e.technique.SetConductivityRef(e.options.target, typed.display_string(unit) == before.display_string(unit) ? before : typed);
+        e.technique.SetConductivityRef(e.options.target,
+                                       typed.display_string(unit) == before.display_string(unit) ? before : typed);
     };
-    return titled(TR_KEY("Conductivity Coupon"), NumberEntry{before.resistivity, store, conductivityKeypad(e.display, e.controller.State().Materials())})
+    return titled(
+               TR_KEY("Conductivity Coupon"),
+               NumberEntry{before.resistivity, store, conductivityKeypad(e.display, e.controller.State().Materials())})
         .leavingSoftKeys();
 }
 
-template <> Form describe<Type::LiftoffRef>(const Editing& e)
+template <>
+Form describe<Type::LiftoffRef>(const Editing& e)
 {
     const Store store = [e](double mils) { e.technique.SetLiftoffRef(e.options.target, mils); };
-    return titled(TR_KEY("Liftoff Reference"), NumberEntry{entryOf(e.technique.LiftoffRefs(), e.options.target), store, liftoffKeypad(e.display)})
+    return titled(TR_KEY("Liftoff Reference"),
+                  NumberEntry{entryOf(e.technique.LiftoffRefs(), e.options.target), store, liftoffKeypad(e.display)})
         .leavingSoftKeys();
 }
 
-template <> Form describe<Type::DefectRef>(const Editing& e)
+template <>
+Form describe<Type::DefectRef>(const Editing& e)
 {
     const Store store = [e](double depth) {
         std::vector<double> depths = e.data.DefectRefs();
@@ -266,32 +322,59 @@ template <> Form describe<Type::DefectRef>(const Editing& e)
             depths[e.options.target] = depth;
         e.data.depthCurves().setDefectRefs(std::move(depths));
     };
-    return titled(TR_KEY("Depth Reference"), NumberEntry{entryOf(e.data.DefectRefs(), e.options.target), store, depthKeypad(e.display)}).leavingSoftKeys();
+    return titled(TR_KEY("Depth Reference"),
+                  NumberEntry{entryOf(e.data.DefectRefs(), e.options.target), store, depthKeypad(e.display)})
+        .leavingSoftKeys();
 }
 
-template <> Form describe<Type::ConductivityAlarms>(const Editing& e)
+template <>
+Form describe<Type::ConductivityAlarms>(const Editing& e)
 {
-    return titled(TR_KEY("Conductivity Alarm"), Menu{{e.item(TR_KEY("Alarm:"), Type::CondAlarmOn), e.item(TR_KEY("Min Allowable Conductivity:"), Type::CondAlarmMin),
-                                                      e.item(TR_KEY("Max Allowable Conductivity:"), Type::CondAlarmMax)}});
+    return titled(TR_KEY("Conductivity Alarm"),
+                  Menu{{e.item(TR_KEY("Alarm:"), Type::CondAlarmOn),
+                        e.item(TR_KEY("Min Allowable Conductivity:"), Type::CondAlarmMin),
+                        e.item(TR_KEY("Max Allowable Conductivity:"), Type::CondAlarmMax)}});
 }
 
-template <> Form describe<Type::LiftoffAlarms>(const Editing& e)
+template <>
+Form describe<Type::LiftoffAlarms>(const Editing& e)
 {
-    return titled(TR_KEY("Liftoff Alarm"), Menu{{e.item(TR_KEY("Alarm:"), Type::LiftoffAlarmOn), e.item(TR_KEY("Min Allowable Liftoff:"), Type::LiftoffAlarmMin),
+    return titled(TR_KEY("Liftoff Alarm"), Menu{{e.item(TR_KEY("Alarm:"), Type::LiftoffAlarmOn),
+                                                 e.item(TR_KEY("Min Allowable Liftoff:"), Type::LiftoffAlarmMin),
                                                  e.item(TR_KEY("Max Allowable Liftoff:"), Type::LiftoffAlarmMax)}});
 }
 
-template <> Form describe<Type::CondAlarmOn>(const Editing& e)
+template <>
+Form describe<Type::CondAlarmOn>(const Editing& e)
 {
-    return alarmSwitch(TR_KEY("Conductivity Alarm On/Off"), e.technique.CondAlarmOn(), e.setter(&TarvoTechnique::setCondAlarmOn));
+    return alarmSwitch(TR_KEY("Conductivity Alarm On/Off"), e.technique.CondAlarmOn(),
+                       e.setter(&TarvoTechnique::setCondAlarmOn));
 }
 
-template <> Form describe<Type::LiftoffAlarmOn>(const Editing& e)
+template <>
+Form describe<Type::LiftoffAlarmOn>(const Editing& e)
 {
-    return alarmSwitch(TR_KEY("Liftoff Alarm On/Off"), e.technique.LiftoffAlarmOn(), e.setter(&TarvoTechnique::setLiftoffAlarmOn));
+    return alarmSwitch(TR_KEY("Liftoff Alarm On/Off"), e.technique.LiftoffAlarmOn(),
+                       e.setter(&TarvoTechnique::setLiftoffAlarmOn));
 }
 
-template <> Form describe<Type::CondAlarmMin>(const Editing& e) { return BandAlarm::conductivity(e).limit(e, TR_KEY("Conductivity Alarm Minimum"), &MinMax::min); }
-template <> Form describe<Type::CondAlarmMax>(const Editing& e) { return BandAlarm::conductivity(e).limit(e, TR_KEY("Conductivity Alarm Maximum"), &MinMax::max); }
-template <> Form describe<Type::LiftoffAlarmMin>(const Editing& e) { return BandAlarm::liftoff(e).limit(e, TR_KEY("Liftoff Alarm Minimum"), &MinMax::min); }
-template <> Form describe<Type::LiftoffAlarmMax>(const Editing& e) { return BandAlarm::liftoff(e).limit(e, TR_KEY("Liftoff Alarm Maximum"), &MinMax::max); }
+template <>
+Form describe<Type::CondAlarmMin>(const Editing& e)
+{
+    return BandAlarm::conductivity(e).limit(e, TR_KEY("Conductivity Alarm Minimum"), &MinMax::min);
+}
+template <>
+Form describe<Type::CondAlarmMax>(const Editing& e)
+{
+    return BandAlarm::conductivity(e).limit(e, TR_KEY("Conductivity Alarm Maximum"), &MinMax::max);
+}
+template <>
+Form describe<Type::LiftoffAlarmMin>(const Editing& e)
+{
+    return BandAlarm::liftoff(e).limit(e, TR_KEY("Liftoff Alarm Minimum"), &MinMax::min);
+}
+template <>
+Form describe<Type::LiftoffAlarmMax>(const Editing& e)
+{
+    return BandAlarm::liftoff(e).limit(e, TR_KEY("Liftoff Alarm Maximum"), &MinMax::max);
+}

@@ -19,18 +19,20 @@ Form shading(const char* title, Choices choices)
     return titled(title, std::move(choices)).leavingSoftKeys();
 }
 
-Form threshold(const Editing& e, const char* title, float (TarvoTechnique::*get)() const, void (TarvoTechnique::*set)(float),
-               std::vector<double> presets, double least, double most)
+Form threshold(const Editing& e, const char* title, float (TarvoTechnique::*get)() const,
+               void (TarvoTechnique::*set)(float), std::vector<double> presets, double least, double most)
 {
     QStringList labels;
     for (const char* word : {TR_KEY("Low"), TR_KEY("Medium"), TR_KEY("High")})
         labels << Utilities::format("{0} ({1})", Aapp::Translate(word), GridOffsetString(presets[labels.size()]));
-    return shading(title, e.withCustom({.get = [e, get] { return (e.technique.*get)(); },
-                                        .set = [=](double value) { (e.technique.*set)(float(std::min(std::max(value, least), most))); },
-                                        .values = presets,
-                                        .label = GridOffsetString,
-                                        .keypad = always(Keypad::decimal(least, most, 0.25, 2, Aapp::Translate("divisions"))),
-                                        .presetLabels = labels}));
+    return shading(
+        title,
+        e.withCustom({.get = [e, get] { return (e.technique.*get)(); },
+                      .set = [=](double value) { (e.technique.*set)(float(std::min(std::max(value, least), most))); },
+                      .values = presets,
+                      .label = GridOffsetString,
+                      .keypad = always(Keypad::decimal(least, most, 0.25, 2, Aapp::Translate("divisions"))),
+                      .presetLabels = labels}));
 }
 
 Screen::SoftKey lightnessKey(const Editing& e, const char* label, int step)
@@ -46,7 +48,8 @@ Screen::SoftKey lightnessKey(const Editing& e, const char* label, int step)
 
 } // namespace
 
-template <> Form describe<Type::CscanConfig>(const Editing& e)
+template <>
+Form describe<Type::CscanConfig>(const Editing& e)
 {
     const SettingScreen::Describer rows = [e] {
         const std::vector<MenuItem> items{
@@ -58,45 +61,59 @@ template <> Form describe<Type::CscanConfig>(const Editing& e)
             e.item(TR_KEY("View Mode"), Type::CscanDispMode, CscanDispModeString(e.technique.CscanDispMode())),
             e.item(TR_KEY("Show Hidden"), Type::CscanShowHidden),
         };
-        return titled(TR_KEY("C-scan Shading"), rememberingRow(e, items)).withRows(e.options.standalone ? 40 : 0).leavingSoftKeys();
+        return titled(TR_KEY("C-scan Shading"), rememberingRow(e, items))
+            .withRows(e.options.standalone ? 40 : 0)
+            .leavingSoftKeys();
     };
-    return titled(TR_KEY("C-scan Shading"), HostedView{[e, rows] { return new CscanConfigView(rows, !e.options.standalone); }});
+    return titled(TR_KEY("C-scan Shading"),
+                  HostedView{[e, rows] { return new CscanConfigView(rows, !e.options.standalone); }});
 }
 
-template <> Form describe<Type::CscanColorMode>(const Editing& e)
+template <>
+Form describe<Type::CscanColorMode>(const Editing& e)
 {
-    return shading(TR_KEY("Display Mode"), oneOf(e.technique.CscanColorMode(), e.setter(&TarvoTechnique::setCscanColorMode),
-                                                 {ColorMode::Normal, ColorMode::Absolute, ColorMode::PositiveOnly}, ColorModeString));
+    return shading(TR_KEY("Display Mode"),
+                   oneOf(e.technique.CscanColorMode(), e.setter(&TarvoTechnique::setCscanColorMode),
+                         {ColorMode::Normal, ColorMode::Absolute, ColorMode::PositiveOnly}, ColorModeString));
 }
 
-template <> Form describe<Type::CscanGrayScale>(const Editing& e)
+template <>
+Form describe<Type::CscanGrayScale>(const Editing& e)
 {
-    Choices choices = oneOf(e.technique.CscanGrayScale(), e.setter(&TarvoTechnique::setCscanGrayScale),
-                            {GrayMode::Color, GrayMode::GrayScale, GrayMode::GrayInverse, GrayMode::Custom}, GrayScaleString);
+    Choices choices =
+        oneOf(e.technique.CscanGrayScale(), e.setter(&TarvoTechnique::setCscanGrayScale),
+              {GrayMode::Color, GrayMode::GrayScale, GrayMode::GrayInverse, GrayMode::Custom}, GrayScaleString);
     if (!e.options.standalone)
-        choices.rows.back().opens = [e] { return e.editor->width() > narrowEditor ? e.open(Type::PaletteBuilder) : nullptr; };
+        choices.rows.back().opens = [e] {
+            return e.editor->width() > narrowEditor ? e.open(Type::PaletteBuilder) : nullptr;
+        };
     return shading(TR_KEY("Palette"), std::move(choices)).withRows(50);
 }
 
-template <> Form describe<Type::CscanSmoothMode>(const Editing& e)
+template <>
+Form describe<Type::CscanSmoothMode>(const Editing& e)
 {
-    return shading(TR_KEY("Blending"), oneOf(e.technique.CscanSmoothMode(), e.setter(&TarvoTechnique::setCscanSmoothMode),
-                                             {SmoothMode::Continuous, SmoothMode::Graduated, SmoothMode::Minimal}, SmoothModeString));
+    return shading(TR_KEY("Blending"),
+                   oneOf(e.technique.CscanSmoothMode(), e.setter(&TarvoTechnique::setCscanSmoothMode),
+                         {SmoothMode::Continuous, SmoothMode::Graduated, SmoothMode::Minimal}, SmoothModeString));
 }
 
-template <> Form describe<Type::CscanShadeF1>(const Editing& e)
+template <>
+Form describe<Type::CscanShadeF1>(const Editing& e)
 {
-    return threshold(e, TR_KEY("Outer Threshold"), &TarvoTechnique::CscanShadeF1, &TarvoTechnique::setCscanShadeF1, {2.5, 3, 4},
-                     e.technique.CscanShadeF2() + thresholdGap, fullScale);
+    return threshold(e, TR_KEY("Outer Threshold"), &TarvoTechnique::CscanShadeF1, &TarvoTechnique::setCscanShadeF1,
+                     {2.5, 3, 4}, e.technique.CscanShadeF2() + thresholdGap, fullScale);
 }
 
-template <> Form describe<Type::CscanShadeF2>(const Editing& e)
+template <>
+Form describe<Type::CscanShadeF2>(const Editing& e)
 {
-    return threshold(e, TR_KEY("Inner Threshold"), &TarvoTechnique::CscanShadeF2, &TarvoTechnique::setCscanShadeF2, {0.5, 1, 2}, thresholdGap,
-                     e.technique.CscanShadeF1() - thresholdGap);
+    return threshold(e, TR_KEY("Inner Threshold"), &TarvoTechnique::CscanShadeF2, &TarvoTechnique::setCscanShadeF2,
+                     {0.5, 1, 2}, thresholdGap, e.technique.CscanShadeF1() - thresholdGap);
 }
 
-template <> Form describe<Type::CscanDispMode>(const Editing& e)
+template <>
+Form describe<Type::CscanDispMode>(const Editing& e)
 {
     using enum CscanDisplayMode;
     const auto set = [e](CscanDisplayMode mode) {
@@ -104,25 +121,32 @@ template <> Form describe<Type::CscanDispMode>(const Editing& e)
             static_cast<CscanView&>(e.display) = {};
         e.technique.setCscanDispMode(mode);
     };
-    return shading(TR_KEY("View Mode"), oneOf(e.technique.CscanDispMode(), set, {Normal, TopDown, HideScanlines}, CscanDispModeString));
+    return shading(TR_KEY("View Mode"),
+                   oneOf(e.technique.CscanDispMode(), set, {Normal, TopDown, HideScanlines}, CscanDispModeString));
 }
 
-template <> Form describe<Type::CscanShowHidden>(const Editing& e)
+template <>
+Form describe<Type::CscanShowHidden>(const Editing& e)
 {
-    return shading(TR_KEY("Show Hidden"), oneOf(e.technique.CscanShowHidden(), e.setter(&TarvoTechnique::setCscanShowHidden), {true, false}, BoolToOnOff));
+    return shading(TR_KEY("Show Hidden"),
+                   oneOf(e.technique.CscanShowHidden(), e.setter(&TarvoTechnique::setCscanShowHidden), {true, false},
+                         BoolToOnOff));
 }
 
-template <> Form describe<Type::PaletteBuilder>(const Editing& e)
+template <>
+Form describe<Type::PaletteBuilder>(const Editing& e)
 {
     Menu menu;
     for (const PaletteColor& color : e.technique.CscanCustomPalette().ZoneColors()) {
         const Opener picker = [zone = color.Zone()] { return new TechSettingsControl(Type::ColorPicker, zone); };
-        menu.items.insert(menu.items.begin(), {color.ZoneName(false, e.technique), color.Name(), picker, {}, QColor(color.Color().argb())});
+        menu.items.insert(menu.items.begin(),
+                          {color.ZoneName(false, e.technique), color.Name(), picker, {}, QColor(color.Color().argb())});
     }
     return Form{Aapp::Translate("Palette:") + ' ' + Aapp::Translate("Custom"), std::move(menu)}.withRows(34);
 }
 
-template <> Form describe<Type::ColorPicker>(const Editing& e)
+template <>
+Form describe<Type::ColorPicker>(const Editing& e)
 {
     const Zone zone = std::get<Zone>(e.subject);
     const PaletteColor& current = e.technique.CscanCustomPalette()[zone];
@@ -130,7 +154,10 @@ template <> Form describe<Type::ColorPicker>(const Editing& e)
     for (const PaletteColor& color : PaletteColor::CustomChoices(current.Lightness())) {
         if (color.Matches(current))
             choices.current = int(choices.rows.size());
-        choices.rows.push_back({color.Name(), [e, zone, color] { e.technique.setCscanZoneColor(zone, color); }, {}, QColor(color.Color().argb())});
+        choices.rows.push_back({color.Name(),
+                                [e, zone, color] { e.technique.setCscanZoneColor(zone, color); },
+                                {},
+                                QColor(color.Color().argb())});
     }
     return Form{current.ZoneName(true, e.technique), std::move(choices)}
         .withRows(34)
@@ -138,12 +165,14 @@ template <> Form describe<Type::ColorPicker>(const Editing& e)
         .withSoftKey(ButtonType::Btn2, lightnessKey(e, TR_KEY("Lighten"), 1));
 }
 
-template <> Form describe<Type::AcqDispModes>(const Editing&)
+template <>
+Form describe<Type::AcqDispModes>(const Editing&)
 {
     return titled(TR_KEY("Acquisition Displays"), HostedView{[] { return new DispModeViewer(false); }});
 }
 
-template <> Form describe<Type::ReviewDispModes>(const Editing&)
+template <>
+Form describe<Type::ReviewDispModes>(const Editing&)
 {
     return titled(TR_KEY("Review Displays"), HostedView{[] { return new DispModeViewer(true); }});
 }

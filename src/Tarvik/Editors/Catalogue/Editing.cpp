@@ -25,7 +25,8 @@ struct FrequencyUnit {
     double step;
 };
 
-constexpr FrequencyUnit frequencyUnits[] = {{TR_KEY("Hz"), 1, 5, 10}, {TR_KEY("kHz"), 1e3, 1, 10}, {TR_KEY("MHz"), 1e6, 0.1, 0.1}};
+constexpr FrequencyUnit frequencyUnits[] = {
+    {TR_KEY("Hz"), 1, 5, 10}, {TR_KEY("kHz"), 1e3, 1, 10}, {TR_KEY("MHz"), 1e6, 0.1, 0.1}};
 constexpr double highestHertz = 10e6;
 constexpr double lowestArrayHertz = 100;
 
@@ -33,9 +34,10 @@ Keypad keypadInUnit(std::size_t index, bool array)
 {
     const FrequencyUnit& unit = frequencyUnits[index];
     const double least = index == 0 && array ? lowestArrayHertz : unit.least;
-    Keypad keypad = Keypad::decimal(least, highestHertz / unit.hertz, unit.step, index == 0 ? 0 : 2, Aapp::Translate(unit.name))
-                        .scaled(1 / unit.hertz)
-                        .inParts(1);
+    Keypad keypad =
+        Keypad::decimal(least, highestHertz / unit.hertz, unit.step, index == 0 ? 0 : 2, Aapp::Translate(unit.name))
+            .scaled(1 / unit.hertz)
+            .inParts(1);
     keypad.setup.FunctionBtnText = keypad.setup.Suffix;
     keypad.nextUnit = [=] { return keypadInUnit((index + 1) % std::size(frequencyUnits), array); };
     return keypad;
@@ -48,7 +50,8 @@ Editing::Editing(Type type, Subject given, TechSettingsControl::Options options,
 {
     if (const auto* channel = std::get_if<TarvoTechChannel*>(&subject)) {
         chan = (*channel)->Chan();
-        this->options.ForceSister |= type == Type::Filters && isOneOf((*channel)->Type(), ChanType::KellAxial, ChanType::KellTrans);
+        this->options.ForceSister |=
+            type == Type::Filters && isOneOf((*channel)->Type(), ChanType::KellAxial, ChanType::KellTrans);
     }
 }
 
@@ -94,7 +97,8 @@ Screen* Editing::open(Type other) const
 
 MenuItem Editing::item(const char* label, Type other, std::optional<QString> value) const
 {
-    return {Aapp::Translate(label), value ? *value : as(other).form().summary(), [*this, other] { return open(other); }};
+    return {Aapp::Translate(label), value ? *value : as(other).form().summary(),
+            [*this, other] { return open(other); }};
 }
 
 Choices Editing::withCustom(const Presets& presets) const
@@ -121,7 +125,8 @@ Keypad frequencyKeypad(double hz, bool array)
 Keypad angleKeypad(const DisplayOptions& display)
 {
     const bool aboutZero = isOneOf(display.AngleMode(), AngleModes::EDF, AngleModes::EDF_Fine);
-    Keypad keypad = Keypad::decimal(aboutZero ? -180 : 0, aboutZero ? 180 : 359.9, 1, display.FineRotationControl() ? 1 : 0, "°");
+    Keypad keypad =
+        Keypad::decimal(aboutZero ? -180 : 0, aboutZero ? 180 : 359.9, 1, display.FineRotationControl() ? 1 : 0, "°");
     keypad.toShown = [&display](double angle) { return display.SoftwareAngleToUserAngle(float(angle)); };
     keypad.toStored = [&display](double angle) { return display.UserAngleToSoftwareAngle(float(angle)); };
     return keypad;

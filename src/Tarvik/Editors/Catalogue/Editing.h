@@ -13,7 +13,8 @@ struct Editing {
     using Subject = TechSettingsControl::Subject;
 
     /// Without an editor, the form is only good for its summary.
-    Editing(Type type, Subject subject, TechSettingsControl::Options options = {}, TechSettingsControl* editor = nullptr);
+    Editing(Type type, Subject subject, TechSettingsControl::Options options = {},
+            TechSettingsControl* editor = nullptr);
 
     Type type;
     Subject subject;
@@ -52,7 +53,8 @@ struct Editing {
 
     /// A number of the technique, from presets or the keypad.
     template <class Value>
-    [[nodiscard]] Choices number(Value (TarvoTechnique::*get)() const, void (TarvoTechnique::*set)(Value), Presets presets) const
+    [[nodiscard]] Choices number(Value (TarvoTechnique::*get)() const, void (TarvoTechnique::*set)(Value),
+                                 Presets presets) const
     {
         presets.get = [&technique = technique, get] { return double((technique.*get)()); };
         presets.set = setter(set);
@@ -60,7 +62,8 @@ struct Editing {
     }
 };
 
-/// The catalogue: one specialisation for each setting type, in the files beside this one. A type without one does not link.
+/// The catalogue: one specialisation for each setting type, in the files beside this one. A type without one does not
+/// link.
 template <Type>
 [[nodiscard]] Form describe(const Editing& e);
 

@@ -26,7 +26,9 @@ void change(const Editing& e, const std::function<void(FilterParams&)>& edit)
 template <class Value>
 auto setterOf(const Editing& e, Value FilterParams::*field)
 {
-    return [e, field](auto value) { change(e, [&](FilterParams& filters) { filters.*field = static_cast<Value>(value); }); };
+    return [e, field](auto value) {
+        change(e, [&](FilterParams& filters) { filters.*field = static_cast<Value>(value); });
+    };
 }
 
 template <class Value>
@@ -78,7 +80,8 @@ Form formOf(const Editing& e, SwitchedFilter filter)
         presets.values = {Auto};
         presets.presetLabels = QStringList{Aapp::Translate("Auto") + filter.automatic};
     }
-    std::ranges::copy_if(filter.presets, std::back_inserter(presets.values), [&](double value) { return value >= filter.least && value <= filter.most; });
+    std::ranges::copy_if(filter.presets, std::back_inserter(presets.values),
+                         [&](double value) { return value >= filter.least && value <= filter.most; });
     // "Auto" is no number for the custom row to hold.
     presets.get = [e, filter] { return std::max(e.channel().Filters().*filter.value, filter.least); };
 
@@ -126,24 +129,38 @@ Menu FilterConfigView(const Editing& e)
     const TarvoTechChannel& channel = e.channel();
     const bool rotating = e.isRotating();
     return rememberingRow(
-        e, {e.item(TR_KEY("Median"), e.technique.EncoderSampling() ? Type::MedianCm : Type::MedianHz, MedianString(channel, e.display.LengthUnit())),
+        e, {e.item(TR_KEY("Median"), e.technique.EncoderSampling() ? Type::MedianCm : Type::MedianHz,
+                   MedianString(channel, e.display.LengthUnit())),
             e.item(TR_KEY("SNR"), Type::Spike, SpikeString(channel, e.display.MeasMode())),
-            e.item(rotating ? TR_KEY("Highpass") : TR_KEY("Highpass-1"), Type::Highpass1, Highpass1String(channel, e.controller.HiLowPassAutoDescription(false))),
+            e.item(rotating ? TR_KEY("Highpass") : TR_KEY("Highpass-1"), Type::Highpass1,
+                   Highpass1String(channel, e.controller.HiLowPassAutoDescription(false))),
             e.item(rotating ? TR_KEY("Figure-6") : TR_KEY("Highpass-2"), Type::Highpass2, Highpass2String(channel)),
-            e.item(TR_KEY("Lowpass"), Type::Lowpass, LowpassString(channel, e.controller.HiLowPassAutoDescription(true)))});
+            e.item(TR_KEY("Lowpass"), Type::Lowpass,
+                   LowpassString(channel, e.controller.HiLowPassAutoDescription(true)))});
 }
 
 } // namespace
 
-template <> Form describe<Type::Filters>(const Editing& e)
+template <>
+Form describe<Type::Filters>(const Editing& e)
 {
-    return withHoleDiameterKey(e, {e.channelTitle(TR_KEY("Filters")), FilterConfigView(e)}, haveAutoFilters(e.channel().Filters()));
+    return withHoleDiameterKey(e, {e.channelTitle(TR_KEY("Filters")), FilterConfigView(e)},
+                               haveAutoFilters(e.channel().Filters()));
 }
 
-template <> Form describe<Type::MedianCm>(const Editing& e) { return medianMenu(e, Type::MedianLengthCm); }
-template <> Form describe<Type::MedianHz>(const Editing& e) { return medianMenu(e, Type::MedianLengthHz); }
+template <>
+Form describe<Type::MedianCm>(const Editing& e)
+{
+    return medianMenu(e, Type::MedianLengthCm);
+}
+template <>
+Form describe<Type::MedianHz>(const Editing& e)
+{
+    return medianMenu(e, Type::MedianLengthHz);
+}
 
-template <> Form describe<Type::MedianFilterStyle>(const Editing& e)
+template <>
+Form describe<Type::MedianFilterStyle>(const Editing& e)
 {
     enum Style { Off, On, Continuous };
     const FilterSettings& now = e.channel().Filters();
@@ -153,74 +170,95 @@ template <> Form describe<Type::MedianFilterStyle>(const Editing& e)
             filters.median_continuous = style == Continuous;
         });
     };
-    return titled(TR_KEY("Median Filter"), oneOf(!now.median_active ? Off : now.median_continuous ? Continuous : On, set,
-                                                 {{TR_KEY("Off"), Off}, {TR_KEY("On"), On}, {TR_KEY("Continuous Nulling"), Continuous}}));
+    return titled(TR_KEY("Median Filter"),
+                  oneOf(!now.median_active      ? Off
+                        : now.median_continuous ? Continuous
+                                                : On,
+                        set, {{TR_KEY("Off"), Off}, {TR_KEY("On"), On}, {TR_KEY("Continuous Nulling"), Continuous}}));
 }
 
-template <> Form describe<Type::MedianLengthCm>(const Editing& e)
+template <>
+Form describe<Type::MedianLengthCm>(const Editing& e)
 {
     const LengthUnit unit = e.display.LengthUnit();
-    const auto reminder = [unit](double cm) { return MedianLengthReminderText(cm * unitsPerCm(unit) / 2, LengthUnitString(unit)); };
+    const auto reminder = [unit](double cm) {
+        return MedianLengthReminderText(cm * unitsPerCm(unit) / 2, LengthUnitString(unit));
+    };
     Keypad keypad = lengthKeypad(1, 25.4, unit);
     keypad.suffix = [=](double cm) { return LengthUnitString(unit) + ' ' + reminder(cm); };
-    return titled(TR_KEY("Median Filter Length"), numberOf(e, &FilterParams::median_cm,
-                                                           {.values = unit == LengthUnit::INCH ? std::vector{5.08, 7.62} : std::vector{5.0, 7.5},
-                                                            .label = [unit](double cm) { return BufferDistanceString(float(cm), unit); },
-                                                            .keypad = always(keypad),
-                                                            .detail = reminder}));
+    return titled(TR_KEY("Median Filter Length"),
+                  numberOf(e, &FilterParams::median_cm,
+                           {.values = unit == LengthUnit::INCH ? std::vector{5.08, 7.62} : std::vector{5.0, 7.5},
+                            .label = [unit](double cm) { return BufferDistanceString(float(cm), unit); },
+                            .keypad = always(keypad),
+                            .detail = reminder}));
 }
 
-template <> Form describe<Type::MedianLengthHz>(const Editing& e)
+template <>
+Form describe<Type::MedianLengthHz>(const Editing& e)
 {
     const int rate = e.technique.InternalSampleRate();
-    const auto reminder = [rate](double hz) { return MedianLengthReminderText(Base::roundEven(rate / hz / 2), Aapp::Translate("dp")); };
+    const auto reminder = [rate](double hz) {
+        return MedianLengthReminderText(Base::roundEven(rate / hz / 2), Aapp::Translate("dp"));
+    };
     Keypad keypad = Keypad::decimal(0.5, rate / 5.0, e.isRotating() ? 1 : 0.1, 1, {});
     keypad.suffix = [=](double hz) { return Aapp::Translate("Hz") + ' ' + reminder(hz); };
-    return titled(TR_KEY("Median Filter Length"), numberOf(e, &FilterParams::median_hz,
-                                                           {.values = e.isRotating() ? std::vector{50.0, 100.0} : std::vector{5.0, 3.0},
-                                                            .label = inUnit(TR_KEY("Hz"), "0.#"),
-                                                            .keypad = always(keypad),
-                                                            .detail = reminder}));
+    return titled(TR_KEY("Median Filter Length"),
+                  numberOf(e, &FilterParams::median_hz,
+                           {.values = e.isRotating() ? std::vector{50.0, 100.0} : std::vector{5.0, 3.0},
+                            .label = inUnit(TR_KEY("Hz"), "0.#"),
+                            .keypad = always(keypad),
+                            .detail = reminder}));
 }
 
-template <> Form describe<Type::MedianContinuousCutoff>(const Editing& e)
+template <>
+Form describe<Type::MedianContinuousCutoff>(const Editing& e)
 {
-    return titled(TR_KEY("Continuous Drift Allowance"), numberOf(e, &FilterParams::median_continuous_cutoff,
-                                                                 {.values = {0, 30, 60},
-                                                                  .label = [](double percent) { return PercentString(int(percent)); },
-                                                                  .keypad = always(Keypad::whole(1, 95, 1, "%")),
-                                                                  .presetLabels = {Aapp::Translate("No Limit")}}));
+    return titled(TR_KEY("Continuous Drift Allowance"),
+                  numberOf(e, &FilterParams::median_continuous_cutoff,
+                           {.values = {0, 30, 60},
+                            .label = [](double percent) { return PercentString(int(percent)); },
+                            .keypad = always(Keypad::whole(1, 95, 1, "%")),
+                            .presetLabels = {Aapp::Translate("No Limit")}}));
 }
 
-template <> Form describe<Type::Spike>(const Editing& e)
+template <>
+Form describe<Type::Spike>(const Editing& e)
 {
     const QString length = inUnit(TR_KEY("dp"))(e.channel().Filters().spike_length);
-    return titled(TR_KEY("SNR"), Menu{{e.item(TR_KEY("Filter:"), Type::SpikeOn), e.item(TR_KEY("Filter Length:"), Type::SpikeLength, length),
+    return titled(TR_KEY("SNR"), Menu{{e.item(TR_KEY("Filter:"), Type::SpikeOn),
+                                       e.item(TR_KEY("Filter Length:"), Type::SpikeLength, length),
                                        e.item(TR_KEY("SNR Limit:"), Type::GreenzoneCutoff)}})
         .leavingSoftKeys();
 }
 
-template <> Form describe<Type::SpikeOn>(const Editing& e)
+template <>
+Form describe<Type::SpikeOn>(const Editing& e)
 {
-    return titled(TR_KEY("SNR On/Off"), oneOf(e.channel().Filters().spike_active, setterOf(e, &FilterParams::spike_active), {true, false}, BoolToOnOff))
+    return titled(TR_KEY("SNR On/Off"), oneOf(e.channel().Filters().spike_active,
+                                              setterOf(e, &FilterParams::spike_active), {true, false}, BoolToOnOff))
         .leavingSoftKeys();
 }
 
-template <> Form describe<Type::SpikeLength>(const Editing& e)
+template <>
+Form describe<Type::SpikeLength>(const Editing& e)
 {
     const auto points = inUnit(TR_KEY("dp"));
-    Choices choices = numberOf(e, &FilterParams::spike_length,
-                               {.set = [set = setterOf(e, &FilterParams::spike_length)](double length) { set(int(length) | 1); },
-                                .values = {5, 9, 21},
-                                .label = points,
-                                .keypad = always(Keypad::whole(3, TarvoTechnique::MAX_GREENZONE_LENGTH, 2, Aapp::Translate("dp"))),
-                                .presetLabels = {named(TR_KEY("Short"), points(5)), named(TR_KEY("Medium"), points(9)), named(TR_KEY("Long"), points(21))}});
+    Choices choices =
+        numberOf(e, &FilterParams::spike_length,
+                 {.set = [set = setterOf(e, &FilterParams::spike_length)](double length) { set(int(length) | 1); },
+                  .values = {5, 9, 21},
+                  .label = points,
+                  .keypad = always(Keypad::whole(3, TarvoTechnique::MAX_GREENZONE_LENGTH, 2, Aapp::Translate("dp"))),
+                  .presetLabels = {named(TR_KEY("Short"), points(5)), named(TR_KEY("Medium"), points(9)),
+                                   named(TR_KEY("Long"), points(21))}});
     if (!e.channel().Filters().spike_active)
         choices.current = 0;
     return titled(TR_KEY("SNR Filter Length"), std::move(choices)).leavingSoftKeys();
 }
 
-template <> Form describe<Type::GreenzoneCutoff>(const Editing& e)
+template <>
+Form describe<Type::GreenzoneCutoff>(const Editing& e)
 {
     const QString unit = CoreStringers::AmplitudeUnitString(e.display.MeasMode());
     return titled(TR_KEY("SNR Limit"),
@@ -228,11 +266,13 @@ template <> Form describe<Type::GreenzoneCutoff>(const Editing& e)
                            {.values = {0, 0.5, 1},
                             .label = [unit](double limit) { return withUnit(limit, unit); },
                             .keypad = always(Keypad::decimal(0.05, 10, 0.05, 2, unit)),
-                            .presetLabels = {Aapp::Translate("No Limit"), named(TR_KEY("Low"), withUnit(0.5, unit)), named(TR_KEY("Medium"), withUnit(1, unit, "0.0"))}}))
+                            .presetLabels = {Aapp::Translate("No Limit"), named(TR_KEY("Low"), withUnit(0.5, unit)),
+                                             named(TR_KEY("Medium"), withUnit(1, unit, "0.0"))}}))
         .leavingSoftKeys();
 }
 
-template <> Form describe<Type::Highpass1>(const Editing& e)
+template <>
+Form describe<Type::Highpass1>(const Editing& e)
 {
     const FilterSettings& now = e.channel().Filters();
     const int nyquist = e.technique.InternalSampleRate() / 2;
@@ -246,7 +286,8 @@ template <> Form describe<Type::Highpass1>(const Editing& e)
                       .automatic = e.controller.HiLowPassAutoDescription(false)});
 }
 
-template <> Form describe<Type::Lowpass>(const Editing& e)
+template <>
+Form describe<Type::Lowpass>(const Editing& e)
 {
     const FilterSettings& now = e.channel().Filters();
     return formOf(e, {.title = TR_KEY("Lowpass Filter Cutoff"),
@@ -259,7 +300,8 @@ template <> Form describe<Type::Lowpass>(const Editing& e)
                       .automatic = e.controller.HiLowPassAutoDescription(true)});
 }
 
-template <> Form describe<Type::Highpass2>(const Editing& e)
+template <>
+Form describe<Type::Highpass2>(const Editing& e)
 {
     return formOf(e, {.title = e.isRotating() ? TR_KEY("Figure-6 Filter Length") : TR_KEY("Highpass-2 Filter Length"),
                       .active = &FilterParams::cc_active,
@@ -270,8 +312,11 @@ template <> Form describe<Type::Highpass2>(const Editing& e)
                       .presets = {9, 11}});
 }
 
-template <> Form describe<Type::FilterSharpness>(const Editing& e)
+template <>
+Form describe<Type::FilterSharpness>(const Editing& e)
 {
     const int current = std::min(e.channel().Filters().hilobp_sharpness, 3);
-    return titled(TR_KEY("Dynamic Sharpness"), oneOf(current, setterOf(e, &FilterParams::hilobp_sharpness), {0, 1, 2, 3}, SharpnessString)).leavingSoftKeys();
+    return titled(TR_KEY("Dynamic Sharpness"),
+                  oneOf(current, setterOf(e, &FilterParams::hilobp_sharpness), {0, 1, 2, 3}, SharpnessString))
+        .leavingSoftKeys();
 }

@@ -40,7 +40,8 @@ Action keepResolution(const Editing& e)
 
 } // namespace
 
-template <> Form describe<Type::GenericFlexId>(const Editing& e)
+template <>
+Form describe<Type::GenericFlexId>(const Editing& e)
 {
     TarvoProbeInfo& probe = e.controller.ProbeInfo();
     std::vector<QString> ids;
@@ -58,7 +59,8 @@ template <> Form describe<Type::GenericFlexId>(const Editing& e)
     return titled(TR_KEY("Probe Override"), oneOf(probe.FlexId(), set, ids, TarvoProbeInfo::DisplayName)).withRows(40);
 }
 
-template <> Form describe<Type::EncoderType>(const Editing& e)
+template <>
+Form describe<Type::EncoderType>(const Editing& e)
 {
     using enum EncoderAssemblyType;
     const EncoderAssemblyType current = encodersOf(e).AssemblyType();
@@ -67,10 +69,13 @@ template <> Form describe<Type::EncoderType>(const Editing& e)
         e.data.encoder().setEncoderAssemblyType(type);
         e.controller.Refresh();
     };
-    return titled(TR_KEY("Encoder Type"), oneOf(current, set, {isOneOf(current, None, Orvil) ? current : OrvilFlex, Custom}, EncoderTypeString));
+    return titled(
+        TR_KEY("Encoder Type"),
+        oneOf(current, set, {isOneOf(current, None, Orvil) ? current : OrvilFlex, Custom}, EncoderTypeString));
 }
 
-template <> Form describe<Type::EncoderPolarity>(const Editing& e)
+template <>
+Form describe<Type::EncoderPolarity>(const Editing& e)
 {
     const WheelEncoderInfo* const wheel = encodersOf(e).Encoder1();
     const auto set = [e](CountDirection direction) {
@@ -78,21 +83,25 @@ template <> Form describe<Type::EncoderPolarity>(const Editing& e)
         e.data.encoder().setCountDirection(direction);
         e.controller.Refresh();
     };
-    return titled(TR_KEY("Encoder Polarity"), oneOf(wheel ? wheel->CountDirection() : CountDirection::Normal, set,
-                                                    {{TR_KEY("Normal"), CountDirection::Normal}, {TR_KEY("Reversed"), CountDirection::Reverse}}));
+    return titled(TR_KEY("Encoder Polarity"),
+                  oneOf(wheel ? wheel->CountDirection() : CountDirection::Normal, set,
+                        {{TR_KEY("Normal"), CountDirection::Normal}, {TR_KEY("Reversed"), CountDirection::Reverse}}));
 }
 
-template <> Form describe<Type::EncoderResolution>(const Editing& e)
+template <>
+Form describe<Type::EncoderResolution>(const Editing& e)
 {
     const LengthUnit unit = e.display.LengthUnit();
     const WheelEncoderInfo* const wheel = encodersOf(e).Encoder1();
     Form form = titled(TR_KEY("Encoder Resolution"),
                        NumberEntry{.value = wheel ? wheel->CountsPerCm() : 1000,
                                    .store = [e](double perCm) { setResolution(e, float(perCm)); },
-                                   .keypad = Keypad::decimal(1, largestNumber, 0.1, 2, countsPerLengthString(unit)).scaled(1 / unitsPerCm(unit)),
+                                   .keypad = Keypad::decimal(1, largestNumber, 0.1, 2, countsPerLengthString(unit))
+                                                 .scaled(1 / unitsPerCm(unit)),
                                    .live = false,
                                    .restore = keepResolution(e)});
-    form.softKeys[1] = {Aapp::Translate("Calculator"), [e] { e.editor->openNested(e.open(Type::EncoderManualCalibration), true); }};
+    form.softKeys[1] = {Aapp::Translate("Calculator"),
+                        [e] { e.editor->openNested(e.open(Type::EncoderManualCalibration), true); }};
     if (AppState& state = e.controller.State(); !state.ReviewMode()) {
         form.softKeys[2] = {Aapp::Translate("Live Calibration"), [e, &state] {
                                 e.editor->Cleanup();
@@ -102,23 +111,29 @@ template <> Form describe<Type::EncoderResolution>(const Editing& e)
     return form;
 }
 
-template <> Form describe<Type::EncoderDistance>(const Editing& e)
+template <>
+Form describe<Type::EncoderDistance>(const Editing& e)
 {
     const LengthUnit unit = e.display.LengthUnit();
     const Store store = [e](double cm) {
-        const std::optional<float> countsPerCm = e.data.encoder().CalculateEncoderResolutionBasedOnStartAndEnd(float(cm));
+        const std::optional<float> countsPerCm =
+            e.data.encoder().CalculateEncoderResolutionBasedOnStartAndEnd(float(cm));
         if (countsPerCm.value_or(0) != 0)
             e.data.encoder().setEncoderResolution(countsPerCm);
     };
     const WheelEncoderInfo* const wheel = e.data.ProbeInfo().EncoderAssembly().Encoder1();
-    return titled(TR_KEY("Set Distance"),
-                  NumberEntry{.value = e.data.encoder().CalculateCurrentDistanceCmBasedOnStartAndEnd().value_or(footInCm),
-                              .store = store,
-                              .keypad = Keypad::decimal(0.1, 9999.9, 0.1, 2, LengthUnitString(unit)).scaled(unitsPerCm(unit)),
-                              .restore = [e, before = wheel ? wheel->CountsPerCmOverride() : std::nullopt] { e.data.encoder().setEncoderResolution(before); }});
+    return titled(
+        TR_KEY("Set Distance"),
+        NumberEntry{.value = e.data.encoder().CalculateCurrentDistanceCmBasedOnStartAndEnd().value_or(footInCm),
+                    .store = store,
+                    .keypad = Keypad::decimal(0.1, 9999.9, 0.1, 2, LengthUnitString(unit)).scaled(unitsPerCm(unit)),
+                    .restore = [e, before = wheel ? wheel->CountsPerCmOverride() : std::nullopt] {
+                        e.data.encoder().setEncoderResolution(before);
+                    }});
 }
 
-template <> Form describe<Type::EncoderManualCalibration>(const Editing& e)
+template <>
+Form describe<Type::EncoderManualCalibration>(const Editing& e)
 {
     const Action doneResolutionCalculator = [e] {
         if (const WheelEncoderInfo* const wheel = encodersOf(e).Encoder1(); wheel && wheel->WheelCircumference() > 0)
@@ -126,13 +141,15 @@ template <> Form describe<Type::EncoderManualCalibration>(const Editing& e)
         e.editor->Cleanup();
     };
     return titled(TR_KEY("Encoder Resolution Calculator"),
-                  Menu{.items = {e.item(TR_KEY("Counts Per Revolution:"), Type::EncoderCountsPerRev), e.item(TR_KEY("Wheel Diameter:"), Type::EncoderCircumference)},
+                  Menu{.items = {e.item(TR_KEY("Counts Per Revolution:"), Type::EncoderCountsPerRev),
+                                 e.item(TR_KEY("Wheel Diameter:"), Type::EncoderCircumference)},
                        .leftCloses = false})
         .withSoftKey(ButtonType::Btn1, {Aapp::Translate("Cancel"), [e] { e.editor->Cleanup(); }})
         .withSoftKey(ButtonType::Btn3, {Aapp::Translate("Done"), doneResolutionCalculator});
 }
 
-template <> Form describe<Type::EncoderCountsPerRev>(const Editing& e)
+template <>
+Form describe<Type::EncoderCountsPerRev>(const Editing& e)
 {
     const WheelEncoderInfo* const wheel = encodersOf(e).Encoder1();
     return titled(TR_KEY("Counts Per Revolution:"),
@@ -144,14 +161,16 @@ template <> Form describe<Type::EncoderCountsPerRev>(const Editing& e)
         .leavingSoftKeys();
 }
 
-template <> Form describe<Type::EncoderCircumference>(const Editing& e)
+template <>
+Form describe<Type::EncoderCircumference>(const Editing& e)
 {
     const LengthUnit unit = e.display.LengthUnit();
     const WheelEncoderInfo* const wheel = encodersOf(e).Encoder1();
     return titled(TR_KEY("Wheel Diameter:"),
                   NumberEntry{.value = wheel ? wheel->WheelCircumference() : cmPerInch,
                               .store = wheelSetter(e, &WheelEncoderInfo::setWheelCircumference),
-                              .keypad = Keypad::decimal(1, largestNumber, 0.01, 3, LengthUnitString(unit)).scaled(unitsPerCm(unit) / std::numbers::pi),
+                              .keypad = Keypad::decimal(1, largestNumber, 0.01, 3, LengthUnitString(unit))
+                                            .scaled(unitsPerCm(unit) / std::numbers::pi),
                               .live = false,
                               .restore = [] {}})
         .leavingSoftKeys();

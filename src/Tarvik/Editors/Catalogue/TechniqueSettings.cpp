@@ -45,7 +45,13 @@ std::vector<DriveMode> scannerModesOf(MotorType motor)
     if (isOneOf(motor, GEMiniDrive, RohmannMR3, EtherNDE))
         return {Reflection, ReflectionPlusAbsolute};
     if (motor == Virtual)
-        return {Absolute, Differential, Reflection, TightReflection, ReflectionPlus, DifferentialDriverPickup, ReflectionPlusAbsolute};
+        return {Absolute,
+                Differential,
+                Reflection,
+                TightReflection,
+                ReflectionPlus,
+                DifferentialDriverPickup,
+                ReflectionPlusAbsolute};
     return {Absolute, Differential, Reflection, DifferentialDriverPickup, ReflectionPlusAbsolute};
 }
 
@@ -102,43 +108,69 @@ TextEntry fileName(const Editing& e)
 } // namespace
 
 // A question is a `Chooser`, and depth curves are managed on the main page: neither has anything to edit here.
-template <> Form describe<Type::Custom>(const Editing&) { return {}; }
-template <> Form describe<Type::DepthCurvesManager>(const Editing&) { return Form().leavingSoftKeys(); }
+template <>
+Form describe<Type::Custom>(const Editing&)
+{
+    return {};
+}
+template <>
+Form describe<Type::DepthCurvesManager>(const Editing&)
+{
+    return Form().leavingSoftKeys();
+}
 
-template <> Form describe<Type::CalibrationInputVolts>(const Editing& e)
+template <>
+Form describe<Type::CalibrationInputVolts>(const Editing& e)
 {
     return calibrationInput(e, Keypad::decimal(0, 999.9, 0.01, 2, Aapp::Translate("volts")));
 }
 
-template <> Form describe<Type::CalibrationInputAngle>(const Editing& e) { return calibrationInput(e, angleKeypad(e.display)); }
-template <> Form describe<Type::FileName>(const Editing& e) { return titled(TR_KEY("Save Data File As"), fileName(e)); }
-template <> Form describe<Type::ImageName>(const Editing& e) { return titled(TR_KEY("Save Screenshot File As"), fileName(e)); }
+template <>
+Form describe<Type::CalibrationInputAngle>(const Editing& e)
+{
+    return calibrationInput(e, angleKeypad(e.display));
+}
+template <>
+Form describe<Type::FileName>(const Editing& e)
+{
+    return titled(TR_KEY("Save Data File As"), fileName(e));
+}
+template <>
+Form describe<Type::ImageName>(const Editing& e)
+{
+    return titled(TR_KEY("Save Screenshot File As"), fileName(e));
+}
 
-template <> Form describe<Type::Name>(const Editing& e)
+template <>
+Form describe<Type::Name>(const Editing& e)
 {
     return titled(TR_KEY("Technique Name"), TextEntry{e.technique.Name(), e.setter(&TarvoTechnique::setName)});
 }
 
-template <> Form describe<Type::Application>(const Editing& e)
+template <>
+Form describe<Type::Application>(const Editing& e)
 {
     std::vector<QString> offered;
     for (const QString& name : e.controller.Files().GetApplicationNames()) {
         if (isAppropriateApplication(name, e.technique.Application()))
             offered.push_back(name);
     }
-    return titled(TR_KEY("Application"), oneOf(e.technique.Application(), e.setter(&TarvoTechnique::setApplication), offered,
-                                               [](const QString& name) { return Aapp::Translate(name); }));
+    return titled(TR_KEY("Application"), oneOf(e.technique.Application(), e.setter(&TarvoTechnique::setApplication),
+                                               offered, [](const QString& name) { return Aapp::Translate(name); }));
 }
 
-template <> Form describe<Type::Access>(const Editing& e)
+template <>
+Form describe<Type::Access>(const Editing& e)
 {
     std::vector offered{AccessMode::Locked};
     if (!e.controller.Files().ReservedTechs().contains(e.technique.Name()))
         offered.push_back(AccessMode::UnLocked);
-    return titled(TR_KEY("Access"), firstUnlessCurrent(oneOf(e.technique.Access(), e.setter(&TarvoTechnique::setAccess), offered, AccessString)));
+    return titled(TR_KEY("Access"), firstUnlessCurrent(oneOf(e.technique.Access(), e.setter(&TarvoTechnique::setAccess),
+                                                             offered, AccessString)));
 }
 
-template <> Form describe<Type::Probe>(const Editing& e)
+template <>
+Form describe<Type::Probe>(const Editing& e)
 {
     const auto set = e.setter(&TarvoTechnique::setProbe);
     const auto own = ownProbes().find(e.technique.Application());
@@ -150,23 +182,29 @@ template <> Form describe<Type::Probe>(const Editing& e)
     return titled(TR_KEY("Probe"), oneOf(e.technique.Probe(), set, offered, ProbeTypeString));
 }
 
-template <> Form describe<Type::ArrayAssembly>(const Editing& e)
+template <>
+Form describe<Type::ArrayAssembly>(const Editing& e)
 {
     using enum ArrayAssembly;
-    return titled(TR_KEY("Probe"), oneOf(e.technique.ArrayAssembly(), e.setter(&TarvoTechnique::setArrayAssembly),
-                                         {Orvil, OrvilFlex, OrvilLowFreq, OrvilWeld, OrvilTape}, CoreStringers::ArrayAssemblyString))
+    return titled(TR_KEY("Probe"),
+                  oneOf(e.technique.ArrayAssembly(), e.setter(&TarvoTechnique::setArrayAssembly),
+                        {Orvil, OrvilFlex, OrvilLowFreq, OrvilWeld, OrvilTape}, CoreStringers::ArrayAssemblyString))
         .withRows(40);
 }
 
-template <> Form describe<Type::Mode>(const Editing& e)
+template <>
+Form describe<Type::Mode>(const Editing& e)
 {
-    return titled(TR_KEY("Drive Mode"), firstUnlessCurrent(oneOf(e.technique.Mode(), e.setter(&TarvoTechnique::setMode), driveModesOf(e.technique), DriveModeString)));
+    return titled(TR_KEY("Drive Mode"), firstUnlessCurrent(oneOf(e.technique.Mode(), e.setter(&TarvoTechnique::setMode),
+                                                                 driveModesOf(e.technique), DriveModeString)));
 }
 
-template <> Form describe<Type::Motor>(const Editing& e)
+template <>
+Form describe<Type::Motor>(const Editing& e)
 {
     using enum MotorType;
-    std::vector offered{Druva, PrattWhitney, OlympusMiniMite, OlympusRA2000, OlympusSpitFire, GEMiniDrive, RohmannMR3, EtherNDE};
+    std::vector offered{Druva,           PrattWhitney, OlympusMiniMite, OlympusRA2000,
+                        OlympusSpitFire, GEMiniDrive,  RohmannMR3,      EtherNDE};
     if (ScreenContext::current().IsV1Hardware == false)
         offered.insert(offered.end(), {Ferrow, FerrowIndex});
     const auto label = [](MotorType motor) {
@@ -184,108 +222,138 @@ template <> Form describe<Type::Motor>(const Editing& e)
     return titled(TR_KEY("Motor Type"), oneOf(e.technique.Motor(), set, offered, label));
 }
 
-template <> Form describe<Type::Rpm>(const Editing& e)
+template <>
+Form describe<Type::Rpm>(const Editing& e)
 {
     const SpeedRange range = rpmRangeOf(e.technique.Motor());
-    return titled(TR_KEY("Motor Speed"),
-                  e.withCustom({.get = [e] { return e.technique.Rpm(); },
-                                .set = [e, range](double rpm) { e.technique.setRpm(rpm < range.min ? 0 : std::min(int(rpm), range.max)); },
-                                .values = {1200, 1800, 2400},
-                                .label = inUnit(TR_KEY("rpm")),
-                                .keypad = always(Keypad::whole(0, range.max, 10, Aapp::Translate("rpm")))}));
+    return titled(
+        TR_KEY("Motor Speed"),
+        e.withCustom(
+            {.get = [e] { return e.technique.Rpm(); },
+             .set = [e, range](double rpm) { e.technique.setRpm(rpm < range.min ? 0 : std::min(int(rpm), range.max)); },
+             .values = {1200, 1800, 2400},
+             .label = inUnit(TR_KEY("rpm")),
+             .keypad = always(Keypad::whole(0, range.max, 10, Aapp::Translate("rpm")))}));
 }
 
-template <> Form describe<Type::DepthEncoder>(const Editing& e)
+template <>
+Form describe<Type::DepthEncoder>(const Editing& e)
 {
-    return titled(TR_KEY("Depth Encoder"), oneOf(e.technique.DepthEncoder(), e.setter(&TarvoTechnique::setDepthEncoder),
-                                                 {DepthEncoderType::None, DepthEncoderType::DruvaDepthEncoder}, DepthEncoderString));
+    return titled(TR_KEY("Depth Encoder"),
+                  oneOf(e.technique.DepthEncoder(), e.setter(&TarvoTechnique::setDepthEncoder),
+                        {DepthEncoderType::None, DepthEncoderType::DruvaDepthEncoder}, DepthEncoderString));
 }
 
-template <> Form describe<Type::NumFreqs>(const Editing& e)
+template <>
+Form describe<Type::NumFreqs>(const Editing& e)
 {
     const DriveMode mode = e.technique.Mode();
     const std::vector<int> offered = mode == DriveMode::ReflectionPlusAbsolute ? std::vector{-1, -2, -3, -4, -5}
                                      : mode == DriveMode::ReflectionPlus       ? std::vector{2}
                                                                                : std::vector{1, 2};
-    const auto label = [](int count) { return count < 0 ? NumFreqsString(count) : count == 1 ? Aapp::Translate("One") : Aapp::Translate("Two"); };
+    const auto label = [](int count) {
+        return count < 0 ? NumFreqsString(count) : count == 1 ? Aapp::Translate("One") : Aapp::Translate("Two");
+    };
     const auto set = [e](int combined) {
-        e.technique.setNumFreqs(std::min(std::abs(combined), 2), static_cast<MultiDriveConfigMode>(std::max(-combined - 2, 0)));
+        e.technique.setNumFreqs(std::min(std::abs(combined), 2),
+                                static_cast<MultiDriveConfigMode>(std::max(-combined - 2, 0)));
         if (e.display.ContinuousMode())
             e.technique.limitContinuousModeDrives();
     };
-    return titled(TR_KEY("Number of Frequencies"), oneOf(e.technique.NumFreqsAndMultiModeCombined(), set, offered, label));
+    return titled(TR_KEY("Number of Frequencies"),
+                  oneOf(e.technique.NumFreqsAndMultiModeCombined(), set, offered, label));
 }
 
-template <> Form describe<Type::Gain>(const Editing& e)
+template <>
+Form describe<Type::Gain>(const Editing& e)
 {
-    return titled(TR_KEY("Gain"), e.number(&TarvoTechnique::Gain, &TarvoTechnique::setGain,
-                                           {.values = {10, 20, 30},
-                                            .label = inUnit(TR_KEY("dB")),
-                                            .keypad = always(Keypad::whole(TarvoTechnique::MIN_GAIN, TarvoTechnique::MAX_GAIN, 1, Aapp::Translate("dB")))}));
+    return titled(TR_KEY("Gain"),
+                  e.number(&TarvoTechnique::Gain, &TarvoTechnique::setGain,
+                           {.values = {10, 20, 30},
+                            .label = inUnit(TR_KEY("dB")),
+                            .keypad = always(Keypad::whole(TarvoTechnique::MIN_GAIN, TarvoTechnique::MAX_GAIN, 1,
+                                                           Aapp::Translate("dB")))}));
 }
 
-template <> Form describe<Type::EncoderSampling>(const Editing& e)
+template <>
+Form describe<Type::EncoderSampling>(const Editing& e)
 {
-    return titled(TR_KEY("Encoder Sampling"), offOrOn(e.technique.EncoderSampling(), e.setter(&TarvoTechnique::setEncoderSampling)));
+    return titled(TR_KEY("Encoder Sampling"),
+                  offOrOn(e.technique.EncoderSampling(), e.setter(&TarvoTechnique::setEncoderSampling)));
 }
 
-template <> Form describe<Type::SampleRateSeconds>(const Editing& e)
+template <>
+Form describe<Type::SampleRateSeconds>(const Editing& e)
 {
-    const int most = e.technique.Probe() == ProbeType::SurfaceArray ? TarvoTechnique::MAX_SAMPLERATE : TarvoTechnique::MAX_SILLY_SAMPLERATE;
-    return titled(TR_KEY("Sample Rate"),
-                  e.number(&TarvoTechnique::SampleRate, &TarvoTechnique::setSampleRate,
-                           {.values = e.isRotating() ? std::vector{1200.0, 1800.0, 2400.0} : std::vector{300.0, 600.0, 900.0},
-                            .label = inUnit(TR_KEY("per sec")),
-                            .keypad = always(Keypad::whole(TarvoTechnique::MIN_SAMPLERATE, most, 10, Aapp::Translate("per sec")))}));
+    const int most = e.technique.Probe() == ProbeType::SurfaceArray ? TarvoTechnique::MAX_SAMPLERATE
+                                                                    : TarvoTechnique::MAX_SILLY_SAMPLERATE;
+    return titled(
+        TR_KEY("Sample Rate"),
+        e.number(
+            &TarvoTechnique::SampleRate, &TarvoTechnique::setSampleRate,
+            {.values = e.isRotating() ? std::vector{1200.0, 1800.0, 2400.0} : std::vector{300.0, 600.0, 900.0},
+             .label = inUnit(TR_KEY("per sec")),
+             .keypad = always(Keypad::whole(TarvoTechnique::MIN_SAMPLERATE, most, 10, Aapp::Translate("per sec")))}));
 }
 
-template <> Form describe<Type::SampleRateCm>(const Editing& e)
+template <>
+Form describe<Type::SampleRateCm>(const Editing& e)
 {
     const LengthUnit unit = e.display.LengthUnit();
-    const auto topSpeed = [e, unit](double perCm) { return CoreStringers::MaxSpdString(e.technique.InternalSampleRate(), float(perCm), false, unit); };
+    const auto topSpeed = [e, unit](double perCm) {
+        return CoreStringers::MaxSpdString(e.technique.InternalSampleRate(), float(perCm), false, unit);
+    };
     Keypad keypad = Keypad::decimal(1, 50 / unitsPerCm(unit), 0.1, 2, {}).scaled(1 / unitsPerCm(unit)).inParts(1000);
     keypad.suffix = [=](double perCm) { return perLengthString(unit) + ' ' + topSpeed(perCm); };
     return titled(TR_KEY("Sample Rate"),
                   e.number(&TarvoTechnique::SamplesPerCm, &TarvoTechnique::setSamplesPerCm,
-                           {.values = unit == LengthUnit::INCH ? std::vector{9.843, 19.685, 29.528} : std::vector{10.0, 20.0, 30.0},
+                           {.values = unit == LengthUnit::INCH ? std::vector{9.843, 19.685, 29.528}
+                                                               : std::vector{10.0, 20.0, 30.0},
                             .label = [unit](double perCm) { return SamplesPerCmString(float(perCm), unit); },
                             .keypad = always(keypad),
                             .detail = topSpeed}));
 }
 
-template <> Form describe<Type::BufferSeconds>(const Editing& e)
+template <>
+Form describe<Type::BufferSeconds>(const Editing& e)
 {
     const int least = e.isRotating() ? TarvoTechnique::MIN_BUFFER_SECONDS_ROTATING : TarvoTechnique::MIN_BUFFER_SECONDS;
     return titled(TR_KEY("Data Buffer Size"),
                   e.number(&TarvoTechnique::BufferSeconds, &TarvoTechnique::setBufferSeconds,
                            {.values = {1.0 * least, 2.0 * least, 3.0 * least},
                             .label = inUnit(TR_KEY("sec")),
-                            .keypad = always(Keypad::whole(least, TarvoTechnique::MAX_BUFFER_SECONDS, 1, Aapp::Translate("sec")))}));
+                            .keypad = always(
+                                Keypad::whole(least, TarvoTechnique::MAX_BUFFER_SECONDS, 1, Aapp::Translate("sec")))}));
 }
 
-template <> Form describe<Type::BufferCm>(const Editing& e)
+template <>
+Form describe<Type::BufferCm>(const Editing& e)
 {
     const LengthUnit unit = e.display.LengthUnit();
     const double foot = unit == LengthUnit::INCH ? 30.48 : 30;
-    return titled(TR_KEY("Data Buffer Size"),
-                  e.number(&TarvoTechnique::BufferCm, &TarvoTechnique::setBufferCm,
-                           {.values = {foot, 2 * foot, 3 * foot},
-                            .label = [unit](double cm) { return BufferDistanceString(float(cm), unit); },
-                            .keypad = always(lengthKeypad(TarvoTechnique::MIN_BUFFER_CM, TarvoTechnique::MAX_BUFFER_CM, unit))}));
+    return titled(
+        TR_KEY("Data Buffer Size"),
+        e.number(&TarvoTechnique::BufferCm, &TarvoTechnique::setBufferCm,
+                 {.values = {foot, 2 * foot, 3 * foot},
+                  .label = [unit](double cm) { return BufferDistanceString(float(cm), unit); },
+                  .keypad = always(lengthKeypad(TarvoTechnique::MIN_BUFFER_CM, TarvoTechnique::MAX_BUFFER_CM, unit))}));
 }
 
-template <> Form describe<Type::MixActive>(const Editing& e)
+template <>
+Form describe<Type::MixActive>(const Editing& e)
 {
     return titled(TR_KEY("Mix Active"), offOrOn(e.technique.MixActive(), e.setter(&TarvoTechnique::setMixActive)));
 }
 
-template <> Form describe<Type::ArrayMerge>(const Editing& e)
+template <>
+Form describe<Type::ArrayMerge>(const Editing& e)
 {
     return titled(e.isRotating() ? TR_KEY("Reflection/Absolute Merge") : TR_KEY("Axial/Transverse Merge"),
                   offOrOn(e.technique.MergeActive(), e.setter(&TarvoTechnique::setMergeActive)));
 }
 
-template <> Form describe<Type::LayerChannelMode>(const Editing& e)
+template <>
+Form describe<Type::LayerChannelMode>(const Editing& e)
 {
     std::vector<int> sources(e.technique.NumRawChans() + 1);
     std::iota(sources.begin(), sources.end(), -1);
@@ -293,15 +361,18 @@ template <> Form describe<Type::LayerChannelMode>(const Editing& e)
     const Action toggleLayersMode = [e] {
         const LayerMode now = e.technique.LayerChannelMode();
         if (isOneOf(now, LayerMode::RetainShape, LayerMode::Accentuate))
-            e.technique.setLayerChannelMode(now == LayerMode::Accentuate ? LayerMode::RetainShape : LayerMode::Accentuate);
+            e.technique.setLayerChannelMode(now == LayerMode::Accentuate ? LayerMode::RetainShape
+                                                                         : LayerMode::Accentuate);
         e.editor->refresh();
     };
-    return titled(TR_KEY("Layer Channel Mode"), oneOf(e.technique.LayerChannelSource(), e.setter(&TarvoTechnique::setLayerChannelSource), sources,
-                                                      [mode](int source) { return LayerModeString(mode, source); }))
+    return titled(TR_KEY("Layer Channel Mode"),
+                  oneOf(e.technique.LayerChannelSource(), e.setter(&TarvoTechnique::setLayerChannelSource), sources,
+                        [mode](int source) { return LayerModeString(mode, source); }))
         .withSoftKey(ButtonType::Btn1, {Aapp::Translate("Regular / Accentuate"), toggleLayersMode});
 }
 
-template <> Form describe<Type::ReviewSetupMode>(const Editing& e)
+template <>
+Form describe<Type::ReviewSetupMode>(const Editing& e)
 {
     const auto set = [e](ReviewSetupMode mode) {
         e.display.setReviewSetupMode(mode);
@@ -309,5 +380,6 @@ template <> Form describe<Type::ReviewSetupMode>(const Editing& e)
         e.technique.NotifyForLanguageChange();
     };
     return titled(TR_KEY("Review Setup Mode"),
-                  oneOf(e.display.ReviewSetupMode(), set, {ReviewSetupMode::FromDataFile, ReviewSetupMode::FromReviewSetup}, ReviewSetupModeString));
+                  oneOf(e.display.ReviewSetupMode(), set,
+                        {ReviewSetupMode::FromDataFile, ReviewSetupMode::FromReviewSetup}, ReviewSetupModeString));
 }

@@ -19,7 +19,12 @@ Keypad Keypad::whole(double min, double max, double step, const QString& suffix)
 
 Keypad Keypad::decimal(double min, double max, double step, int decimals, const QString& suffix)
 {
-    return {{.MinValue = min, .MaxValue = max, .MaxPrecision = decimals, .StepValue = step, .ModeIsInt = decimals == 0, .Suffix = suffix}};
+    return {{.MinValue = min,
+             .MaxValue = max,
+             .MaxPrecision = decimals,
+             .StepValue = step,
+             .ModeIsInt = decimals == 0,
+             .Suffix = suffix}};
 }
 
 Keypad Keypad::scaled(double factor) const
@@ -69,7 +74,8 @@ QString Form::summary() const
     if (const auto* number = std::get_if<NumberEntry>(&shape)) {
         const KeyPad::Setup& setup = number->keypad.setup;
         const QString form = "0." + QString(setup.MaxPrecision, u'#');
-        return Utilities::formatValue(number->keypad.toShown(number->value), form, Aapp::Culture()) + ' ' + setup.Suffix;
+        return Utilities::formatValue(number->keypad.toShown(number->value), form, Aapp::Culture()) + ' ' +
+               setup.Suffix;
     }
     return {};
 }

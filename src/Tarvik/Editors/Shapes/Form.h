@@ -119,7 +119,8 @@ struct Form {
 
 /// One of `values`, each labelled by `label(value)`.
 template <class T>
-[[nodiscard]] Choices oneOf(T current, const auto& set, const std::vector<std::type_identity_t<T>>& values, const auto& label)
+[[nodiscard]] Choices oneOf(T current, const auto& set, const std::vector<std::type_identity_t<T>>& values,
+                            const auto& label)
 {
     Choices choices;
     for (const T& value : values) {
@@ -132,7 +133,8 @@ template <class T>
 
 /// One of several values, each with the English key of its label.
 template <class T>
-[[nodiscard]] Choices oneOf(T current, const auto& set, const std::vector<std::pair<const char*, std::type_identity_t<T>>>& rows)
+[[nodiscard]] Choices oneOf(T current, const auto& set,
+                            const std::vector<std::pair<const char*, std::type_identity_t<T>>>& rows)
 {
     std::vector<T> values;
     for (const auto& row : rows)

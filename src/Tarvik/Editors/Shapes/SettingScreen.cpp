@@ -86,10 +86,15 @@ void SettingScreen::showChoices(const Choices& choices)
         QString label = choice.label;
         if (choice.custom) {
             const bool current = int(rows.size()) == list().current();
-            label = current ? Utilities::format("{0} ({1})", Aapp::Translate("Custom"), label) : Aapp::Translate("Custom");
+            label =
+                current ? Utilities::format("{0} ({1})", Aapp::Translate("Custom"), label) : Aapp::Translate("Custom");
         }
-        rows.push_back({.kind = Row::Kind::Choice, .label = label, .detail = choice.detail, .swatch = choice.swatch,
-                        .opens = choice.custom || choice.opens, .height = form.rowHeight});
+        rows.push_back({.kind = Row::Kind::Choice,
+                        .label = label,
+                        .detail = choice.detail,
+                        .swatch = choice.swatch,
+                        .opens = choice.custom || choice.opens,
+                        .height = form.rowHeight});
     }
     if (!choices.note.isEmpty())
         rows.push_back({.kind = Row::Kind::Note, .label = choices.note});
@@ -100,7 +105,11 @@ void SettingScreen::showMenu(const Menu& menu)
 {
     std::vector<Row> rows;
     for (const MenuItem& item : menu.items) {
-        rows.push_back({.label = item.label, .value = item.value, .detail = item.detail, .swatch = item.swatch, .opens = true,
+        rows.push_back({.label = item.label,
+                        .value = item.value,
+                        .detail = item.detail,
+                        .swatch = item.swatch,
+                        .opens = true,
                         .height = form.rowHeight});
     }
     list().setRows(std::move(rows));

@@ -15,7 +15,8 @@ constexpr int captionHeight = 64;
 
 QRectF SliderPanel::track() const
 {
-    return QRectF((width() - trackWidth) / 2, captionHeight, trackWidth, height() - captionHeight - 2 * Theme::textInset);
+    return QRectF((width() - trackWidth) / 2, captionHeight, trackWidth,
+                  height() - captionHeight - 2 * Theme::textInset);
 }
 
 void SliderPanel::paintEvent(QPaintEvent*)
@@ -23,7 +24,8 @@ void SliderPanel::paintEvent(QPaintEvent*)
     const double share = std::clamp(double(slider.value() - slider.min) / (slider.max - slider.min), 0.0, 1.0);
     QPainter painter(this);
     Paint::rowPlate(painter, track(), false);
-    Paint::plate(painter, track().adjusted(0, (track().height() - Theme::gap) * (1 - share), 0, 0), Theme::colors().SelectedSettingFrameColor);
+    Paint::plate(painter, track().adjusted(0, (track().height() - Theme::gap) * (1 - share), 0, 0),
+                 Theme::colors().SelectedSettingFrameColor);
     if (slider.showsPercent) {
         Paint::readout(painter, QRectF(0, 0, width(), captionHeight), PercentString(slider.value()), Theme::entryType,
                        Theme::colors().SettingsFontColor, Paint::centre);

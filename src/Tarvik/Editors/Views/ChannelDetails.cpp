@@ -20,7 +20,8 @@ LastPlace& place()
 /// On a merge or the layer channel, the settings are those of the channel behind it.
 TarvoTechChannel& shownChannel(ECController& controller)
 {
-    TarvoTechChannel* const channel = controller.Technique().GetChan(controller.Data().basechan(controller.State().HeadChan()));
+    TarvoTechChannel* const channel =
+        controller.Technique().GetChan(controller.Data().basechan(controller.State().HeadChan()));
     return channel ? *channel : *controller.Technique().GetChan(0);
 }
 
@@ -30,7 +31,7 @@ ChannelDetails::ChannelDetails(std::function<Screen*()> openMeasurementType)
     : controller(ECController::me()), openMeasurementType(std::move(openMeasurementType))
 {
     auto* const side = new QHBoxLayout;
-    for (int column = 0; RowList* list : columns) {
+    for (int column = 0; RowList * list : columns) {
         side->addWidget(list, 1);
         list->setTapHandler([this, column = column++](int index, bool) {
             goTo(column, index);
@@ -44,12 +45,15 @@ ChannelDetails::ChannelDetails(std::function<Screen*()> openMeasurementType)
 void ChannelDetails::refresh()
 {
     const TarvoTechChannel& channel = shownChannel(controller);
-    setTitle(ChanString(channel.Chan()) + ' ' + (channel.IsMix() ? MixFreqString(channel) : FreqString(channel.Freq())) + ' ' + ChanTypeString(channel.Type()));
+    setTitle(ChanString(channel.Chan()) + ' ' +
+             (channel.IsMix() ? MixFreqString(channel) : FreqString(channel.Freq())) + ' ' +
+             ChanTypeString(channel.Type()));
     columns[0]->setRows(acquisitionRows());
     columns[1]->setRows(displayRows());
     goTo(place().lastCol, place().lastRow);
     if (!SpecificContent()) {
-        setSoftKeys({Aapp::Translate("Next Channel"), [this] { stepChannel(1); }}, {Aapp::Translate("Prev Channel"), [this] { stepChannel(-1); }},
+        setSoftKeys({Aapp::Translate("Next Channel"), [this] { stepChannel(1); }},
+                    {Aapp::Translate("Prev Channel"), [this] { stepChannel(-1); }},
                     {Aapp::Translate("Done"), [this] { Cleanup(); }});
     }
 }
@@ -67,8 +71,10 @@ std::vector<Row> ChannelDetails::acquisitionRows()
         row(TR_KEY("Frequency"), Type::Frequency, {}, live && !channel.IsMix()),
         row(TR_KEY("Drive"), Type::Drive, {}, live && !channel.IsMix()),
         row(TR_KEY("Gain"), Type::Gain, {}, live && !technique.IsConductivity()),
-        row(TR_KEY("Sample Rate"), technique.EncoderSampling() ? Type::SampleRateCm : Type::SampleRateSeconds, {}, live),
-        row(TR_KEY("Median"), technique.EncoderSampling() ? Type::MedianCm : Type::MedianHz, MedianString(channel, options.LengthUnit()), filtered),
+        row(TR_KEY("Sample Rate"), technique.EncoderSampling() ? Type::SampleRateCm : Type::SampleRateSeconds, {},
+            live),
+        row(TR_KEY("Median"), technique.EncoderSampling() ? Type::MedianCm : Type::MedianHz,
+            MedianString(channel, options.LengthUnit()), filtered),
         row(TR_KEY("SNR"), Type::Spike, SpikeString(channel, options.MeasMode()), filtered),
         row(TR_KEY("Lowpass"), Type::Lowpass, {}, filtered),
         row(rotating ? TR_KEY("Highpass") : TR_KEY("Highpass-1"), Type::Highpass1, {}, filtered),
@@ -76,8 +82,10 @@ std::vector<Row> ChannelDetails::acquisitionRows()
         row(TR_KEY("Depth Curve"), Type::Curves, {}, filtered),
     };
     if (rotating)
-        rows.insert(rows.end(), {row(TR_KEY("Motor Speed"), Type::Rpm, {}, live), row(TR_KEY("Hole Diameter"), Type::HoleDiameter)});
-    rows.push_back({.label = Aapp::Translate("Measurement Type"), .detail = MeasTypeString(options.MeasType()),
+        rows.insert(rows.end(), {row(TR_KEY("Motor Speed"), Type::Rpm, {}, live),
+                                 row(TR_KEY("Hole Diameter"), Type::HoleDiameter)});
+    rows.push_back({.label = Aapp::Translate("Measurement Type"),
+                    .detail = MeasTypeString(options.MeasType()),
                     .action = [this] { edit(openMeasurementType(), {}); }});
     return rows;
 }
@@ -93,7 +101,9 @@ std::vector<Row> ChannelDetails::displayRows()
         const bool on = applies && channel.AlarmState() != ChannelSettings::AlarmOff;
         return row(label, type, on ? value : Aapp::Translate("n/a"), on);
     };
-    const auto angle = [&](AlarmElement element) { return controller.Options().SoftwareAngleToDisplayAngle(controller.GetAlarmElement(chan, element), true); };
+    const auto angle = [&](AlarmElement element) {
+        return controller.Options().SoftwareAngleToDisplayAngle(controller.GetAlarmElement(chan, element), true);
+    };
 
     std::vector<Row> rows{
         row(TR_KEY("Rotation"), Type::Rotation, texts.Rotation(chan)),
@@ -102,15 +112,20 @@ std::vector<Row> ChannelDetails::displayRows()
         row(TR_KEY("H-Display Offset"), Type::HOffset),
         row(TR_KEY("V-Display Offset"), Type::VOffset),
         row(TR_KEY("Alarm"), Type::Alarms, {}, channel.FilterAndAlarmsAllowed()),
-        polar ? limit(TR_KEY("Alarm Inner Mag"), Type::AlarmM1, true) : limit(TR_KEY("Alarm X1"), Type::AlarmX1, shape == ChannelSettings::AlarmBox),
-        polar ? limit(TR_KEY("Alarm Outer Mag"), Type::AlarmM2, true) : limit(TR_KEY("Alarm X2"), Type::AlarmX2, shape == ChannelSettings::AlarmBox),
-        polar ? limit(TR_KEY("Alarm Phase Start"), Type::AlarmT1, true, angle(AlarmElement::T1)) : limit(TR_KEY("Alarm Y1"), Type::AlarmY1, true),
-        polar ? limit(TR_KEY("Alarm Phase Stop"), Type::AlarmT2, true, angle(AlarmElement::T2)) : limit(TR_KEY("Alarm Y2"), Type::AlarmY2, true),
+        polar ? limit(TR_KEY("Alarm Inner Mag"), Type::AlarmM1, true)
+              : limit(TR_KEY("Alarm X1"), Type::AlarmX1, shape == ChannelSettings::AlarmBox),
+        polar ? limit(TR_KEY("Alarm Outer Mag"), Type::AlarmM2, true)
+              : limit(TR_KEY("Alarm X2"), Type::AlarmX2, shape == ChannelSettings::AlarmBox),
+        polar ? limit(TR_KEY("Alarm Phase Start"), Type::AlarmT1, true, angle(AlarmElement::T1))
+              : limit(TR_KEY("Alarm Y1"), Type::AlarmY1, true),
+        polar ? limit(TR_KEY("Alarm Phase Stop"), Type::AlarmT2, true, angle(AlarmElement::T2))
+              : limit(TR_KEY("Alarm Y2"), Type::AlarmY2, true),
         row(TR_KEY("Acquisition Displays"), Type::AcqDispModes),
         row(TR_KEY("Review Displays"), Type::ReviewDispModes),
     };
     if (controller.State().mapsSurface())
-        rows.push_back(row(TR_KEY("C-scan Shading"), Type::CscanConfig, GrayScaleString(controller.Technique().CscanGrayScale())));
+        rows.push_back(
+            row(TR_KEY("C-scan Shading"), Type::CscanConfig, GrayScaleString(controller.Technique().CscanGrayScale())));
     return rows;
 }
 

@@ -20,7 +20,8 @@ private:
     [[nodiscard]] std::vector<Row> acquisitionRows();
     [[nodiscard]] std::vector<Row> displayRows();
     /// Without a value it shows the editor's own summary.
-    [[nodiscard]] Row row(const char* label, TechSettingsControlType type, std::optional<QString> value = {}, bool enabled = true);
+    [[nodiscard]] Row row(const char* label, TechSettingsControlType type, std::optional<QString> value = {},
+                          bool enabled = true);
     void edit(Screen* editor, std::optional<TechSettingsControlType> type);
     void stepChannel(int step);
     void goTo(int column, int row);

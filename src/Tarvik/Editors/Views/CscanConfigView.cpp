@@ -21,8 +21,14 @@ public:
     explicit Spectrum(const CscanConfigView& view) : view(view) { setFixedWidth(panelWidth); }
 
 private:
-    [[nodiscard]] QRect bar() const { return {width() - barWidth - Theme::gap, Theme::gap, barWidth, height() - 2 * Theme::gap}; }
-    [[nodiscard]] double divisionsAt(int y) const { return fullScale * (1 - 2.0 * (y - bar().top()) / (bar().height() - 1)); }
+    [[nodiscard]] QRect bar() const
+    {
+        return {width() - barWidth - Theme::gap, Theme::gap, barWidth, height() - 2 * Theme::gap};
+    }
+    [[nodiscard]] double divisionsAt(int y) const
+    {
+        return fullScale * (1 - 2.0 * (y - bar().top()) / (bar().height() - 1));
+    }
 
     /// The bracket beside the bar comes in to it at each threshold.
     [[nodiscard]] double bracketAt(double divisions) const
@@ -39,24 +45,28 @@ private:
         const Theme::Colors& colors = Theme::colors();
         const bool negative = divisions < 0;
         if (!active)
-            return negative && technique.CscanColorMode() == ColorMode::PositiveOnly ? Qt::transparent : colors.SettingsFontColor;
+            return negative && technique.CscanColorMode() == ColorMode::PositiveOnly ? Qt::transparent
+                                                                                     : colors.SettingsFontColor;
         if (zoneOf(divisions, technique) == active)
             return colors.FaultBorderColor;
-        return negative && technique.CscanColorMode() != ColorMode::Normal ? Qt::darkRed : colors.EditSettingsItemFrameColor;
+        return negative && technique.CscanColorMode() != ColorMode::Normal ? Qt::darkRed
+                                                                           : colors.EditSettingsItemFrameColor;
     }
 
     void paintEvent(QPaintEvent*) override
     {
         CscanPalette palette;
         palette.CreateFor(technique);
-        const std::optional<Zone> active = view.paletteBuilder() ? view.paletteBuilder()->ActivePaletteZone() : std::nullopt;
+        const std::optional<Zone> active =
+            view.paletteBuilder() ? view.paletteBuilder()->ActivePaletteZone() : std::nullopt;
         const double floor = technique.CscanColorMode() == ColorMode::PositiveOnly ? 0 : -fullScale;
 
         QPainter painter(this);
         painter.setRenderHint(QPainter::Antialiasing);
         for (int y = bar().top(); y <= bar().bottom(); ++y) {
             const double divisions = divisionsAt(y);
-            const Rgb color = palette.GetColor(float(std::max(divisions, floor) / 10), technique.CscanSmoothMode() == SmoothMode::Continuous);
+            const Rgb color = palette.GetColor(float(std::max(divisions, floor) / 10),
+                                               technique.CscanSmoothMode() == SmoothMode::Continuous);
             painter.fillRect(bar().left(), y, barWidth, 1, QColor(color.argb()));
             painter.setPen(QPen(bracketColor(divisions, active), 2));
             painter.drawLine(QPointF(bracketAt(divisions), y), QPointF(bracketAt(divisionsAt(y + 1)), y + 1));
@@ -77,7 +87,8 @@ private:
     const TarvoTechnique& technique = ECController::me().Technique();
 };
 
-CscanConfigView::CscanConfigView(const SettingScreen::Describer& rows, bool withSpectrum) : menu(new SettingScreen(rows))
+CscanConfigView::CscanConfigView(const SettingScreen::Describer& rows, bool withSpectrum)
+    : menu(new SettingScreen(rows))
 {
     auto* const side = new QHBoxLayout;
     side->setSpacing(0);
@@ -102,7 +113,8 @@ Zone CscanConfigView::zoneOf(double divisions, const TarvoTechnique& technique)
     const double outer = technique.CscanShadeF1();
     const double inner = technique.CscanShadeF2();
     const std::array limits{inner / 2, inner, (outer + inner) / 2, outer, (fullScale + outer) / 2};
-    const int fromMiddle = int(std::ranges::count_if(limits, [&](double limit) { return std::abs(divisions) > limit; }));
+    const int fromMiddle =
+        int(std::ranges::count_if(limits, [&](double limit) { return std::abs(divisions) > limit; }));
     return static_cast<Zone>(static_cast<int>(Zone::Mid) + (divisions < 0 ? -fromMiddle : fromMiddle));
 }
 

@@ -24,12 +24,14 @@ struct ModeRules {
     void (TarvoTechnique::*setInitial)(std::optional<Kind>);
 };
 
-constexpr ModeRules<AcqDisplayMode> acquiring{&DisplayModes::IsRequiredAcquireDisplayMode, &TarvoTechnique::DisabledDispModes,
-                                              &TarvoTechnique::AddDisabledDispMode, &TarvoTechnique::RemoveDisabledDispMode,
-                                              &TarvoTechnique::DefaultAcqDisplayMode, &TarvoTechnique::setDefaultAcqDisplayMode};
-constexpr ModeRules<ReviewDisplayMode> reviewing{&DisplayModes::IsRequiredReviewDisplayMode, &TarvoTechnique::DisabledReviewDispModes,
-                                                 &TarvoTechnique::AddDisabledReviewDispMode, &TarvoTechnique::RemoveDisabledReviewDispMode,
-                                                 &TarvoTechnique::DefaultReviewDisplayMode, &TarvoTechnique::setDefaultReviewDisplayMode};
+constexpr ModeRules<AcqDisplayMode> acquiring{
+    &DisplayModes::IsRequiredAcquireDisplayMode, &TarvoTechnique::DisabledDispModes,
+    &TarvoTechnique::AddDisabledDispMode,        &TarvoTechnique::RemoveDisabledDispMode,
+    &TarvoTechnique::DefaultAcqDisplayMode,      &TarvoTechnique::setDefaultAcqDisplayMode};
+constexpr ModeRules<ReviewDisplayMode> reviewing{
+    &DisplayModes::IsRequiredReviewDisplayMode, &TarvoTechnique::DisabledReviewDispModes,
+    &TarvoTechnique::AddDisabledReviewDispMode, &TarvoTechnique::RemoveDisabledReviewDispMode,
+    &TarvoTechnique::DefaultReviewDisplayMode,  &TarvoTechnique::setDefaultReviewDisplayMode};
 
 } // namespace
 
@@ -60,9 +62,11 @@ private:
         if (viewer.current > 0)
             Paint::icon(painter, QRect(0, 0, arrowWidth, room.height()), "chevron_left", colors.SettingsFontColor, 40);
         if (viewer.current < count - 1)
-            Paint::icon(painter, QRect(room.right(), 0, arrowWidth, room.height()), "chevron_right", colors.SettingsFontColor, 40);
-        Paint::readout(painter, QRect(0, room.bottom(), width(), captionHeight), Utilities::format("{0} / {1}", viewer.current + 1, count),
-                       Theme::noteType, colors.SecondaryFontColor, Paint::centre);
+            Paint::icon(painter, QRect(room.right(), 0, arrowWidth, room.height()), "chevron_right",
+                        colors.SettingsFontColor, 40);
+        Paint::readout(painter, QRect(0, room.bottom(), width(), captionHeight),
+                       Utilities::format("{0} / {1}", viewer.current + 1, count), Theme::noteType,
+                       colors.SecondaryFontColor, Paint::centre);
     }
 
     void mousePressEvent(QMouseEvent* event) override
@@ -76,7 +80,8 @@ private:
     DispModeViewer& viewer;
 };
 
-DispModeViewer::DispModeViewer(bool forReview) : ForReview(forReview), prior_help_text(ECController::me().State().HelpText())
+DispModeViewer::DispModeViewer(bool forReview)
+    : ForReview(forReview), prior_help_text(ECController::me().State().HelpText())
 {
     const TarvoTechnique& technique = ECController::me().Technique();
     if (ForReview)
@@ -91,33 +96,37 @@ template <class Kind>
 void DispModeViewer::listModes(const std::vector<Kind>& valid, const auto& rules)
 {
     TarvoTechnique& technique = ECController::me().Technique();
-    const Utilities::OptionalPath folder =
-        Utilities::findFolder(ECController::me().Files().DispModeExamplesFolder(ForReview), CoreStringers::DispModeDirString(technique));
+    const Utilities::OptionalPath folder = Utilities::findFolder(
+        ECController::me().Files().DispModeExamplesFolder(ForReview), CoreStringers::DispModeDirString(technique));
     for (const Kind mode : valid) {
         const Utilities::OptionalPath picture = FileHandler::GetFile(folder, Utilities::enumName(mode) + ".jpg");
         if (!picture)
             continue;
-        ordered_modes.push_back({*picture, rules.isRequired(mode, DisplayModes::DetermineAppMode(technique)),
-                                 [&, mode] { return std::ranges::count((technique.*rules.disabled)(), mode) > 0; },
-                                 [&, mode](bool off) { (technique.*(off ? rules.disable : rules.enable))(mode); },
-                                 [&, mode] { return (technique.*rules.initial)() == mode; },
-                                 [&, mode](bool on) { (technique.*rules.setInitial)(on ? std::optional(mode) : std::nullopt); }});
+        ordered_modes.push_back(
+            {*picture, rules.isRequired(mode, DisplayModes::DetermineAppMode(technique)),
+             [&, mode] { return std::ranges::count((technique.*rules.disabled)(), mode) > 0; },
+             [&, mode](bool off) { (technique.*(off ? rules.disable : rules.enable))(mode); },
+             [&, mode] { return (technique.*rules.initial)() == mode; },
+             [&, mode](bool on) { (technique.*rules.setInitial)(on ? std::optional(mode) : std::nullopt); }});
     }
 }
 
 void DispModeViewer::refresh()
 {
     setTitle(ForReview ? Aapp::Translate("Review Displays") : Aapp::Translate("Acquisition Displays"));
-    ECController::me().State().setHelpText(Aapp::Translate("Touch screen or press {0} to navigate display modes.\nTouch screen or press {1} to enable/disable.",
-                                                           KeyGlyphs::leftRight, KeyGlyphs::selectKey));
+    ECController::me().State().setHelpText(Aapp::Translate(
+        "Touch screen or press {0} to navigate display modes.\nTouch screen or press {1} to enable/disable.",
+        KeyGlyphs::leftRight, KeyGlyphs::selectKey));
     SoftKey activation;
     SoftKey asDefault;
     if (!ordered_modes.empty()) {
         const Mode& mode = ordered_modes[current];
         activation = mode.required ? SoftKey{Aapp::Translate("Required")}
-                                   : SoftKey{mode.isOff() ? Aapp::Translate("Enable") : Aapp::Translate("Disable"), [this] { toggleActivation(); }};
+                                   : SoftKey{mode.isOff() ? Aapp::Translate("Enable") : Aapp::Translate("Disable"),
+                                             [this] { toggleActivation(); }};
         if (!mode.isOff() && ordered_modes.size() > 1)
-            asDefault = {mode.isDefault() ? Aapp::Translate("Default") + " ✔" : Aapp::Translate("Set as Default"), [this] { toggleDefault(); }};
+            asDefault = {mode.isDefault() ? Aapp::Translate("Default") + " ✔" : Aapp::Translate("Set as Default"),
+                         [this] { toggleDefault(); }};
     }
     setSoftKeys(activation, asDefault, {Aapp::Translate("Done"), [this] { Cleanup(); }});
     update();

@@ -4,7 +4,8 @@
 
 #include <filesystem>
 
-/// Pages through pictures of the display modes that suit the technique, to switch them on and off and to pick the default.
+/// Pages through pictures of the display modes that suit the technique, to switch them on and off and to pick the
+/// default.
 class DispModeViewer : public Screen {
     Q_OBJECT
 

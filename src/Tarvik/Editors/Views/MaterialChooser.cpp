@@ -63,7 +63,9 @@ void MaterialChooser::refresh()
     setTitle(Aapp::Translate("Materials List"));
     std::vector<Row> rows;
     for (const Material& material : materials())
-        rows.push_back({.label = material.name, .value = Utilities::formatValue(material.display_val(unit()), "0.00", Aapp::Culture()), .height = 48});
+        rows.push_back({.label = material.name,
+                        .value = Utilities::formatValue(material.display_val(unit()), "0.00", Aapp::Culture()),
+                        .height = 48});
     showRows(std::move(rows));
     update();
 }

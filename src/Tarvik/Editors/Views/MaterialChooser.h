@@ -3,7 +3,8 @@
 #include "CoreTarvik/Model/Materials/Material.h"
 #include "Tarvik/Widgets/Screen/ListScreen.h"
 
-/// The built-in materials with their conductivities. A tap on a column's heading sorts by it; Left and Right go ten rows.
+/// The built-in materials with their conductivities. A tap on a column's heading sorts by it; Left and Right go ten
+/// rows.
 class MaterialChooser : public ListScreen {
     Q_OBJECT
 

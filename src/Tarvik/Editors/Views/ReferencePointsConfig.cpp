@@ -21,7 +21,8 @@ std::vector<T> withOneMore(std::vector<T> points)
     return points;
 }
 
-/// Gives the data set other depths. What each channel measured on a depth goes with that depth to its new place, or away.
+/// Gives the data set other depths. What each channel measured on a depth goes with that depth to its new place, or
+/// away.
 void replaceDepths(ECController& controller, std::vector<double> depths)
 {
     ECData& data = controller.Data();
@@ -42,7 +43,8 @@ void replaceDepths(ECController& controller, std::vector<double> depths)
 
 } // namespace
 
-ReferencePointsConfig::ReferencePointsConfig(RefType kind, bool withBackArrow) : reftype(kind), controller(ECController::me())
+ReferencePointsConfig::ReferencePointsConfig(RefType kind, bool withBackArrow)
+    : reftype(kind), controller(ECController::me())
 {
     if (!withBackArrow)
         HideBackButton();
@@ -56,7 +58,7 @@ void ReferencePointsConfig::refresh()
                              : reftype == RefType::FlawDepth  ? TR_KEY("Defect Depth Reference Points")
                                                               : TR_KEY("Coating Thickness Reference Points")));
     std::vector<Row> rows = rowsOfPoints();
-    for (int index = 0; Row& row : rows) {
+    for (int index = 0; Row & row : rows) {
         row.opens = true;
         row.action = [this, index = index++] { edit(index, false); };
     }
@@ -129,7 +131,9 @@ void ReferencePointsConfig::deleteCalPoint()
 void ReferencePointsConfig::edit(int index, bool adding)
 {
     using enum TechSettingsControlType;
-    auto* const editor = new TechSettingsControl(reftype == RefType::Conductivity ? ConductivityRef : reftype == RefType::FlawDepth ? DefectRef : LiftoffRef,
+    auto* const editor = new TechSettingsControl(reftype == RefType::Conductivity ? ConductivityRef
+                                                 : reftype == RefType::FlawDepth  ? DefectRef
+                                                                                  : LiftoffRef,
                                                  &controller.Technique(), {.target = index});
     setSoftKeys({Aapp::Translate("Cancel"), [editor] { editor->CancelKeypad(); }});
     if (reftype == RefType::Conductivity)

@@ -44,8 +44,12 @@ void SoftKeyBar::paintKey(QPainter& painter, ButtonType key) const
     const QColor ink = down ? colors.ButtonDownTextColor : colors.ButtonTextColor;
 
     const QRect area = areaOf(key);
-    Paint::plate(painter, area, down ? colors.ButtonDownColor : text.isEmpty() ? Qt::transparent : colors.ButtonUpColor,
-                 highlighted ? colors.SelectedSettingFrameColor : colors.EditSettingsItemFrameColor, highlighted ? highlightWidth : 1);
+    Paint::plate(painter, area,
+                 down             ? colors.ButtonDownColor
+                 : text.isEmpty() ? Qt::transparent
+                                  : colors.ButtonUpColor,
+                 highlighted ? colors.SelectedSettingFrameColor : colors.EditSettingsItemFrameColor,
+                 highlighted ? highlightWidth : 1);
     Paint::text(painter, area.adjusted(6, 2, -6, -2), text, Theme::softKeyType, ink, Paint::centre);
 }
 

@@ -89,8 +89,10 @@ void StatusBar::paintClock(QPainter& painter, QRectF& room) const
     const int margin = isSlim() ? 0 : 5;
     const QRectF area = takeRight(room, clockWidth).adjusted(0, margin, 0, -margin);
     const Theme::Type type{isSlim() ? 10 : 12};
-    Paint::readout(painter, upperHalf(area), datetime.section(u'\n', 0, 0), type, Theme::colors().SecondaryFontColor, Paint::right);
-    Paint::readout(painter, lowerHalf(area), datetime.section(u'\n', 1), type.bold(), Theme::colors().SettingsFontColor, Paint::right);
+    Paint::readout(painter, upperHalf(area), datetime.section(u'\n', 0, 0), type, Theme::colors().SecondaryFontColor,
+                   Paint::right);
+    Paint::readout(painter, lowerHalf(area), datetime.section(u'\n', 1), type.bold(), Theme::colors().SettingsFontColor,
+                   Paint::right);
 }
 
 void StatusBar::paintBattery(QPainter& painter, QRectF& room) const
@@ -98,7 +100,8 @@ void StatusBar::paintBattery(QPainter& painter, QRectF& room) const
     const Theme::Colors& colors = Theme::colors();
     const int percent = std::max(power.battery(), 0);
     if (!power.pluggedIn())
-        Paint::readout(painter, takeRight(room, 38), PercentString(percent), Theme::helpType, colors.SecondaryFontColor, Paint::centre);
+        Paint::readout(painter, takeRight(room, 38), PercentString(percent), Theme::helpType, colors.SecondaryFontColor,
+                       Paint::centre);
 
     QRectF outline(0, 0, gaugeWidth + 6, 16);
     outline.moveCenter(takeRight(room, outline.width() + Theme::gap).center().toPoint());
@@ -113,14 +116,16 @@ void StatusBar::paintBattery(QPainter& painter, QRectF& room) const
     else if (power.pluggedIn())
         Paint::icon(painter, outline, "power", colors.FaultBorderColor, 15);
     else
-        painter.fillRect(QRectF(outline.left() + 3, outline.top() + 3, gaugeWidth * std::min(percent, 100) / 100.0, 10), gaugeColor(percent));
+        painter.fillRect(QRectF(outline.left() + 3, outline.top() + 3, gaugeWidth * std::min(percent, 100) / 100.0, 10),
+                         gaugeColor(percent));
 }
 
 void StatusBar::paintConnections(QPainter& painter, QRectF& room) const
 {
     const SystemOptions& system = controller.System();
     const auto paint = [&](const char* icon, bool connected) {
-        Paint::icon(painter, takeRight(room, iconWidth), icon, connected ? Theme::colors().GoodColor : Theme::colors().SecondaryFontColor, 20);
+        Paint::icon(painter, takeRight(room, iconWidth), icon,
+                    connected ? Theme::colors().GoodColor : Theme::colors().SecondaryFontColor, 20);
     };
     if (system.BluetoothEnabled())
         paint("bluetooth", system.NumPaired() > 0);
@@ -149,5 +154,6 @@ void StatusBar::paintTechnique(QPainter& painter, const QRectF& room) const
     if (isSlim())
         return Paint::text(painter, room, technique.Name(), Theme::helpType.bold(), colors.SettingsFontColor);
     Paint::text(painter, room.adjusted(0, 2, 0, -19), technique.Name(), Theme::softKeyType, colors.SettingsFontColor);
-    Paint::text(painter, room.adjusted(0, 24, 0, -3), Aapp::Translate(technique.Application()), Theme::plotType, colors.SecondaryFontColor);
+    Paint::text(painter, room.adjusted(0, 24, 0, -3), Aapp::Translate(technique.Application()), Theme::plotType,
+                colors.SecondaryFontColor);
 }

@@ -41,8 +41,8 @@ void TouchLock::paintEvent(QPaintEvent*)
     const QColor& ink = Theme::colors().SettingsFontColor;
     Paint::rowPlate(painter, bar, true);
     Paint::icon(painter, QRect(bar.topLeft(), QSize(barHeight, barHeight)), "do_not_touch", ink, 32);
-    Paint::text(painter, bar.adjusted(barHeight, 0, -Theme::gap, 0), Aapp::Translate("Touch is disabled.\nDouble tap to enable it."),
-                Theme::rowType, ink);
+    Paint::text(painter, bar.adjusted(barHeight, 0, -Theme::gap, 0),
+                Aapp::Translate("Touch is disabled.\nDouble tap to enable it."), Theme::rowType, ink);
 }
 
 void TouchLock::mousePressEvent(QMouseEvent* event)

@@ -20,7 +20,8 @@ FaultBanner::FaultBanner(ECController& controller, QWidget* parent) : QWidget(pa
 {
     hide();
     connect(&controller.State(), &AppState::mainPageShowFault, this, &FaultBanner::addFaultDisplay);
-    connect(&controller.State(), &AppState::mainPageDismissProbeMismatchFault, this, &FaultBanner::dismissProbeMismatchFault);
+    connect(&controller.State(), &AppState::mainPageDismissProbeMismatchFault, this,
+            &FaultBanner::dismissProbeMismatchFault);
 }
 
 void FaultBanner::addFaultDisplay(const QString& message, const QString& tag)
@@ -97,7 +98,8 @@ void FaultBanner::paintEvent(QPaintEvent*)
     QPainter painter(this);
     for (int depth = std::min(int(faults.size()) - 1, edgesShown); depth >= 0; --depth) {
         const int step = depth * edgeStep;
-        Paint::plate(painter, card.adjusted(step, step, -step, step), colors.FaultBackgroundColor, colors.FaultBorderColor, 2);
+        Paint::plate(painter, card.adjusted(step, step, -step, step), colors.FaultBackgroundColor,
+                     colors.FaultBorderColor, 2);
     }
     Paint::text(painter, card.adjusted(12, Theme::gap, -12, -Theme::gap), faults.back().message, {mismatch ? 18 : 20},
                 colors.FaultTextColor, Paint::centre);

@@ -43,6 +43,6 @@ void WaitFrame::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), shade);
     Paint::rowPlate(painter, card, false);
     Paint::icon(painter, card.adjusted(0, 12, 0, -48), "hourglass_top", colors.SelectedSettingFrameColor, 36);
-    Paint::text(painter, card.adjusted(Theme::gap, 64, -Theme::gap, -12), Aapp::Translate("Please wait..."), Theme::rowType,
-                colors.SettingsFontColor, Paint::centre);
+    Paint::text(painter, card.adjusted(Theme::gap, 64, -Theme::gap, -12), Aapp::Translate("Please wait..."),
+                Theme::rowType, colors.SettingsFontColor, Paint::centre);
 }

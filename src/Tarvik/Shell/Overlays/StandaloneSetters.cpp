@@ -77,10 +77,11 @@ void StandaloneSetters::showStandaloneSetter(Type type)
         state.setFilterState(FilterFunction::ConfiguringFilters);
 
     const int shown = state.HeadChan();
-    auto* const editor = new TechSettingsControl(type, *subject,
-                                                 {.noSoftKeys = isOneOf(type, Type::ConductivityRefs, Type::LiftoffRefs),
-                                                  .ForceSister = controller.Data().basechan(shown) != shown,
-                                                  .standalone = true});
+    auto* const editor =
+        new TechSettingsControl(type, *subject,
+                                {.noSoftKeys = isOneOf(type, Type::ConductivityRefs, Type::LiftoffRefs),
+                                 .ForceSister = controller.Data().basechan(shown) != shown,
+                                 .standalone = true});
     open(editor, [this, editor] { afterEditing(editor->type(), editor->Cancelled()); });
 }
 

@@ -6,8 +6,8 @@
 class ECController;
 class AppState;
 
-/// The one screen that may be open beside or over the displays: a single setting's editor, a question, or the details of
-/// a channel. It opens at the request of the controller or of a key.
+/// The one screen that may be open beside or over the displays: a single setting's editor, a question, or the details
+/// of a channel. It opens at the request of the controller or of a key.
 class StandaloneSetters : public ScreenFrame {
     Q_OBJECT
 

@@ -22,23 +22,26 @@ void ValueRequests::requestSaveFileName()
 
 void ValueRequests::requestCalibrationInput()
 {
-    const bool byAngle = controller.Data().DepthCurveState(controller.State().HeadChan()) == DepthCurveSettings::CurveState::Angle;
+    const bool byAngle =
+        controller.Data().DepthCurveState(controller.State().HeadChan()) == DepthCurveSettings::CurveState::Angle;
     request(byAngle ? TechSettingsControlType::CalibrationInputAngle : TechSettingsControlType::CalibrationInputVolts,
             byAngle ? controller.lissangle : controller.lissvolts, [this](const TechSettingsControl& editor) {
-                controller.CalibrationEntryDone(editor.Cancelled() ? std::nullopt : std::optional(editor.enteredNumber()));
+                controller.CalibrationEntryDone(editor.Cancelled() ? std::nullopt
+                                                                   : std::optional(editor.enteredNumber()));
             });
 }
 
 void ValueRequests::requestName(TechSettingsControlType type, NameMemory& memory, NameReceiver receiver)
 {
     const QString stamp = Utilities::formatValue(controller.Unit().calendar().localTime(), "yyyy-MM-dd HH_mm_ss");
-    request(type, memory.last_used_timestamp ? stamp : memory.last_name, [&memory, stamp, receiver](const TechSettingsControl& editor) {
-        if (editor.Cancelled())
-            return receiver(std::nullopt);
-        const QString name = editor.enteredText();
-        memory = {name, name.isEmpty() || name.contains(stamp)};
-        receiver(name.isEmpty() ? std::nullopt : std::optional(name));
-    });
+    request(type, memory.last_used_timestamp ? stamp : memory.last_name,
+            [&memory, stamp, receiver](const TechSettingsControl& editor) {
+                if (editor.Cancelled())
+                    return receiver(std::nullopt);
+                const QString name = editor.enteredText();
+                memory = {name, name.isEmpty() || name.contains(stamp)};
+                receiver(name.isEmpty() ? std::nullopt : std::optional(name));
+            });
 }
 
 void ValueRequests::request(TechSettingsControlType type, TechSettingsControl::Subject offered,

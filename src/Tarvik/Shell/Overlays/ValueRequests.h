@@ -5,8 +5,8 @@
 
 class ECController;
 
-/// Asks the operator to type something that the instrument is waiting for: the name of a recording or of a picture, or a
-/// calibration value. The soft keys and the run/stop keys are dead meanwhile.
+/// Asks the operator to type something that the instrument is waiting for: the name of a recording or of a picture, or
+/// a calibration value. The soft keys and the run/stop keys are dead meanwhile.
 class ValueRequests : public ScreenFrame {
     Q_OBJECT
 

@@ -5,12 +5,14 @@
 #include "Tarvik/Widgets/Converters/ChoiceTexts.h"
 #include "Tarvik/Widgets/Converters/MeasureTexts.h"
 
-ProbeInfoPage::ProbeInfoPage(QWidget* parent) : SettingsPanel(KeyTable::probeEditing, &AppState::probeInfoSelectAction, parent)
+ProbeInfoPage::ProbeInfoPage(QWidget* parent)
+    : SettingsPanel(KeyTable::probeEditing, &AppState::probeInfoSelectAction, parent)
 {
     connect(&state.ProbeInfo(), &TarvoProbeInfo::changed, this, &ProbeInfoPage::refreshIfShown);
     connect(&state, &AppState::handlePanelChanged, this, &ProbeInfoPage::checkPanelChange);
     connect(&state, &AppState::checkStartAcquire, this, &ProbeInfoPage::disableProbeEdit);
-    connect(&state, &AppState::probeInfoToggleEditAction, this, [this] { isEditing() ? disableProbeEdit() : beginEditing(); });
+    connect(&state, &AppState::probeInfoToggleEditAction, this,
+            [this] { isEditing() ? disableProbeEdit() : beginEditing(); });
 }
 
 QString ProbeInfoPage::heading() const
@@ -24,7 +26,8 @@ std::vector<SettingRow> ProbeInfoPage::settingRows() const
     using enum TechSettingsControlType;
     const TarvoProbeInfo& probe = state.ProbeInfo();
     const TarvoEncoderAssembly& encoders = probe.EncoderAssembly();
-    const QString name = probe.FlexId().isEmpty() ? Aapp::Translate("None") : TarvoProbeInfo::DisplayName(probe.FlexId());
+    const QString name =
+        probe.FlexId().isEmpty() ? Aapp::Translate("None") : TarvoProbeInfo::DisplayName(probe.FlexId());
 
     std::vector<SettingRow> rows{
         {{.label = Aapp::Translate("Probe"), .value = name}, GenericFlexId},
@@ -34,7 +37,8 @@ std::vector<SettingRow> ProbeInfoPage::settingRows() const
         const QString resolution = Enc1CountsPerUnitString(*encoders.Encoder1(), state.Options().LengthUnit());
         rows.push_back({{.label = Aapp::Translate("Encoder Resolution"), .value = resolution}, EncoderResolution});
     }
-    rows.push_back({{.label = Aapp::Translate("Encoder Polarity"), .value = EncoderPolarityString(encoders)}, EncoderPolarity});
+    rows.push_back(
+        {{.label = Aapp::Translate("Encoder Polarity"), .value = EncoderPolarityString(encoders)}, EncoderPolarity});
 
     const Row::Fact identity[] = {
         {Aapp::Translate("Description"), probe.FlexName()},

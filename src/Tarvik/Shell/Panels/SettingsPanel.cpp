@@ -6,7 +6,8 @@ constexpr int browsingStep = 20;
 
 } // namespace
 
-SettingsPanel::SettingsPanel(const Arrows& arrows, KeyAction select, QWidget* parent) : SidePanel(arrows, select, parent)
+SettingsPanel::SettingsPanel(const Arrows& arrows, KeyAction select, QWidget* parent)
+    : SidePanel(arrows, select, parent)
 {
     list().setTapHandler([this](int index, bool) {
         if (!isEditing())

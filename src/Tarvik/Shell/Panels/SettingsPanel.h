@@ -10,8 +10,8 @@ struct SettingRow {
     std::optional<int> channel; ///< The technique's channel whose setting it is.
 };
 
-/// A panel of settings that is either browsed, when the arrows scroll it, or edited, when they move a highlight and Select
-/// opens the row's editor. Touching a row begins the editing.
+/// A panel of settings that is either browsed, when the arrows scroll it, or edited, when they move a highlight and
+/// Select opens the row's editor. Touching a row begins the editing.
 class SettingsPanel : public SidePanel {
     Q_OBJECT
 

@@ -4,8 +4,8 @@
 
 class TarvoTechnique;
 
-/// The techniques of the current application, to choose, copy or delete. The live technique has a row of its own while it
-/// differs from its file.
+/// The techniques of the current application, to choose, copy or delete. The live technique has a row of its own while
+/// it differs from its file.
 class TechniqueList : public SidePanel {
     Q_OBJECT
 

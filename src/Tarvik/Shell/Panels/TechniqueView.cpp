@@ -12,7 +12,8 @@ TechniqueView::TechniqueView(QWidget* parent)
     connect(&state, &AppState::techFunctionChangedPrimary, this, &TechniqueView::checkPanelChange);
     connect(&state, &AppState::checkStartAcquire, this, &TechniqueView::disableTechEdit);
     connect(&state, &AppState::techViewSaveAction, this, &TechniqueView::saveTechnique);
-    connect(&state, &AppState::techViewToggleEditAction, this, [this] { isEditing() ? disableTechEdit() : beginEditing(); });
+    connect(&state, &AppState::techViewToggleEditAction, this,
+            [this] { isEditing() ? disableTechEdit() : beginEditing(); });
 }
 
 QString TechniqueView::heading() const
@@ -55,7 +56,8 @@ void TechniqueView::afterEditing(TechSettingsControlType type)
         technique.setLockAspectRatio(true);
         technique.setBufferSeconds(10);
     }
-    if (isOneOf(type, Probe, ArrayAssembly, Mode, NumFreqs, EncoderSampling, SampleRateSeconds, SampleRateCm, Frequency))
+    if (isOneOf(type, Probe, ArrayAssembly, Mode, NumFreqs, EncoderSampling, SampleRateSeconds, SampleRateCm,
+                Frequency))
         controller.TestTechnique(false);
 }
 
@@ -97,8 +99,8 @@ void TechniqueView::saveTechnique()
 void TechniqueView::offerCopyOfLocked()
 {
     enum Answer { SaveCopy, Cancel, ForceSave };
-    auto* const question = new Chooser(Aapp::Translate("Unable to save locked technique:") + '\n' + technique.Name() + "\n\n" +
-                                           Aapp::Translate("Would you like to save a copy instead?"),
+    auto* const question = new Chooser(Aapp::Translate("Unable to save locked technique:") + '\n' + technique.Name() +
+                                           "\n\n" + Aapp::Translate("Would you like to save a copy instead?"),
                                        {Aapp::Translate("Save Copy"), Aapp::Translate("Cancel"), "DEV Force Save"});
     openChild(question, Cover::Sheet, [this, question] {
         if (question->chosen() == SaveCopy) {
@@ -115,8 +117,8 @@ void TechniqueView::askAboutOriginal()
     enum Answer { Keep, Delete };
     const QString application = technique.CachedApplication();
     const QString name = technique.CachedName();
-    auto* const question = new Chooser(Aapp::Translate("Remove original Technique:") + '\n' + name + '\n' + Aapp::Translate("from") +
-                                           ' ' + Aapp::Translate(application) + '?',
+    auto* const question = new Chooser(Aapp::Translate("Remove original Technique:") + '\n' + name + '\n' +
+                                           Aapp::Translate("from") + ' ' + Aapp::Translate(application) + '?',
                                        {Aapp::Translate("Keep Original"), Aapp::Translate("Delete Original")});
     openChild(question, Cover::Sheet, [=, this] {
         if (!question->chosen() || !controller.SaveTechnique())
@@ -124,7 +126,8 @@ void TechniqueView::askAboutOriginal()
         FileHandler& files = controller.Files();
         const bool keep = question->chosen() == Keep;
         if (technique.Application() == application)
-            keep ? files.CopySetupDir(application, name, technique.Name()) : files.RenameSetupDir(application, name, technique.Name());
+            keep ? files.CopySetupDir(application, name, technique.Name())
+                 : files.RenameSetupDir(application, name, technique.Name());
         if (!keep)
             files.DeleteTechnique(application, name);
     });

@@ -25,7 +25,8 @@ Entry heading(const char* label, bool applies = true)
 
 QString trailOf(const DisplayOptions& options, bool rotating)
 {
-    return rotating && options.AcqLissPersistence() ? Aapp::Translate("Sweep") : BufferSecondsString(options.AcqLissActiveSec());
+    return rotating && options.AcqLissPersistence() ? Aapp::Translate("Sweep")
+                                                    : BufferSecondsString(options.AcqLissActiveSec());
 }
 
 } // namespace
@@ -95,7 +96,8 @@ std::vector<ToolsRow> toolsRowsFor(const AppState& state)
         if (!entry.applies)
             continue;
         const Row::Kind form = entry.kind ? Row::Kind::Menu : Row::Kind::Heading;
-        rows.push_back({{.kind = form, .label = Aapp::Translate(entry.label), .value = entry.value, .icon = entry.icon}, entry.kind});
+        rows.push_back({{.kind = form, .label = Aapp::Translate(entry.label), .value = entry.value, .icon = entry.icon},
+                        entry.kind});
     }
     return rows;
 }

@@ -35,7 +35,8 @@ void AlarmTone::play(std::chrono::milliseconds duration)
 {
     const bool secondGeneration = ScreenContext::current().IsV1Hardware == false;
     const double volume = std::clamp(controller.System().Volume() / 100.0, 0.0, 1.0);
-    controller.Unit().sound().playTone(controller.Files().Places().package / "Assets" / (secondGeneration ? "2000.wav" : "2730.wav"),
+    controller.Unit().sound().playTone(controller.Files().Places().package / "Assets" /
+                                           (secondGeneration ? "2000.wav" : "2730.wav"),
                                        secondGeneration ? volume : volume * firstGenerationLoudness);
     turnerOfferTimer.start(duration);
 }

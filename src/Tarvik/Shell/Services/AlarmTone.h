@@ -4,7 +4,8 @@
 
 class ECController;
 
-/// The tone of an alarm or a beep. An alarm outlasts its last alarming frame, so that a flaw passed in one frame is heard.
+/// The tone of an alarm or a beep. An alarm outlasts its last alarming frame, so that a flaw passed in one frame is
+/// heard.
 class AlarmTone : public QObject {
     Q_OBJECT
 

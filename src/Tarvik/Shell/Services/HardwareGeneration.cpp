@@ -35,7 +35,8 @@ void HardwareGeneration::updateIsCarrierV1(bool firstGeneration)
     std::optional<bool>& known = ScreenContext::current().IsV1Hardware;
     if (known) {
         if (*known != firstGeneration)
-            Log.info("yikes, hardware type changed from {0} to {1}! Sticking with our first determination", *known, firstGeneration);
+            Log.info("yikes, hardware type changed from {0} to {1}! Sticking with our first determination", *known,
+                     firstGeneration);
         return;
     }
     known = firstGeneration;

@@ -121,13 +121,17 @@ void PowerManager::warnAboutBattery()
     if (percent <= 0) {
         if (!battery_shutdown)
             controller.Unit().clock().after(graceOnFlatBattery, this, [this] { shutDown(); });
-        warnOnce(battery_shutdown, Aapp::Translate("Battery is critically low.\nThe system is shutting down to prevent data loss..."));
+        warnOnce(battery_shutdown,
+                 Aapp::Translate("Battery is critically low.\nThe system is shutting down to prevent data loss..."));
     } else if (percent <= veryLowPercent) {
-        warnOnce(sternly_warned_about_battery,
-                 Aapp::Translate("Battery is running very low.\nThe system will shut down unless it is plugged in to AC power very soon."));
+        warnOnce(
+            sternly_warned_about_battery,
+            Aapp::Translate(
+                "Battery is running very low.\nThe system will shut down unless it is plugged in to AC power very soon."));
     } else if (percent <= lowPercent) {
         warnOnce(warned_about_battery,
-                 Aapp::Translate("Battery is running low.\nYou may continue working but will need to plug in to AC power soon."));
+                 Aapp::Translate(
+                     "Battery is running low.\nYou may continue working but will need to plug in to AC power soon."));
     }
 }
 
@@ -142,7 +146,8 @@ void PowerManager::maybeControlledShutdown(bool pressed)
 
 void PowerManager::controlledShutdown()
 {
-    faults.addFaultDisplay(Aapp::Translate("Shutting down:\nTouch screen or press any button to cancel."), FaultBanner::shutDownTag);
+    faults.addFaultDisplay(Aapp::Translate("Shutting down:\nTouch screen or press any button to cancel."),
+                           FaultBanner::shutDownTag);
     really_shut_down_timer.start();
 }
 

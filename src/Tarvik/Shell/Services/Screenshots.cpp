@@ -89,7 +89,8 @@ QCoro::Task<> Screenshots::save(Shot shot, QString name)
     controller.Unit().clock().after(longestSave, saving, [this] {
         controller.ShowFault(Aapp::Translate("Timed out trying to create screenshot file"));
     });
-    const QString outcome = co_await files.SaveImageToFile(controller.System(), shot.image, shot.folder, shot.subfolder, name);
+    const QString outcome =
+        co_await files.SaveImageToFile(controller.System(), shot.image, shot.folder, shot.subfolder, name);
     if (!saving)
         co_return;
     saving->deleteLater();

@@ -173,7 +173,9 @@ QString SamplesPerCmString(float perCm, LengthUnit unit)
 
 QString countsPerLengthString(LengthUnit unit)
 {
-    return Aapp::Translate(unit == LengthUnit::MM ? TR_KEY("counts/mm") : unit == LengthUnit::CM ? TR_KEY("counts/cm") : TR_KEY("counts/in"));
+    return Aapp::Translate(unit == LengthUnit::MM   ? TR_KEY("counts/mm")
+                           : unit == LengthUnit::CM ? TR_KEY("counts/cm")
+                                                    : TR_KEY("counts/in"));
 }
 
 QString Enc1CountsPerUnitString(const WheelEncoderInfo& encoder, LengthUnit unit)

@@ -1,0 +1,29 @@
+#pragma once
+
+#include "Tarvik/Displays/Curves/CurveChart.h"
+#include "Tarvik/Displays/Views/LiveView.h"
+
+/// In place of a trace: the response of a frequency sweep, a depth curve, or the figures of an ISO test.
+class CurveDisplay : public LiveView {
+public:
+    using LiveView::LiveView;
+
+    [[nodiscard]] const QString& readouts() const { return footer; }
+
+private:
+    void compose() override;
+    void composeSweep();
+    void composeDepthCurve();
+    void iso_draw();
+    void measureIsoTest();
+    [[nodiscard]] QRectF plotArea(double margin) const;
+    /// At most once in `period`.
+    [[nodiscard]] bool readoutsDue(Platform::Uptime period);
+    void paint(QPainter& painter) override;
+    void paintIsoTable(QPainter& painter) const;
+
+    std::optional<CurveChart> chart;
+    QString title, footer;
+    std::optional<std::array<QString, 6>> isoTable;
+    std::optional<Platform::Uptime> last_update;
+};
