@@ -1,0 +1,63 @@
+#pragma once
+
+#include "Tarvik/Widgets/Screen/Screen.h"
+
+/// Everything that the tools panel and its screens can open.
+enum class ToolsSettingsControlType {
+    Custom,
+    LengthUnit,
+    LiftoffUnit,
+    DepthUnit,
+    ConductivityUnit,
+    DisplayScaleUnit,
+    Language,
+    GridType,
+    AcquisitionDirection,
+    CoilOrientation,
+    TouchDisabled,
+    FactoryReset,
+    SdWipe,
+    MeasurementType,
+    MeasurementMode,
+    AcqLissClearing,
+    AcqLissSec2d,
+    AcqLissCm2d,
+    Brightness,
+    ColorPalette,
+    Audio,
+    Volume,
+    BuzzerEnabled,
+    BluetoothMenu,
+    Bluetooth,
+    Network,
+    Wifi,
+    UsePassword,
+    AutoConnect,
+    HardwareDiag,
+    FileManagement,
+    DiagnosticsGroup,
+    Updates,
+    FileStorage,
+    AboutDevice,
+    Time,
+    OSUpdates,
+    SoftwareUpdates,
+    MaterialList,
+    AcquisitionMode,
+    CalMeasDisplay,
+    DynamicSampling,
+    ContinuousMode,
+    DisplayDimTimeout,
+    CscanTickType,
+    RemoteDisplay,
+    FileShare,
+    Connectivity,
+    AngleMode,
+    NapiActive,
+    RemoteIP,
+    IPV4,
+};
+
+/// The screen of a kind, for its opener to take over. With `navigateToFile`, file management goes straight to the data
+/// file that was last opened.
+[[nodiscard]] Screen* openToolsScreen(ToolsSettingsControlType kind, bool navigateToFile = false);
