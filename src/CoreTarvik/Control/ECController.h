@@ -118,7 +118,7 @@ public:
     void SelectTechnique(const TarvoTechnique& chosen) { library.select(chosen); }
     void SelectApplication(const QString& application) { library.select(*library.lastUsed(application)); }
     /// A technique that has been renamed, or comes from a reviewed file, never replaces another: it takes a number.
-    [[nodiscard]] bool SaveTechnique() { return library.save(); }
+    bool SaveTechnique() { return library.save(); }
     void ClearOutAndInstallDefaultTechniques() override;
     void LoadSetupFromTechnique() override;
     void ResetChannelToDefaults(int chan) override;

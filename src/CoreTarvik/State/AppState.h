@@ -117,6 +117,7 @@ public:
     /// Returns every panel to its first function. Unless `from_acq`, that ends the test modes too.
     void resetFunctions(bool from_acq);
     [[nodiscard]] bool probeInfoAllowed() const;
+    [[nodiscard]] bool offersPanel(PanelFunction candidate) const;
 
     // What the shell has open
 
@@ -353,7 +354,6 @@ private:
             emit changed();
     }
     [[nodiscard]] bool adjusting(CalibrationFunction function) const;
-    [[nodiscard]] bool offersPanel(PanelFunction candidate) const;
     void stepPanel(int direction);
     void openPanel(PanelFunction value);
     void testWizardInterrupt(PanelFunction wanted);

@@ -57,6 +57,11 @@ void App::Boom(const QString& arguments)
     unitCase->activateWindow();
 }
 
+MainPage* App::page() const
+{
+    return mainPage;
+}
+
 void App::quit()
 {
     OnSuspending();

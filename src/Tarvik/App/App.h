@@ -33,7 +33,7 @@ public:
 
     [[nodiscard]] UnitCase& window() const { return *unitCase; }
     /// Null while the splash is showing.
-    [[nodiscard]] MainPage* page() const { return mainPage; }
+    [[nodiscard]] MainPage* page() const;
 
 signals:
     void finished();

@@ -18,6 +18,8 @@
 #include "Tarvik/Shell/Services/PowerManager.h"
 #include "Tarvik/Shell/Services/Screenshots.h"
 
+struct AlarmStatus;
+
 /// The one page of the running instrument. It lays out the bars, the displays and whatever is open over them, and runs
 /// the controller's tick once a frame. Each part looks after its own duty and subscribes to what it needs.
 class MainPage : public QWidget {
@@ -41,7 +43,7 @@ private:
     void updateDisplayMode();
     void placeSetter(const QRect& inDisplayArea);
     void showSidePanels();
-    void updateAlarms(const std::optional<ECData::AlarmStatus>& status);
+    void updateAlarms(const std::optional<AlarmStatus>& status);
     void channelBarTapped(ChannelBar::Item item);
     void adjustBySoftKey(ButtonType key);
 

@@ -22,8 +22,8 @@ void ValueRequests::requestSaveFileName()
 
 void ValueRequests::requestCalibrationInput()
 {
-    const bool byAngle =
-        controller.Data().DepthCurveState(controller.State().HeadChan()) == DepthCurveSettings::CurveState::Angle;
+    const bool byAngle = controller.Data().depthCurves().DepthCurveState(controller.State().HeadChan()) ==
+                         DepthCurveSettings::CurveState::Angle;
     request(byAngle ? TechSettingsControlType::CalibrationInputAngle : TechSettingsControlType::CalibrationInputVolts,
             byAngle ? controller.lissangle : controller.lissvolts, [this](const TechSettingsControl& editor) {
                 controller.CalibrationEntryDone(editor.Cancelled() ? std::nullopt
