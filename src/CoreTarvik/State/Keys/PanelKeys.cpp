@@ -18,8 +18,9 @@ public:
 
     Row technique() const
     {
-        const Navigation inTechnique =
-            locked3 ? Navigation{techEditing, &S::techViewSelectAction, listHelpText(true)} : Navigation{techReading};
+        // While the settings are only read, Select serves the questions that saving asks.
+        const Navigation inTechnique = locked3 ? Navigation{techEditing, &S::techViewSelectAction, listHelpText(true)}
+                                               : Navigation{techReading, &S::techViewSelectAction};
         switch (state.TechniqueState()) {
         case TechFunction::Idle: return {{blank(), blank(), blank(plain), {panelsOnly}}};
         case TechFunction::AppList:
