@@ -46,9 +46,9 @@ struct CarelessOperator : AppTest, testing::WithParamInterface<int> {
     /// What someone would try who only wants the signal back.
     void pressOnUntilAcquiring()
     {
-        for (int attempt = 0; attempt < 300 && !state().IsAcquiring() && !hasEnded; ++attempt) {
+        for (int attempt = 0; attempt < 5000 && !state().IsAcquiring() && !hasEnded; ++attempt) {
             press(attempt % 3 == 0 ? ButtonType::LeftHold : anyKey());
-            wait(300ms);
+            wait(50ms);
         }
     }
 
