@@ -45,9 +45,9 @@ void KeyInput::assign(ButtonType key, const SoftKeyEntry& entry)
     SoftKeys::Binding binding{.text = entry.text, .actsOnRelease = entry.action == &AppState::clearAction};
     if (entry.action) {
         binding.handler = [this, action = entry.action, then = entry.then] {
-            (state.*action)();
+            std::invoke(action, state);
             if (then)
-                (state.*then)();
+                std::invoke(then, state);
         };
     }
     softKeys.assign(key, std::move(binding));
@@ -115,7 +115,7 @@ void KeyInput::navigate(ButtonType key)
 {
     const bool rerouted = state.ShowingFilenameSetter() || softKeys.inPopupMode();
     if (const KeyAction action = (rerouted ? standaloneNavigation() : navigation).actionOf(key))
-        (state.*action)();
+        std::invoke(action, state);
 }
 
 void KeyInput::beginRepeating()
