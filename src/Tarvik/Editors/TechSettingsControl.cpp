@@ -8,6 +8,7 @@ TechSettingsControl::TechSettingsControl(TechSettingsControlType type, Subject s
     begin([editing = Editing(type, std::move(subject), options, this)] {
         return editing.options.noSoftKeys ? editing.form().leavingSoftKeys() : editing.form();
     });
+    connect(this, &SettingScreen::changed, this, [] { ECController::me().Refresh(); });
 }
 
 std::optional<CustomPalette::Zone> TechSettingsControl::ActivePaletteZone() const

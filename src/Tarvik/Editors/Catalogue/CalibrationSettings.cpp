@@ -330,18 +330,24 @@ Form describe<Type::DefectRef>(const Editing& e)
 template <>
 Form describe<Type::ConductivityAlarms>(const Editing& e)
 {
+    const MinMax band = e.technique.CondAlarmMinMax();
+    const auto text = [unit = e.display.ConductivityUnit()](float iacs) {
+        return withUnit(iacs * conductivityFactor(unit), ConductivityUnitString(unit), "0.00");
+    };
     return titled(TR_KEY("Conductivity Alarm"),
                   Menu{{e.item(TR_KEY("Alarm:"), Type::CondAlarmOn),
-                        e.item(TR_KEY("Min Allowable Conductivity:"), Type::CondAlarmMin),
-                        e.item(TR_KEY("Max Allowable Conductivity:"), Type::CondAlarmMax)}});
+                        e.item(TR_KEY("Min Allowable Conductivity:"), Type::CondAlarmMin, text(band.min)),
+                        e.item(TR_KEY("Max Allowable Conductivity:"), Type::CondAlarmMax, text(band.max))}});
 }
 
 template <>
 Form describe<Type::LiftoffAlarms>(const Editing& e)
 {
+    const MinMax band = e.technique.LiftoffAlarmMinMax();
+    const ThicknessUnit unit = e.display.LiftoffUnit();
     return titled(TR_KEY("Liftoff Alarm"), Menu{{e.item(TR_KEY("Alarm:"), Type::LiftoffAlarmOn),
-                                                 e.item(TR_KEY("Min Allowable Liftoff:"), Type::LiftoffAlarmMin),
-                                                 e.item(TR_KEY("Max Allowable Liftoff:"), Type::LiftoffAlarmMax)}});
+                                                 e.item(TR_KEY("Min Allowable Liftoff:"), Type::LiftoffAlarmMin, unit.SystemValToDisplayString(band.min)),
+                                                 e.item(TR_KEY("Max Allowable Liftoff:"), Type::LiftoffAlarmMax, unit.SystemValToDisplayString(band.max))}});
 }
 
 template <>

@@ -83,10 +83,8 @@ Form describe<Type::CscanGrayScale>(const Editing& e)
     Choices choices =
         oneOf(e.technique.CscanGrayScale(), e.setter(&TarvoTechnique::setCscanGrayScale),
               {GrayMode::Color, GrayMode::GrayScale, GrayMode::GrayInverse, GrayMode::Custom}, GrayScaleString);
-    if (!e.options.standalone)
-        choices.rows.back().opens = [e] {
-            return e.editor->width() > narrowEditor ? e.open(Type::PaletteBuilder) : nullptr;
-        };
+    if (e.editor && e.editor->width() > narrowEditor)
+        choices.rows.back().opens = [e] { return e.open(Type::PaletteBuilder); };
     return shading(TR_KEY("Palette"), std::move(choices)).withRows(50);
 }
 
@@ -160,7 +158,7 @@ Form describe<Type::ColorPicker>(const Editing& e)
                                 QColor(color.Color().argb())});
     }
     return Form{current.ZoneName(true, e.technique), std::move(choices)}
-        .withRows(34)
+        .withRows(26)
         .withSoftKey(ButtonType::Btn1, lightnessKey(e, TR_KEY("Darken"), -1))
         .withSoftKey(ButtonType::Btn2, lightnessKey(e, TR_KEY("Lighten"), 1));
 }

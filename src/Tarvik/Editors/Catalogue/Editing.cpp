@@ -86,6 +86,7 @@ Editing Editing::as(Type other) const
 {
     Editing copy = *this;
     copy.type = other;
+    copy.editor = nullptr;
     return copy;
 }
 

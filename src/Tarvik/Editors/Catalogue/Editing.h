@@ -36,7 +36,7 @@ struct Editing {
     /// "Ch. 2 & 3 " and the translation of `key`.
     [[nodiscard]] QString channelTitle(const char* key, bool alwaysSister = false) const;
 
-    /// The same subject under another type.
+    /// The same subject under another type, for its summary.
     [[nodiscard]] Editing as(Type other) const;
     [[nodiscard]] Screen* open(Type other) const;
     /// A menu row that opens another type's editor, and shows that type's summary unless given a value.

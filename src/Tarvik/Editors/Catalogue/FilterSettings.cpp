@@ -9,18 +9,29 @@ namespace {
 constexpr int Auto = FilterParams::Auto;
 constexpr int compactRows = 45;
 
-void assign(const Editing& e, const FilterSettings& filters)
+void change(const Editing& e, const std::function<void(FilterParams&)>& edit)
 {
+    FilterSettings filters = e.channel().Filters();
+    edit(filters);
     for (const TarvoTechChannel* channel : e.channels())
         e.controller.AssignFilterParams(channel->Chan(), filters);
     e.controller.Refresh();
 }
 
-void change(const Editing& e, const std::function<void(FilterParams&)>& edit)
+/// Typing may switch a filter on and reach the sister, so a Cancel puts back all filters of both.
+Choices withCustom(const Editing& e, const Presets& presets)
 {
-    FilterSettings filters = e.channel().Filters();
-    edit(filters);
-    assign(e, filters);
+    Choices choices = e.withCustom(presets);
+    choices.snapshot = [e] {
+        std::map<int, FilterSettings> before;
+        for (const TarvoTechChannel* channel : e.channels())
+            before.emplace(channel->Chan(), channel->Filters());
+        return [e, before] {
+            for (const auto& [chan, filters] : before)
+                e.controller.AssignFilterParams(chan, filters);
+        };
+    };
+    return choices;
 }
 
 template <class Value>
@@ -37,7 +48,7 @@ Choices numberOf(const Editing& e, Value FilterParams::*field, Presets presets)
     presets.get = [e, field] { return double(e.channel().Filters().*field); };
     if (!presets.set)
         presets.set = setterOf(e, field);
-    return e.withCustom(presets);
+    return withCustom(e, presets);
 }
 
 Form withHoleDiameterKey(const Editing& e, Form form, bool automatic)
@@ -45,6 +56,8 @@ Form withHoleDiameterKey(const Editing& e, Form form, bool automatic)
     if (!automatic || !e.isRotating())
         return form;
     const Action adjustHoleDiameter = [e] {
+        if (auto* const pad = qobject_cast<KeyPad*>(e.editor->innermost()))
+            emit pad->Cancel();
         e.editor->closeChild();
         e.editor->openNested(e.open(Type::HoleDiameter), false);
     };
@@ -82,14 +95,16 @@ Form formOf(const Editing& e, SwitchedFilter filter)
     }
     std::ranges::copy_if(filter.presets, std::back_inserter(presets.values),
                          [&](double value) { return value >= filter.least && value <= filter.most; });
-    // "Auto" is no number for the custom row to hold.
-    presets.get = [e, filter] { return std::max(e.channel().Filters().*filter.value, filter.least); };
+    const double usual = std::min<double>(std::max<double>(filter.presets.front(), filter.least), filter.most);
+    const int stored = now.*filter.value;
+    if (stored == Auto)
+        presets.firstCustom = usual;
+    presets.get = [current = stored == Auto && !e.isRotating() ? usual : stored] { return current; };
 
-    Choices choices = e.withCustom(presets);
+    Choices choices = withCustom(e, presets);
     const auto switchOff = setterOf(e, filter.active);
     choices.rows.insert(choices.rows.begin(), {Aapp::Translate("Off"), [switchOff] { switchOff(false); }});
-    choices.current = !(now.*filter.active) ? 0 : automatic && e.isRotating() ? 1 : choices.current + 1;
-    choices.snapshot = [e] { return [e, before = e.channel().Filters()] { assign(e, before); }; };
+    choices.current = !(now.*filter.active) ? 0 : choices.current + 1;
     return withHoleDiameterKey(e, titled(filter.title, std::move(choices)).withRows(compactRows), automatic);
 }
 
@@ -226,9 +241,11 @@ template <>
 Form describe<Type::Spike>(const Editing& e)
 {
     const QString length = inUnit(TR_KEY("dp"))(e.channel().Filters().spike_length);
+    const float cutoff = e.channel().Filters().greenzone_cutoff;
+    const QString limit = cutoff <= 0.001f ? Aapp::Translate("No Limit") : withUnit(cutoff, CoreStringers::AmplitudeUnitString(e.display.MeasMode()));
     return titled(TR_KEY("SNR"), Menu{{e.item(TR_KEY("Filter:"), Type::SpikeOn),
                                        e.item(TR_KEY("Filter Length:"), Type::SpikeLength, length),
-                                       e.item(TR_KEY("SNR Limit:"), Type::GreenzoneCutoff)}})
+                                       e.item(TR_KEY("SNR Limit:"), Type::GreenzoneCutoff, limit)}})
         .leavingSoftKeys();
 }
 

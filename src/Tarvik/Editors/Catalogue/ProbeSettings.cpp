@@ -38,6 +38,24 @@ Action keepResolution(const Editing& e)
     return [e, before = wheel ? wheel->CountsPerCmOverride() : std::nullopt] { setResolution(e, before); };
 }
 
+double countsPerRevOf(const Editing& e)
+{
+    const WheelEncoderInfo* const wheel = encodersOf(e).Encoder1();
+    return wheel && wheel->CountsPerRev() > 0 ? wheel->CountsPerRev() : usualCountsPerRev;
+}
+
+double circumferenceOf(const Editing& e)
+{
+    const WheelEncoderInfo* const wheel = encodersOf(e).Encoder1();
+    return wheel ? wheel->WheelCircumference() : cmPerInch;
+}
+
+/// One of the calculator's two numbers. It is typed under the calculator's title and soft keys, and stored on Enter.
+Form calculatorInput(double value, Store store, Keypad keypad)
+{
+    return titled(TR_KEY("Encoder Resolution Calculator"), NumberEntry{value, std::move(store), std::move(keypad), false, [] {}}).leavingSoftKeys();
+}
+
 } // namespace
 
 template <>
@@ -140,9 +158,12 @@ Form describe<Type::EncoderManualCalibration>(const Editing& e)
             setResolution(e, wheel->CountsPerRev() / wheel->WheelCircumference());
         e.editor->Cleanup();
     };
+    const LengthUnit unit = e.display.LengthUnit();
+    const QString counts = Utilities::formatValue(countsPerRevOf(e), "0.00", Aapp::Culture());
+    const QString diameter = withUnit(circumferenceOf(e) * unitsPerCm(unit) / std::numbers::pi, LengthUnitString(unit), "0.000");
     return titled(TR_KEY("Encoder Resolution Calculator"),
-                  Menu{.items = {e.item(TR_KEY("Counts Per Revolution:"), Type::EncoderCountsPerRev),
-                                 e.item(TR_KEY("Wheel Diameter:"), Type::EncoderCircumference)},
+                  Menu{.items = {e.item(TR_KEY("Counts Per Revolution:"), Type::EncoderCountsPerRev, counts),
+                                 e.item(TR_KEY("Wheel Diameter:"), Type::EncoderCircumference, diameter)},
                        .leftCloses = false})
         .withSoftKey(ButtonType::Btn1, {Aapp::Translate("Cancel"), [e] { e.editor->Cleanup(); }})
         .withSoftKey(ButtonType::Btn3, {Aapp::Translate("Done"), doneResolutionCalculator});
@@ -151,27 +172,14 @@ Form describe<Type::EncoderManualCalibration>(const Editing& e)
 template <>
 Form describe<Type::EncoderCountsPerRev>(const Editing& e)
 {
-    const WheelEncoderInfo* const wheel = encodersOf(e).Encoder1();
-    return titled(TR_KEY("Counts Per Revolution:"),
-                  NumberEntry{.value = wheel && wheel->CountsPerRev() > 0 ? wheel->CountsPerRev() : usualCountsPerRev,
-                              .store = wheelSetter(e, &WheelEncoderInfo::setCountsPerRev),
-                              .keypad = Keypad::decimal(1, largestNumber, 1, 2, Aapp::Translate("counts/revolution")),
-                              .live = false,
-                              .restore = [] {}})
-        .leavingSoftKeys();
+    return calculatorInput(countsPerRevOf(e), wheelSetter(e, &WheelEncoderInfo::setCountsPerRev),
+                           Keypad::decimal(1, largestNumber, 1, 2, Aapp::Translate("counts/revolution")));
 }
 
 template <>
 Form describe<Type::EncoderCircumference>(const Editing& e)
 {
     const LengthUnit unit = e.display.LengthUnit();
-    const WheelEncoderInfo* const wheel = encodersOf(e).Encoder1();
-    return titled(TR_KEY("Wheel Diameter:"),
-                  NumberEntry{.value = wheel ? wheel->WheelCircumference() : cmPerInch,
-                              .store = wheelSetter(e, &WheelEncoderInfo::setWheelCircumference),
-                              .keypad = Keypad::decimal(1, largestNumber, 0.01, 3, LengthUnitString(unit))
-                                            .scaled(unitsPerCm(unit) / std::numbers::pi),
-                              .live = false,
-                              .restore = [] {}})
-        .leavingSoftKeys();
+    return calculatorInput(circumferenceOf(e), wheelSetter(e, &WheelEncoderInfo::setWheelCircumference),
+        Keypad::decimal(1, largestNumber, 0.01, 3, LengthUnitString(unit)).scaled(unitsPerCm(unit) / std::numbers::pi));
 }

@@ -97,7 +97,7 @@ Choices offOrOn(bool current, const auto& set)
 Form calibrationInput(const Editing& e, Keypad keypad)
 {
     const Store store = [e](double value) { e.editor->setEntered(float(value)); };
-    return titled(TR_KEY("Calibration Input"), NumberEntry{std::get<float>(e.subject), store, std::move(keypad)});
+    return titled(TR_KEY("Calibration Input"), NumberEntry{.value = std::get<float>(e.subject), .store = store, .keypad = std::move(keypad), .isAnswer = true});
 }
 
 TextEntry fileName(const Editing& e)
@@ -226,14 +226,15 @@ template <>
 Form describe<Type::Rpm>(const Editing& e)
 {
     const SpeedRange range = rpmRangeOf(e.technique.Motor());
-    return titled(
-        TR_KEY("Motor Speed"),
-        e.withCustom(
+    Choices choices = e.withCustom(
             {.get = [e] { return e.technique.Rpm(); },
              .set = [e, range](double rpm) { e.technique.setRpm(rpm < range.min ? 0 : std::min(int(rpm), range.max)); },
              .values = {1200, 1800, 2400},
              .label = inUnit(TR_KEY("rpm")),
-             .keypad = always(Keypad::whole(0, range.max, 10, Aapp::Translate("rpm")))}));
+             .keypad = always(Keypad::whole(0, range.max, 10, Aapp::Translate("rpm")))});
+    // A speed that came with another motor may be one that cannot be set.
+    choices.snapshot = [e] { return [e, before = e.technique.Rpm()] { e.technique.setRpm(before); }; };
+    return titled(TR_KEY("Motor Speed"), std::move(choices));
 }
 
 template <>
@@ -305,13 +306,16 @@ Form describe<Type::SampleRateCm>(const Editing& e)
     };
     Keypad keypad = Keypad::decimal(1, 50 / unitsPerCm(unit), 0.1, 2, {}).scaled(1 / unitsPerCm(unit)).inParts(1000);
     keypad.suffix = [=](double perCm) { return perLengthString(unit) + ' ' + topSpeed(perCm); };
+    QStringList presetLabels;
+    if (unit == LengthUnit::MM)
+        presetLabels = {"1.0 " + perLengthString(unit), "2.0 " + perLengthString(unit), "3.0 " + perLengthString(unit)};
     return titled(TR_KEY("Sample Rate"),
                   e.number(&TarvoTechnique::SamplesPerCm, &TarvoTechnique::setSamplesPerCm,
                            {.values = unit == LengthUnit::INCH ? std::vector{9.843, 19.685, 29.528}
                                                                : std::vector{10.0, 20.0, 30.0},
                             .label = [unit](double perCm) { return SamplesPerCmString(float(perCm), unit); },
                             .keypad = always(keypad),
-                            .detail = topSpeed}));
+                            .detail = topSpeed, .presetLabels = presetLabels}));
 }
 
 template <>

@@ -84,8 +84,10 @@ Choices Presets::choices(std::optional<double>& remembered) const
 {
     const double current = get();
     const auto preset = std::ranges::find_if(values, [&](double value) { return sameValue(value, current); });
-    if (preset == values.end() || !remembered)
+    if (preset == values.end())
         remembered = current;
+    else if (!remembered)
+        remembered = firstCustom.value_or(current);
 
     Choices choices{.current = int(preset - values.begin()),
                     .snapshot = [get = get, set = set] { return [set, value = get()] { set(value); }; }};
@@ -95,8 +97,12 @@ Choices Presets::choices(std::optional<double>& remembered) const
     for (const double value : values)
         add(value, presetLabels.value(std::ssize(choices.rows), label(value)));
     if (keypad) {
-        add(*remembered, label(*remembered));
-        choices.rows.back().custom = NumberEntry{*remembered, set, keypad(*remembered)};
+        // What was remembered for another probe may be more than this one can take.
+        const Keypad pad = keypad(*remembered);
+        const bool tooHigh = preset != values.end() && pad.toShown(*remembered) > pad.setup.MaxValue;
+        const double custom = tooHigh ? pad.toStored(pad.setup.MaxValue) : *remembered;
+        add(custom, label(custom));
+        choices.rows.back().custom = NumberEntry{custom, set, pad};
     } else if (preset == values.end()) {
         choices.current = -1;
     }

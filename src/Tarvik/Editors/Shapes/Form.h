@@ -39,6 +39,8 @@ struct NumberEntry {
     bool live = true; ///< Stored with every digit, and not only on Enter.
     /// Undoes the typing; by default `value` is stored again.
     Action restore;
+    /// Someone is waiting for the number, so backing out of it cancels.
+    bool isAnswer = false;
 };
 
 struct TextEntry {
@@ -88,7 +90,7 @@ struct MenuItem {
 
 struct Menu {
     std::vector<MenuItem> items;
-    int first = 0; ///< Highlighted on opening; -1 for none.
+    int first = 0; ///< Highlighted on opening. With -1 none is, and either arrow goes to the last.
     std::function<void(int)> highlighted;
     Action afterItem;
     bool leftCloses = true;
@@ -154,6 +156,8 @@ struct Presets {
     std::function<QString(double)> detail;
     /// For the presets, where they are not named as a custom value is.
     QStringList presetLabels;
+    /// What the custom row holds at first, in place of a current preset that is no number to type.
+    std::optional<double> firstCustom;
 
     /// `remembered` is the custom row's value. It takes the current one when that is no preset, or when it is empty.
     [[nodiscard]] Choices choices(std::optional<double>& remembered) const;

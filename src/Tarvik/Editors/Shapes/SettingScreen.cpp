@@ -173,6 +173,8 @@ void SettingScreen::step(int direction)
         slider->store(std::clamp(slider->value() - direction, slider->min, slider->max));
         return update();
     }
+    if (std::holds_alternative<Menu>(form.shape) && !list().currentRow())
+        return list().setCurrent(list().count() - 1);
     if (!list().moveCurrent(direction) || !std::holds_alternative<Choices>(form.shape))
         return;
 
@@ -213,7 +215,7 @@ void SettingScreen::onBack()
 {
     // Backing out of a name or a value that someone is waiting for must not pass for an answer.
     backedOut = true;
-    timeToBeDone(std::holds_alternative<TextEntry>(form.shape));
+    timeToBeDone(std::holds_alternative<TextEntry>(form.shape) || (typing && typing->isAnswer));
 }
 
 void SettingScreen::showKeypad()
@@ -269,6 +271,7 @@ void SettingScreen::CancelKeypad()
     if (!typing)
         return;
     std::exchange(typing, std::nullopt)->restore();
+    emit changed();
     if (!std::holds_alternative<Choices>(form.shape))
         return timeToBeDone(true);
     closeChild();

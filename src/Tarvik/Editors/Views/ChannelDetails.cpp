@@ -98,7 +98,7 @@ std::vector<Row> ChannelDetails::displayRows()
     const int shape = controller.Data().alarms().AlarmType(chan);
     const bool polar = shape == ChannelSettings::AlarmSector;
     const auto limit = [&](const char* label, Type type, bool applies, std::optional<QString> value = {}) {
-        const bool on = applies && channel.AlarmState() != ChannelSettings::AlarmOff;
+        const bool on = applies && channel.FilterAndAlarmsAllowed() && channel.AlarmState() != ChannelSettings::AlarmOff;
         return row(label, type, on ? value : Aapp::Translate("n/a"), on);
     };
     const auto angle = [&](AlarmElement element) {

@@ -10,6 +10,8 @@ class CscanConfigView : public Screen {
 public:
     CscanConfigView(const SettingScreen::Describer& rows, bool withSpectrum);
 
+    [[nodiscard]] bool onKeypadArrowKey() const override { return menu->onKeypadArrowKey(); }
+
     /// The zone that a signal of so many divisions falls in.
     [[nodiscard]] static CustomPalette::Zone zoneOf(double divisions, const TarvoTechnique& technique);
 

@@ -86,6 +86,8 @@ void MaterialChooser::highlight(const Material& material)
 
 void MaterialChooser::sortBy(bool resistivity)
 {
+    if (reporting)
+        return;
     const Material current = materials()[list().current()];
     sortedByResistivity() = resistivity;
     refresh();

@@ -13,6 +13,8 @@ public:
     MaterialChooser(const std::optional<Material>& start_with, bool JustExpand);
 
     void refresh() override;
+    /// A held arrow runs through the long list as it steps a keypad's value.
+    [[nodiscard]] bool onKeypadArrowKey() const override { return true; }
 
 signals:
     void materialChosen(const Material& material);

@@ -143,6 +143,10 @@ void ReferencePointsConfig::edit(int index, bool adding)
         if (adding && editor->Cancelled())
             removePoint(index);
         const std::vector<Row> unsorted = rowsOfPoints();
+        // A depth that is typed a second time goes, so that what was measured on the first stays.
+        const std::vector<double>& depths = controller.Data().DefectRefs();
+        if (reftype == RefType::FlawDepth && sortedReferences(depths).size() < depths.size())
+            removePoint(index);
         sortPoints();
         refresh();
         if (index < std::ssize(unsorted)) {
@@ -159,6 +163,7 @@ void ReferencePointsConfig::showList(TechSettingsControl& editor, int index)
         controller.Technique().SetConductivityRef(index, material);
         chooser->Cleanup();
     });
+    chooser->HideBackButton();
     editor.openNested(chooser, true);
     setSoftKey(ButtonType::Btn2, {Aapp::Translate("Keypad"), [this, &editor, index] { showKeypad(editor, index); }});
 }

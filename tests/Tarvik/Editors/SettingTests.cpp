@@ -1,0 +1,236 @@
+// Worked examples of single settings.
+
+#include "Tarvik/Editors/EditorTest.h"
+#include "Tarvik/Widgets/Pads/KeyBoard.h"
+
+namespace {
+
+using Settings = EditorTest;
+
+TEST_F(Settings, CancelLeavesTheEarlierGainAndNotTheCustomOne)
+{
+    openKeypad(Type::Gain);
+    enter("45");
+    EXPECT_EQ(technique.Gain(), 45);
+    open(Type::Gain);
+    EXPECT_EQ(highlightedLabel(page), "Custom (45 dB)");
+    tapRow(page, "20 dB");
+
+    openKeypad(Type::Gain);
+    EXPECT_EQ(shown(), "45 dB");
+    typeOnPad(page, "99");
+    EXPECT_EQ(shown(), "53 dB");
+    EXPECT_EQ(technique.Gain(), 53);
+    tapKey(page, "Cancel");
+    EXPECT_EQ(technique.Gain(), 20);
+    EXPECT_EQ(highlightedLabel(page), "20 dB");
+}
+
+TEST_F(Settings, AFrequencyKeepsItsHalfKilohertz)
+{
+    openKeypad(Type::Frequency);
+    enter("12.5");
+    openKeypad(Type::Frequency);
+    EXPECT_EQ(shown(), "12.50 kHz");
+    enter("");
+
+    TarvoTechnique saved;
+    ASSERT_TRUE(saved.loadTechnique(technique.saveTechnique()));
+    EXPECT_EQ(saved.GetChan(0)->Freq(), 12500);
+}
+
+TEST_F(Settings, TheFunctionKeyGoesRoundTheFrequencyUnitsOrChangesTheSign)
+{
+    openKeypad(Type::Frequency);
+    for (const auto& [key, text] : {std::pair{"kHz", "0.40 MHz"}, {"MHz", "400000 Hz"}, {"Hz", "400.00 kHz"}}) {
+        tapKey(page, key);
+        EXPECT_EQ(shown(), text);
+        EXPECT_EQ(channel().Freq(), 400'000);
+    }
+    open(Type::HOffset);
+    typeOnPad(page, "2");
+    tapKey(page, "⁺∕₋");
+    EXPECT_EQ(data.geometry().getOriginOffsetX(0), -2);
+}
+
+TEST_F(Settings, RowsAndTypedNumbersReachTheModelInItsOwnUnits)
+{
+    options.setLengthUnit(LengthUnit::INCH);
+    options.setLiftoffUnit(LiftoffUnit::MM);
+    options.setConductivityUnit(ConductivityUnit::SIEMENS_PER_METER);
+    technique.setCondAlarmMinMax({10, 50});
+    technique.setSampleRate(3333);
+    const struct {
+        Type type;
+        QString input; ///< A row's label, or digits.
+        std::function<double()> stored;
+        double expected;
+    } examples[] = {
+        {Type::Drive, "10 volts", [&] { return channel().Drive(); }, 10},
+        {Type::Drive, "19", [&] { return channel().Drive(); }, 12},
+        {Type::SampleRateCm, "50 per inch", [&] { return technique.SamplesPerCm(); }, 19.685},
+        {Type::SampleRateCm, "999", [&] { return technique.SamplesPerCm(); }, 50},
+        {Type::BufferCm, "24 in", [&] { return technique.BufferCm(); }, 60.96},
+        {Type::MedianLengthCm, "4", [&] { return filters().median_cm; }, 10.16},
+        {Type::SpikeLength, "8", [&] { return filters().spike_length; }, 9},
+        {Type::Highpass1, "70 Hz", [&] { return filters().low_cut; }, 70},
+        {Type::Lowpass, "130 Hz", [&] { return filters().high_cut; }, 130},
+        {Type::Highpass1, "500", [&] { return filters().low_cut; }, 130},
+        {Type::Alarms, "Vert-Outside", [&] { return channel().AlarmState() * 10 + channel().AlarmType(); }, 21},
+        {Type::Alarms, "Off", [&] { return channel().AlarmState() * 10 + channel().AlarmType(); }, 1},
+        {Type::CondAlarmMax, "58", [&] { return technique.CondAlarmMinMax().max; }, 99.998},
+        {Type::LiftoffAlarmMax, "1", [&] { return technique.LiftoffAlarmMinMax().max; }, 39.370},
+        {Type::CscanShadeF1, "1.5", [&] { return technique.CscanShadeF1(); }, 1.5},
+        {Type::CscanShadeF2, "High", [&] { return technique.CscanShadeF2(); }, 1.4},
+        {Type::HoleDiameter, "0.375", [&] { return data.HoleDiameterInches(); }, 0.375},
+        {Type::CalAngle, "Vertical", [&] { return technique.CalAngle(); }, 90},
+        {Type::IsoInput, "3 ", [&] { return technique.IsoInput(); }, 2},
+    };
+    for (const auto& [type, input, stored, expected] : examples) {
+        if (input.toDouble() == 0 || type == Type::IsoInput) {
+            choose(type, input.trimmed());
+        } else {
+            openKeypad(type);
+            enter(input);
+        }
+        EXPECT_NEAR(stored(), expected, 1e-3) << int(type) << ' ' << input.toStdString();
+    }
+}
+
+TEST_F(Settings, TheArrowsApplyEachRowAndSelectOnlyCloses)
+{
+    choose(Type::Gain, "10 dB");
+    open(Type::Gain).arrowUpAsync();
+    EXPECT_EQ(technique.Gain(), 10);
+    editor->arrowDownAsync();
+    EXPECT_EQ(technique.Gain(), 20);
+    editor->select();
+    EXPECT_TRUE(editor->hasEnded());
+    EXPECT_EQ(technique.Gain(), 20);
+}
+
+TEST_F(Settings, AnArraysCustomDriveIsNotGivenToAPencilProbe)
+{
+    useArray();
+    openKeypad(Type::Drive);
+    enter("19");
+    open(Type::Drive);
+    close();
+    selectTechnique("Surface Cracks", "Aluminum 200 kHz");
+    choose(Type::Drive, "12 volts");
+    open(Type::Drive).arrowDownAsync();
+    EXPECT_EQ(channel().Drive(), 12);
+}
+
+TEST_F(Settings, TheMotorLimitsTheSpeedAndDruvaSetsTheMode)
+{
+    useScanner();
+    choose(Type::Motor, "GE MiniDrive");
+    choose(Type::Mode, rowLabels(open(Type::Mode)).last());
+    choose(Type::NumFreqs, "Two  (1 Reflection, 2 Absolute)");
+    EXPECT_EQ(technique.MultiDriveMode(), MultiDriveConfigMode::ABB);
+    openKeypad(Type::Rpm);
+    enter("3600");
+    choose(Type::Motor, "Druva");
+    EXPECT_EQ(technique.Rpm(), 3000);
+    EXPECT_EQ(technique.Mode(), DriveMode::Reflection);
+
+    choose(Type::Motor, "Pratt & Whitney");
+    choose(Type::Rpm, "2400 rpm");
+    EXPECT_EQ(technique.Rpm(), 1500);
+    openKeypad(Type::Rpm);
+    enter("150");
+    EXPECT_EQ(technique.Rpm(), 0);
+}
+
+TEST_F(Settings, BothCoilsOfAPairGetTheFrequencyAndTheFilters)
+{
+    useArray();
+    technique.setArrayAssembly(ArrayAssembly::OrvilKell);
+    controller.TestTechnique(false);
+    ASSERT_EQ(channel().Sister(), &channel(1));
+    EXPECT_EQ(open(Type::Frequency).title(), "Ch. 1 & 2 Frequency");
+    tapRow(page, "100 kHz");
+    EXPECT_EQ(channel(1).Freq(), 100'000);
+
+    EXPECT_EQ(open(Type::Filters).title(), "Ch. 1 & 2 Filters");
+    tapRow(page, "Highpass-2");
+    tapRow(page, "11 dp");
+    EXPECT_TRUE(channel(1).Filters().cc_active);
+    EXPECT_EQ(channel(1).Filters().cc_rate, 11);
+}
+
+TEST_F(Settings, AnAutomaticFilterKeepsItsCustomValueAndOffersTheHoleDiameter)
+{
+    useScanner();
+    choose(Type::Highpass1, "Off");
+    openKeypad(Type::Lowpass);
+    enter("333");
+    choose(Type::Lowpass, "Auto");
+    EXPECT_EQ(filters().high_cut, FilterParams::Auto);
+
+    openKeypad(Type::Lowpass);
+    EXPECT_EQ(shown(), "333 Hz");
+    typeOnPad(page, "2");
+    press("Hole Diameter");
+    EXPECT_EQ(filters().high_cut, FilterParams::Auto);
+    enter("");
+    EXPECT_TRUE(highlightedLabel(page).startsWith("Auto"));
+    editor->arrowUpAsync();
+    EXPECT_FALSE(filters().lp_active);
+    EXPECT_EQ(softKeyTexts()[0], "");
+}
+
+TEST_F(Settings, ANameCanOnlyMeanAFileOfItsOwn)
+{
+    for (const auto& [typed, stored] : {std::pair{" .. ", "_.._"}, {"a/b:c?", "a_b_c_"}, {"  ", ""}}) {
+        editor = &show(new TechSettingsControl(Type::FileName, QString(typed)));
+        emit visible<KeyBoard>(page)->Enter();
+        EXPECT_EQ(editor->enteredText(), stored);
+    }
+}
+
+TEST_F(Settings, BackingOutOfACalibrationInputIsNoAnswer)
+{
+    open(Type::CalibrationInputVolts);
+    typeOnPad(page, "2");
+    tapAt(page, {24, 24});
+    EXPECT_TRUE(editor->hasEnded() && editor->Cancelled());
+    open(Type::CalibrationInputVolts);
+    enter("2.5");
+    EXPECT_EQ(editor->enteredNumber(), 2.5f);
+}
+
+TEST_F(Settings, TheCalculatorGivesTheResolutionOfAWheel)
+{
+    useArray();
+    options.setLengthUnit(LengthUnit::MM);
+    choose(Type::EncoderType, "Custom");
+    const QStringList keys = softKeyTexts();
+    open(Type::EncoderResolution);
+    press("Calculator");
+    tapRow(page, "Counts Per Revolution:");
+    enter("1000");
+    tapRow(page, "Wheel Diameter:");
+    enter("20");
+    editor->arrowLeft();
+    press("Done");
+    EXPECT_TRUE(editor->hasEnded());
+    EXPECT_NEAR(probe.EncoderAssembly().Encoder1()->CountsPerCm(), 159.155, 1e-3);
+    EXPECT_EQ(softKeyTexts(), keys);
+}
+
+TEST_F(Settings, ADistanceWithoutMarksLeavesTheResolutionAlone)
+{
+    useArray();
+    choose(Type::EncoderType, "Custom");
+    data.encoder().setEncoderResolution(250);
+    for (const char* key : {"Enter", "Cancel"}) {
+        open(Type::EncoderDistance);
+        typeOnPad(page, "50");
+        tapKey(page, key);
+        EXPECT_EQ(data.ProbeInfo().EncoderAssembly().Encoder1()->CountsPerCm(), 250);
+    }
+}
+
+} // namespace
