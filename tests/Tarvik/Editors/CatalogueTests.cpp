@@ -33,6 +33,8 @@ struct Catalogue : EditorTest, testing::WithParamInterface<Bench> {
             technique.setProbe(ProbeType::Bobbin);
         }
         choose(Type::SpikeOn, "On");
+        if (GetParam().probe == ProbeType::SurfaceArray)
+            choose(Type::EncoderType, "Custom");
         original.assign(technique, true);
         size = GetParam().size;
         Theme::select(GetParam().theme);
@@ -41,7 +43,11 @@ struct Catalogue : EditorTest, testing::WithParamInterface<Bench> {
 
     [[nodiscard]] bool has(Type type)
     {
+        if (isOneOf(type, Type::Alarms, Type::Curves) || (type >= Type::MedianCm && type <= Type::FilterSharpness))
+            return channel().FilterAndAlarmsAllowed();
         switch (type) {
+        case Type::Application: return technique.Probe() != ProbeType::Bobbin; // No tubing technique is installed.
+        case Type::CalibrationManager: return !technique.IsConductivity();
         case Type::MixActive: return technique.MixAllowed();
         case Type::LayerChannelMode: return technique.LayerChannelAllowed();
         case Type::EncoderPolarity:
@@ -64,6 +70,8 @@ struct Catalogue : EditorTest, testing::WithParamInterface<Bench> {
             technique.assign(original, true);
             if (!has(type))
                 continue;
+            if (isOneOf(type, Type::IsoDrive, Type::IsoGain)) // Most ISO tests prescribe these.
+                technique.setIsoTest(IsoFunction::GainAccuracy);
             const Form form = formOf(type);
             SCOPED_TRACE(Utilities::format("type {0}, {1}", number, form.title).toStdString());
             const QStringList keys = softKeyTexts();
@@ -156,7 +164,8 @@ TEST_P(Catalogue, AnEnteredNumberIsThereOnReopening)
     data.depthCurves().setDefectRefs({20});
     forEachType([&](Type type, const Form& form) {
         // These hand their number on, or need marks on a scan.
-        if (!hasKeypad(form) || isOneOf(type, Type::CalibrationInputVolts, Type::CalibrationInputAngle, Type::EncoderDistance))
+        if (!hasKeypad(form) ||
+            isOneOf(type, Type::CalibrationInputVolts, Type::CalibrationInputAngle, Type::EncoderDistance))
             return;
         openKeypad(type);
         const double offered = pad()->CurrentValue();
@@ -166,6 +175,11 @@ TEST_P(Catalogue, AnEnteredNumberIsThereOnReopening)
         tapKey(page, "Enter");
         EXPECT_NE(typed, offered);
         EXPECT_TRUE(editor->hasEnded() && !editor->Cancelled());
+        open(type);
+        if (!pad() && !highlightedLabel(page).startsWith("Custom")) {
+            EXPECT_TRUE(highlightedLabel(page).contains(QString::number(typed))) << "a preset";
+            return;
+        }
         openKeypad(type);
         EXPECT_NEAR(pad()->CurrentValue(), typed, std::max(lastDigit / 2, typed * 1e-5));
     });

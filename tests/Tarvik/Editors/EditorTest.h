@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tarvik/Editors/TechSettingsControl.h"
+#include "Tarvik/Widgets/Look/Theme.h"
 #include "support/Screen/TestScreens.h"
 #include "support/Support.h"
 
@@ -12,6 +13,7 @@ using Type = TechSettingsControlType;
 struct EditorTest : testing::Test, TestScreens {
     QPointer<TechSettingsControl> editor;
     QSize size = panelSize;
+    int chan = 0; ///< The one that is edited.
 
     ~EditorTest() override { close(); }
 
@@ -23,7 +25,7 @@ struct EditorTest : testing::Test, TestScreens {
         case Type::FileName:
         case Type::ImageName: return QString("wing skin 04");
         case Type::ColorPicker: return CustomPalette::Zone::PosOuterBeg;
-        default: return technique.GetChan(0);
+        default: return technique.GetChan(chan);
         }
     }
 

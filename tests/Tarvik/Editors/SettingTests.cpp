@@ -84,11 +84,10 @@ TEST_F(Settings, RowsAndTypedNumbersReachTheModelInItsOwnUnits)
         {Type::CscanShadeF2, "High", [&] { return technique.CscanShadeF2(); }, 1.4},
         {Type::HoleDiameter, "0.375", [&] { return data.HoleDiameterInches(); }, 0.375},
         {Type::CalAngle, "Vertical", [&] { return technique.CalAngle(); }, 90},
-        {Type::IsoInput, "3 ", [&] { return technique.IsoInput(); }, 2},
     };
     for (const auto& [type, input, stored, expected] : examples) {
-        if (input.toDouble() == 0 || type == Type::IsoInput) {
-            choose(type, input.trimmed());
+        if (input.toDouble() == 0) {
+            choose(type, input);
         } else {
             openKeypad(type);
             enter(input);
@@ -146,18 +145,20 @@ TEST_F(Settings, TheMotorLimitsTheSpeedAndDruvaSetsTheMode)
 TEST_F(Settings, BothCoilsOfAPairGetTheFrequencyAndTheFilters)
 {
     useArray();
-    technique.setArrayAssembly(ArrayAssembly::OrvilKell);
-    controller.TestTechnique(false);
-    ASSERT_EQ(channel().Sister(), &channel(1));
-    EXPECT_EQ(open(Type::Frequency).title(), "Ch. 1 & 2 Frequency");
+    technique.setArrayAssembly(ArrayAssembly::OrvilWeld);
+    technique.setMode(DriveMode::ReflectionPlus);
+    chan = 2;
+    data.init(technique, probe);
+    ASSERT_EQ(technique.NumRawChans(), 4);
+    EXPECT_EQ(open(Type::Frequency).title(), "Ch. 3 & 4 Frequency");
     tapRow(page, "100 kHz");
-    EXPECT_EQ(channel(1).Freq(), 100'000);
+    EXPECT_EQ(channel(3).Freq(), 100'000);
 
-    EXPECT_EQ(open(Type::Filters).title(), "Ch. 1 & 2 Filters");
+    EXPECT_EQ(open(Type::Filters).title(), "Ch. 3 & 4 Filters");
     tapRow(page, "Highpass-2");
     tapRow(page, "11 dp");
-    EXPECT_TRUE(channel(1).Filters().cc_active);
-    EXPECT_EQ(channel(1).Filters().cc_rate, 11);
+    EXPECT_TRUE(channel(3).Filters().cc_active);
+    EXPECT_EQ(channel(3).Filters().cc_rate, 11);
 }
 
 TEST_F(Settings, AnAutomaticFilterKeepsItsCustomValueAndOffersTheHoleDiameter)

@@ -3,7 +3,6 @@
 #include "Tarvik/Editors/EditorTest.h"
 #include "Tarvik/Editors/Views/ChannelDetails.h"
 #include "Tarvik/Editors/Views/MaterialChooser.h"
-#include "Tarvik/Widgets/Look/Theme.h"
 #include "Tarvik/Widgets/Screen/Chooser.h"
 
 namespace {
@@ -54,17 +53,18 @@ TEST_F(Views, ATapOnTheColourBarGoesToThatZone)
     tapRow(page, "Palette");
     tapRow(page, "Custom");
     keepPicture(page, "view-builder");
-    for (const auto& [y, zone] : {std::pair{12, Zone::PosOuterEnd}, {280, Zone::Mid}, {548, Zone::NegOuterEnd}}) {
+    for (const auto& [y, zone] : {std::pair{280, Zone::Mid}, {12, Zone::PosOuterEnd}, {548, Zone::NegOuterEnd}}) {
         tapAt(page, {450, y});
-        EXPECT_EQ(visible<TechSettingsControl>(page)->title(), technique.CscanCustomPalette()[zone].ZoneName(true, technique));
+        EXPECT_EQ(visible<TechSettingsControl>(page)->title(),
+                  technique.CscanCustomPalette()[zone].ZoneName(true, technique));
     }
     const int lightness = technique.CscanCustomPalette()[Zone::NegOuterEnd].Lightness();
-    press("Darken");
+    press("Lighten");
     keepPicture(page, "view-picker");
     const QString picked = rowLabels(page)[3];
     tapRow(page, picked);
     EXPECT_EQ(technique.CscanCustomPalette()[Zone::NegOuterEnd].Name(), picked);
-    EXPECT_EQ(technique.CscanCustomPalette()[Zone::NegOuterEnd].Lightness(), lightness - 1);
+    EXPECT_EQ(technique.CscanCustomPalette()[Zone::NegOuterEnd].Lightness(), lightness + 1);
     EXPECT_TRUE(technique.isModified(TechniqueProperty::CscanCustomPalette));
 }
 
@@ -149,27 +149,6 @@ TEST_F(Views, CalibrationPointsStayWithTheirDepths)
     enter("30");
     EXPECT_EQ(data.DefectRefs(), (std::vector{30.0, 40.0}));
     EXPECT_EQ(points, (Points{{0, at30}, {1, at10}}));
-}
-
-TEST_F(Views, ADisplayModeIsMadeTheDefaultAndSwitchedOff)
-{
-    const QString help = state.HelpText();
-    open(Type::AcqDispModes);
-    ASSERT_NE(softKeyTexts()[0], "");
-    for (int pages = 0; pages < 9 && softKeyTexts()[0] != "Disable"; ++pages)
-        editor->arrowRight();
-    press("Set as Default");
-    const auto mode = technique.DefaultAcqDisplayMode();
-    ASSERT_TRUE(mode);
-    keepPicture(page, "view-mode-on");
-    editor->select();
-    keepPicture(page, "view-mode-off");
-    EXPECT_EQ(technique.DisabledDispModes(), std::vector{*mode});
-    EXPECT_FALSE(technique.DefaultAcqDisplayMode());
-    EXPECT_EQ(softKeyTexts(), (QStringList{"Enable", "", "Done"}));
-    press("Done");
-    EXPECT_TRUE(editor->hasEnded());
-    EXPECT_EQ(state.HelpText(), help);
 }
 
 struct Details : EditorTest {

@@ -346,8 +346,10 @@ Form describe<Type::LiftoffAlarms>(const Editing& e)
     const MinMax band = e.technique.LiftoffAlarmMinMax();
     const ThicknessUnit unit = e.display.LiftoffUnit();
     return titled(TR_KEY("Liftoff Alarm"), Menu{{e.item(TR_KEY("Alarm:"), Type::LiftoffAlarmOn),
-                                                 e.item(TR_KEY("Min Allowable Liftoff:"), Type::LiftoffAlarmMin, unit.SystemValToDisplayString(band.min)),
-                                                 e.item(TR_KEY("Max Allowable Liftoff:"), Type::LiftoffAlarmMax, unit.SystemValToDisplayString(band.max))}});
+                                                 e.item(TR_KEY("Min Allowable Liftoff:"), Type::LiftoffAlarmMin,
+                                                        unit.SystemValToDisplayString(band.min)),
+                                                 e.item(TR_KEY("Max Allowable Liftoff:"), Type::LiftoffAlarmMax,
+                                                        unit.SystemValToDisplayString(band.max))}});
 }
 
 template <>

@@ -242,7 +242,8 @@ Form describe<Type::Spike>(const Editing& e)
 {
     const QString length = inUnit(TR_KEY("dp"))(e.channel().Filters().spike_length);
     const float cutoff = e.channel().Filters().greenzone_cutoff;
-    const QString limit = cutoff <= 0.001f ? Aapp::Translate("No Limit") : withUnit(cutoff, CoreStringers::AmplitudeUnitString(e.display.MeasMode()));
+    const QString limit = cutoff <= 0.001f ? Aapp::Translate("No Limit")
+                                           : withUnit(cutoff, CoreStringers::AmplitudeUnitString(e.display.MeasMode()));
     return titled(TR_KEY("SNR"), Menu{{e.item(TR_KEY("Filter:"), Type::SpikeOn),
                                        e.item(TR_KEY("Filter Length:"), Type::SpikeLength, length),
                                        e.item(TR_KEY("SNR Limit:"), Type::GreenzoneCutoff, limit)}})

@@ -53,7 +53,9 @@ double circumferenceOf(const Editing& e)
 /// One of the calculator's two numbers. It is typed under the calculator's title and soft keys, and stored on Enter.
 Form calculatorInput(double value, Store store, Keypad keypad)
 {
-    return titled(TR_KEY("Encoder Resolution Calculator"), NumberEntry{value, std::move(store), std::move(keypad), false, [] {}}).leavingSoftKeys();
+    return titled(TR_KEY("Encoder Resolution Calculator"),
+                  NumberEntry{value, std::move(store), std::move(keypad), false, [] {}})
+        .leavingSoftKeys();
 }
 
 } // namespace
@@ -160,7 +162,8 @@ Form describe<Type::EncoderManualCalibration>(const Editing& e)
     };
     const LengthUnit unit = e.display.LengthUnit();
     const QString counts = Utilities::formatValue(countsPerRevOf(e), "0.00", Aapp::Culture());
-    const QString diameter = withUnit(circumferenceOf(e) * unitsPerCm(unit) / std::numbers::pi, LengthUnitString(unit), "0.000");
+    const QString diameter =
+        withUnit(circumferenceOf(e) * unitsPerCm(unit) / std::numbers::pi, LengthUnitString(unit), "0.000");
     return titled(TR_KEY("Encoder Resolution Calculator"),
                   Menu{.items = {e.item(TR_KEY("Counts Per Revolution:"), Type::EncoderCountsPerRev, counts),
                                  e.item(TR_KEY("Wheel Diameter:"), Type::EncoderCircumference, diameter)},
@@ -180,6 +183,7 @@ template <>
 Form describe<Type::EncoderCircumference>(const Editing& e)
 {
     const LengthUnit unit = e.display.LengthUnit();
-    return calculatorInput(circumferenceOf(e), wheelSetter(e, &WheelEncoderInfo::setWheelCircumference),
+    return calculatorInput(
+        circumferenceOf(e), wheelSetter(e, &WheelEncoderInfo::setWheelCircumference),
         Keypad::decimal(1, largestNumber, 0.01, 3, LengthUnitString(unit)).scaled(unitsPerCm(unit) / std::numbers::pi));
 }

@@ -97,7 +97,10 @@ Choices offOrOn(bool current, const auto& set)
 Form calibrationInput(const Editing& e, Keypad keypad)
 {
     const Store store = [e](double value) { e.editor->setEntered(float(value)); };
-    return titled(TR_KEY("Calibration Input"), NumberEntry{.value = std::get<float>(e.subject), .store = store, .keypad = std::move(keypad), .isAnswer = true});
+    return titled(TR_KEY("Calibration Input"), NumberEntry{.value = std::get<float>(e.subject),
+                                                           .store = store,
+                                                           .keypad = std::move(keypad),
+                                                           .isAnswer = true});
 }
 
 TextEntry fileName(const Editing& e)
@@ -227,11 +230,11 @@ Form describe<Type::Rpm>(const Editing& e)
 {
     const SpeedRange range = rpmRangeOf(e.technique.Motor());
     Choices choices = e.withCustom(
-            {.get = [e] { return e.technique.Rpm(); },
-             .set = [e, range](double rpm) { e.technique.setRpm(rpm < range.min ? 0 : std::min(int(rpm), range.max)); },
-             .values = {1200, 1800, 2400},
-             .label = inUnit(TR_KEY("rpm")),
-             .keypad = always(Keypad::whole(0, range.max, 10, Aapp::Translate("rpm")))});
+        {.get = [e] { return e.technique.Rpm(); },
+         .set = [e, range](double rpm) { e.technique.setRpm(rpm < range.min ? 0 : std::min(int(rpm), range.max)); },
+         .values = {1200, 1800, 2400},
+         .label = inUnit(TR_KEY("rpm")),
+         .keypad = always(Keypad::whole(0, range.max, 10, Aapp::Translate("rpm")))});
     // A speed that came with another motor may be one that cannot be set.
     choices.snapshot = [e] { return [e, before = e.technique.Rpm()] { e.technique.setRpm(before); }; };
     return titled(TR_KEY("Motor Speed"), std::move(choices));
@@ -315,7 +318,8 @@ Form describe<Type::SampleRateCm>(const Editing& e)
                                                                : std::vector{10.0, 20.0, 30.0},
                             .label = [unit](double perCm) { return SamplesPerCmString(float(perCm), unit); },
                             .keypad = always(keypad),
-                            .detail = topSpeed, .presetLabels = presetLabels}));
+                            .detail = topSpeed,
+                            .presetLabels = presetLabels}));
 }
 
 template <>

@@ -85,13 +85,13 @@ void SettingScreen::showChoices(const Choices& choices)
     for (const Choice& choice : choices.rows) {
         QString label = choice.label;
         if (choice.custom) {
-            const bool current = int(rows.size()) == list().current();
+            const bool current = int(rows.size()) == list().current() && !typing;
             label =
                 current ? Utilities::format("{0} ({1})", Aapp::Translate("Custom"), label) : Aapp::Translate("Custom");
         }
         rows.push_back({.kind = Row::Kind::Choice,
                         .label = label,
-                        .detail = choice.detail,
+                        .detail = choice.custom && typing ? QString() : choice.detail,
                         .swatch = choice.swatch,
                         .opens = choice.custom || choice.opens,
                         .height = form.rowHeight});
@@ -124,9 +124,11 @@ void SettingScreen::pick(int index)
     const Choice& choice = choices.rows.at(index);
     rowBeforeTyping = list().current();
     list().setCurrent(index);
+    if (choice.custom)
+        openKeypad(*choice.custom, choices.snapshot());
     showChoices(choices);
     if (choice.custom)
-        return openKeypad(*choice.custom, choices.snapshot());
+        return;
     if (choice.work)
         return void(finishAfter(choice.work()));
 

@@ -25,6 +25,14 @@ TarvoTechChannel& shownChannel(ECController& controller)
     return channel ? *channel : *controller.Technique().GetChan(0);
 }
 
+/// "3 / 5": how many of the display modes that suit the technique are switched on.
+template <class Mode>
+QString modesOn(const std::vector<Mode>& valid, const std::vector<Mode>& off)
+{
+    const auto on = std::ranges::count_if(valid, [&](Mode mode) { return std::ranges::count(off, mode) == 0; });
+    return Utilities::format("{0} / {1}", int(on), int(valid.size()));
+}
+
 } // namespace
 
 ChannelDetails::ChannelDetails(std::function<Screen*()> openMeasurementType)
@@ -84,8 +92,9 @@ std::vector<Row> ChannelDetails::acquisitionRows()
     if (rotating)
         rows.insert(rows.end(), {row(TR_KEY("Motor Speed"), Type::Rpm, {}, live),
                                  row(TR_KEY("Hole Diameter"), Type::HoleDiameter)});
-    rows.push_back({.label = Aapp::Translate("Measurement Type"),
-                    .detail = MeasTypeString(options.MeasType()),
+    rows.push_back({.kind = Row::Kind::Tile,
+                    .label = Aapp::Translate("Measurement Type"),
+                    .value = MeasTypeString(options.MeasType()),
                     .action = [this] { edit(openMeasurementType(), {}); }});
     return rows;
 }
@@ -98,12 +107,14 @@ std::vector<Row> ChannelDetails::displayRows()
     const int shape = controller.Data().alarms().AlarmType(chan);
     const bool polar = shape == ChannelSettings::AlarmSector;
     const auto limit = [&](const char* label, Type type, bool applies, std::optional<QString> value = {}) {
-        const bool on = applies && channel.FilterAndAlarmsAllowed() && channel.AlarmState() != ChannelSettings::AlarmOff;
+        const bool on =
+            applies && channel.FilterAndAlarmsAllowed() && channel.AlarmState() != ChannelSettings::AlarmOff;
         return row(label, type, on ? value : Aapp::Translate("n/a"), on);
     };
     const auto angle = [&](AlarmElement element) {
         return controller.Options().SoftwareAngleToDisplayAngle(controller.GetAlarmElement(chan, element), true);
     };
+    const TarvoTechnique& technique = controller.Technique();
 
     std::vector<Row> rows{
         row(TR_KEY("Rotation"), Type::Rotation, texts.Rotation(chan)),
@@ -120,19 +131,21 @@ std::vector<Row> ChannelDetails::displayRows()
               : limit(TR_KEY("Alarm Y1"), Type::AlarmY1, true),
         polar ? limit(TR_KEY("Alarm Phase Stop"), Type::AlarmT2, true, angle(AlarmElement::T2))
               : limit(TR_KEY("Alarm Y2"), Type::AlarmY2, true),
-        row(TR_KEY("Acquisition Displays"), Type::AcqDispModes),
-        row(TR_KEY("Review Displays"), Type::ReviewDispModes),
+        row(TR_KEY("Acquisition Displays"), Type::AcqDispModes,
+            modesOn(DisplayModes::GetValidAcqDispModes(technique), technique.DisabledDispModes())),
+        row(TR_KEY("Review Displays"), Type::ReviewDispModes,
+            modesOn(DisplayModes::GetValidReviewDispModes(technique), technique.DisabledReviewDispModes())),
     };
     if (controller.State().mapsSurface())
-        rows.push_back(
-            row(TR_KEY("C-scan Shading"), Type::CscanConfig, GrayScaleString(controller.Technique().CscanGrayScale())));
+        rows.push_back(row(TR_KEY("C-scan Shading"), Type::CscanConfig, GrayScaleString(technique.CscanGrayScale())));
     return rows;
 }
 
 Row ChannelDetails::row(const char* label, Type type, std::optional<QString> value, bool enabled)
 {
-    return {.label = Aapp::Translate(label),
-            .detail = value ? *value : Editing(type, &shownChannel(controller)).form().summary(),
+    return {.kind = Row::Kind::Tile,
+            .label = Aapp::Translate(label),
+            .value = value ? *value : Editing(type, &shownChannel(controller)).form().summary(),
             .enabled = enabled,
             .action = [this, type] { edit(new TechSettingsControl(type, &shownChannel(controller)), type); }};
 }

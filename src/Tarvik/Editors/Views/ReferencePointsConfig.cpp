@@ -62,6 +62,8 @@ void ReferencePointsConfig::refresh()
         row.opens = true;
         row.action = [this, index = index++] { edit(index, false); };
     }
+    if (rows.empty())
+        rows.push_back({.kind = Row::Kind::Note, .label = Aapp::Translate("None")});
     showRows(std::move(rows));
     if (SpecificContent())
         return;
@@ -104,7 +106,10 @@ void ReferencePointsConfig::removePoint(int index)
     switch (reftype) {
     case RefType::Conductivity: technique.setConductivityRefs(without(technique.ConductivityRefs(), index)); break;
     case RefType::CoatingThickness: technique.setLiftoffRefs(without(technique.LiftoffRefs(), index)); break;
-    case RefType::FlawDepth: replaceDepths(controller, without(controller.Data().DefectRefs(), index));
+    case RefType::FlawDepth:
+        for (const auto& channel : controller.Data().channels())
+            channel->depth.active().cal_pts.erase(index);
+        replaceDepths(controller, without(controller.Data().DefectRefs(), index));
     }
 }
 

@@ -9,6 +9,8 @@ using Utilities::formatValue;
 namespace {
 
 constexpr int columns = 4;
+constexpr int remarkHeight = 18;
+constexpr int valueWidth = 200; ///< The least that the value needs beside the range.
 /// The digit of each key, by `KeyInPath`.
 constexpr QStringView digitOfKey = u"  789 456 123 0  ";
 
@@ -221,10 +223,23 @@ void KeyPad::paintEntry(QPainter& painter) const
     const QString form = "0." + QString(std::max(rules.MaxPrecision, 1), u'#');
     const QString range =
         formatValue(rules.MinValue, form, Aapp::Culture()) + " … " + formatValue(rules.MaxValue, form, Aapp::Culture());
-    const QRectF room = area.adjusted(Theme::textInset, 0, -Theme::textInset, 0);
-    const qreal rangeWidth = std::min(Paint::textSize(range, Theme::helpType).width(), room.width() / 3);
-    Paint::text(painter, QRectF(room.topLeft(), QSizeF(rangeWidth, room.height())), range, Theme::helpType,
-                Theme::colors().SecondaryFontColor);
-    Paint::text(painter, room.adjusted(rangeWidth + Theme::gap, 0, 0, 0), displayText(), Theme::entryType,
-                Theme::colors().SettingsFontColor, Paint::right);
+    const QString value = displayText().section(" (", 0, 0);
+    QString remark = displayText().mid(value.size() + 1);
+    const QColor& quiet = Theme::colors().SecondaryFontColor;
+
+    // What the suffix has in brackets stands under the value; so does the range when it has no room beside it.
+    QRectF room = area.adjusted(Theme::textInset, 2, -Theme::textInset, -2);
+    if (const qreal rangeWidth = Paint::textSize(range, Theme::helpType).width();
+        rangeWidth < room.width() - valueWidth) {
+        Paint::text(painter, room, range, Theme::helpType, quiet);
+        room.setLeft(room.left() + rangeWidth + Theme::gap);
+    } else if (remark.isEmpty()) {
+        remark = range;
+    }
+    if (!remark.isEmpty()) {
+        room.setBottom(room.bottom() - remarkHeight);
+        Paint::readout(painter, QRectF(room.bottomLeft(), QSizeF(room.width(), remarkHeight)), remark, Theme::helpType,
+                       quiet, Paint::right);
+    }
+    Paint::readout(painter, room, value, Theme::entryType, Theme::colors().SettingsFontColor, Paint::right);
 }

@@ -5,6 +5,9 @@
 namespace {
 
 constexpr int headingHeight = 32;
+constexpr int tileHeight = 40;
+/// A row that is no wider has no room for a label beside its value.
+constexpr int narrowRow = 280;
 constexpr int detailHeight = 18;
 constexpr int factHeight = 20;
 constexpr int iconWidth = 28;
@@ -58,6 +61,14 @@ void paintPair(QPainter& painter, QRectF room, const Row::Fact& pair, Theme::Typ
         Paint::text(painter, takeRight(room, width, Theme::gap), pair.value, valueType, valueColor, Paint::right);
     }
     Paint::text(painter, room, pair.label, labelType, labelColor);
+}
+
+void paintStacked(QPainter& painter, const QRectF& room, const Row::Fact& pair, const QColor& valueColor)
+{
+    const qreal middle = room.center().y() - 3;
+    Paint::text(painter, QRectF(room.left(), middle - 14, room.width(), 16), pair.label, Theme::helpType.sized(12),
+                Theme::colors().SecondaryFontColor);
+    Paint::text(painter, QRectF(room.left(), middle, room.width(), 20), pair.value, Theme::softKeyType, valueColor);
 }
 
 void paintLead(QPainter& painter, QRectF& room, const Row& row)
@@ -119,6 +130,8 @@ void paintSelectable(QPainter& painter, const QRectF& area, const Row& row, bool
         room.adjust(0, spare, 0, -spare - foot - 2);
         paintFoot(painter, QRectF(room.left(), room.bottom(), room.width(), foot), row);
     }
+    if (!row.value.isEmpty() && footHeight(row) == 0 && (row.kind == Row::Kind::Tile || area.width() <= narrowRow))
+        return paintStacked(painter, room, {row.label, row.value}, colorOf(row.tone, ink));
     const bool labelIsTheValue = row.value.isEmpty() && (highlighted || !row.facts.empty());
     paintPair(painter, room, {row.label, row.value}, labelIsTheValue ? Theme::valueType : Theme::rowType, ink,
               Theme::valueType, colorOf(row.tone, ink));
@@ -141,6 +154,7 @@ int Row::heightFor(int width, bool highlighted) const
         return height + (highlighted ? highlightGrowth : 0);
     switch (kind) {
     case Kind::Heading: return headingHeight;
+    case Kind::Tile: return tileHeight;
     case Kind::Choice:
         return (highlighted ? Theme::selectedChoiceHeight : Theme::choiceHeight) + factLines(*this) * factHeight;
     case Kind::Menu:

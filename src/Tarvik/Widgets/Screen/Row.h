@@ -15,6 +15,7 @@ struct Row {
     enum class Kind {
         Menu,    ///< A label at the left and its value in bold at the right.
         Choice,  ///< The same, taller: one of the values to pick from.
+        Tile,    ///< A small label over its value. Highlighting does not enlarge it, so that columns stay in line.
         Heading, ///< Names the rows below it. The highlight passes over it.
         Note,    ///< A wrapped text, or with a value a plain fact. The highlight passes over it.
     };
@@ -45,7 +46,7 @@ struct Row {
     QString id;                   ///< When given, the highlight follows the row with this id through a rebuild.
     std::function<void()> action; ///< On a tap or Select.
 
-    [[nodiscard]] bool isSelectable() const { return kind == Kind::Menu || kind == Kind::Choice; }
+    [[nodiscard]] bool isSelectable() const { return kind != Kind::Heading && kind != Kind::Note; }
     /// Including the gap below it.
     [[nodiscard]] int heightFor(int width, bool highlighted) const;
     void paint(QPainter& painter, const QRectF& area, bool highlighted) const;
