@@ -148,7 +148,10 @@ TEST_P(Catalogue, CancellingAKeypadRestoresTheValueAndTheHighlight)
         const QByteArray before = technique.saveTechnique();
         const QString highlighted = (open(type), highlightedLabel(page));
         openKeypad(type);
+        const QStringList keys = softKeyTexts();
         typeOnPad(page, "37");
+        runFrame();
+        EXPECT_EQ(softKeyTexts(), keys);
         tapKey(page, "Cancel");
         if (std::holds_alternative<NumberEntry>(form.shape))
             EXPECT_TRUE(editor->hasEnded() && editor->Cancelled());

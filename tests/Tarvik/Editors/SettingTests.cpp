@@ -221,6 +221,40 @@ TEST_F(Settings, TheCalculatorGivesTheResolutionOfAWheel)
     EXPECT_EQ(softKeyTexts(), keys);
 }
 
+TEST_F(Settings, ASoftKeyRelabelsTheRows)
+{
+    selectTechnique("Bolt Holes", "Layered Stack 200 kHz");
+    for (const auto& [type, key] :
+         {std::pair{Type::Curves, "Continuous / Best Fit"}, {Type::LayerChannelMode, "Regular / Accentuate"}}) {
+        const QStringList before = rowLabels(open(type));
+        press(key);
+        EXPECT_NE(rowLabels(page).last(), before.last());
+        press(key);
+        EXPECT_EQ(rowLabels(page), before);
+    }
+}
+
+TEST_F(Settings, TheDistanceBetweenTwoMarksGivesTheResolution)
+{
+    useArray();
+    probe.EncoderAssembly().setAssemblyType(EncoderAssemblyType::Custom);
+    probe.EncoderAssembly().AxialEncoder()->setCountsPerCmOverride(100);
+    options.setLengthUnit(LengthUnit::CM);
+    state.setActivePanel(PanelFunction::ProbeInfo);
+    state.calibrateEncoderAction();
+    runFor(500ms);
+    press("Set Start");
+    runFor(2s); // The simulated probe goes 10 cm.
+    press("Set End");
+
+    for (const auto& [key, countsPerCm] : {std::pair{"Cancel", 100}, {"Enter", 200}}) {
+        open(Type::EncoderDistance);
+        typeOnPad(page, "5");
+        tapKey(page, key);
+        EXPECT_NEAR(data.ProbeInfo().EncoderAssembly().Encoder1()->CountsPerCm(), countsPerCm, 1);
+    }
+}
+
 TEST_F(Settings, ADistanceWithoutMarksLeavesTheResolutionAlone)
 {
     useArray();

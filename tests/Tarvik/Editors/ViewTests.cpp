@@ -149,6 +149,10 @@ TEST_F(Views, CalibrationPointsStayWithTheirDepths)
     enter("30");
     EXPECT_EQ(data.DefectRefs(), (std::vector{30.0, 40.0}));
     EXPECT_EQ(points, (Points{{0, at30}, {1, at10}}));
+
+    press("Add");
+    close();
+    EXPECT_EQ(data.DefectRefs(), (std::vector{30.0, 40.0}));
 }
 
 struct Details : EditorTest {

@@ -10,7 +10,8 @@ namespace {
 template <class T>
 std::vector<T> without(std::vector<T> points, int index)
 {
-    points.erase(points.begin() + index);
+    if (index < std::ssize(points))
+        points.erase(points.begin() + index);
     return points;
 }
 
@@ -144,21 +145,33 @@ void ReferencePointsConfig::edit(int index, bool adding)
     if (reftype == RefType::Conductivity)
         setSoftKey(ButtonType::Btn2, {Aapp::Translate("List"), [=, this] { showList(*editor, index); }});
 
+    edited = index;
+    was_adding = adding;
     openChild(editor, Cover::Whole, [=, this] {
-        if (adding && editor->Cancelled())
-            removePoint(index);
         const std::vector<Row> unsorted = rowsOfPoints();
-        // A depth that is typed a second time goes, so that what was measured on the first stays.
-        const std::vector<double>& depths = controller.Data().DefectRefs();
-        if (reftype == RefType::FlawDepth && sortedReferences(depths).size() < depths.size())
-            removePoint(index);
-        sortPoints();
+        const QString label = index < std::ssize(unsorted) ? unsorted[index].label : QString();
+        finishEditing(editor->Cancelled());
         refresh();
-        if (index < std::ssize(unsorted)) {
-            const auto moved = std::ranges::find(list().rows(), unsorted[index].label, &Row::label);
-            list().setCurrent(std::min(int(moved - list().rows().begin()), list().count() - 1));
-        }
+        const auto moved = std::ranges::find(list().rows(), label, &Row::label);
+        list().setCurrent(std::min(int(moved - list().rows().begin()), list().count() - 1));
     });
+}
+
+void ReferencePointsConfig::finishEditing(bool cancelled)
+{
+    const int index = std::exchange(edited, std::nullopt).value();
+    // A depth that is typed a second time goes, so that what was measured on the first stays.
+    const std::vector<double>& depths = controller.Data().DefectRefs();
+    const bool repeated = reftype == RefType::FlawDepth && sortedReferences(depths).size() < depths.size();
+    if ((was_adding && cancelled) || repeated)
+        removePoint(index);
+    sortPoints();
+}
+
+void ReferencePointsConfig::onEnd()
+{
+    if (edited)
+        finishEditing(true);
 }
 
 void ReferencePointsConfig::showList(TechSettingsControl& editor, int index)

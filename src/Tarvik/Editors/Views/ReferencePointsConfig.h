@@ -23,9 +23,14 @@ private:
     void addCalPoint();
     void deleteCalPoint();
     void edit(int index, bool adding);
+    void finishEditing(bool cancelled);
     void showList(TechSettingsControl& editor, int index);
     void showKeypad(TechSettingsControl& editor, int index);
 
+    void onEnd() override;
+
     const RefType reftype;
     ECController& controller;
+    std::optional<int> edited; ///< The point whose editor is open. The list is not sorted until that closes.
+    bool was_adding = false;
 };
