@@ -20,6 +20,9 @@ public:
 
     /// The tool's list of packages, one a line as name, partition and version; none when it cannot be started.
     [[nodiscard]] QCoro::Task<std::optional<QString>> installedPackages();
+    /// From that list: the system image's version as the operator knows it, and the companion's as it is listed.
+    [[nodiscard]] static std::optional<QString> imageVersion(const QString& packages);
+    [[nodiscard]] static std::optional<QString> companionVersion(const QString& packages);
 };
 
 } // namespace Platform

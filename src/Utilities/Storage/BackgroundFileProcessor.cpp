@@ -43,7 +43,7 @@ void BackgroundFileProcessor::QueueCopy(const OptionalPath& item, const Optional
     } else if (!destination) {
         const QString message = Aapp::Translate("Cannot copy {0}\nThe destination cannot be created", nameOf(*item));
         Log.warn(message);
-        record({message, true, *item});
+        AddMessage({message, true, *item});
     } else if (!isFolder(*item)) {
         append({*item, destination, force}, discreet);
     } else {
@@ -125,7 +125,7 @@ void BackgroundFileProcessor::queueDeletion(const Path& item, bool discreet)
         append({item}, discreet);
     } else if (const OptionalPath& destination = waiting->second) {
         Log.warn("error {0} is already scheduled to be copied to {1}", item.filename(), destination->filename());
-        record({Aapp::Translate("Cannot delete {0}\nIt is scheduled for copying", nameOf(item)), false, item});
+        AddMessage({Aapp::Translate("Cannot delete {0}\nIt is scheduled for copying", nameOf(item)), false, item});
     } else {
         Log.warn("error {0} is already scheduled to be deleted", item.filename());
     }
@@ -139,7 +139,7 @@ void BackgroundFileProcessor::append(Job job, bool discreet)
     emit changed();
 }
 
-void BackgroundFileProcessor::record(FileManagementProblem problem)
+void BackgroundFileProcessor::AddMessage(FileManagementProblem problem)
 {
     problems.push_back(std::move(problem));
     emit messagesChanged();
@@ -186,7 +186,7 @@ void BackgroundFileProcessor::finishJob(std::optional<FileManagementProblem> pro
     scheduled.erase(scheduled.lower_bound(todo.front().item));
     todo.pop_front();
     if (problem)
-        record(*std::move(problem));
+        AddMessage(*std::move(problem));
     startNextJob();
     emit changed();
 }

@@ -59,6 +59,7 @@ public:
     [[nodiscard]] bool InfoAvailable() const { return total > 0 || !problems.empty(); }
 
     [[nodiscard]] const std::vector<FileManagementProblem>& Messages() const { return problems; }
+    void AddMessage(FileManagementProblem problem);
     void RemoveMessage(const FileManagementProblem& problem);
     void ClearMessages();
 
@@ -76,7 +77,6 @@ private:
 
     void append(Job job, bool discreet);
     void queueDeletion(const Path& item, bool discreet);
-    void record(FileManagementProblem problem);
     void startNextJob();
     void finishJob(std::optional<FileManagementProblem> problem);
 

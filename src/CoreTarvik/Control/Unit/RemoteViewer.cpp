@@ -2,17 +2,7 @@
 
 #include "CoreTarvik/Control/ECController.h"
 
-#include <QRegularExpression>
-
 namespace {
-
-/// What follows `prefix` on its line of the package list.
-std::optional<QString> versionAfter(const QString& prefix, const QString& packages)
-{
-    const QRegularExpressionMatch match =
-        QRegularExpression(QRegularExpression::escape(prefix) + "(.*)").match(packages);
-    return match.hasMatch() ? std::optional(match.captured(1).trimmed()) : std::nullopt;
-}
 
 QString marked(const QString& version, bool development)
 {
@@ -38,13 +28,13 @@ QCoro::Task<> RemoteViewer::introduceAndActivate()
         co_return;
 
     const QString unknown = "unknown";
-    const std::optional<QString> image = versionAfter("Custom.SMBIOS,PLAT,10.", packages.value_or(QString()));
-    const std::optional<QString> companion = versionAfter("Sabrel,MainOS,", packages.value_or(QString()));
+    const std::optional<QString> image = Platform::UpdateTool::imageVersion(packages.value_or(QString()));
+    const std::optional<QString> companion = Platform::UpdateTool::companionVersion(packages.value_or(QString()));
     const QString fpga = instrument.inquiry().FPGAVersion;
     instrument.sendTarvikInfoToInstrument({
         .OSVersion = ": " + unit.system().operatingSystemVersion(),
         .SWVersion = VersionInformation::CurrentSwVersion(),
-        .ImageVersion = image ? marked("1." + *image, state.IsDevFFU()) : unknown,
+        .ImageVersion = image ? marked(*image, state.IsDevFFU()) : unknown,
         .SabrelVersion = companion ? marked(*companion, companion->startsWith("99.")) : unknown,
         .FPGAVersion = fpga.isEmpty() ? unknown : fpga,
         .SerialNumber = state.SerialNumber(),

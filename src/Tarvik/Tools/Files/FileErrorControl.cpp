@@ -1,0 +1,96 @@
+#include "Tarvik/Tools/Files/FileErrorControl.h"
+
+#include "CoreTarvik/Store/FileHandler.h"
+#include "Utilities/Text/Aapp.h"
+
+using Utilities::FileManagementProblem;
+
+namespace {
+
+constexpr int actionRows = 3;
+
+/// Data files and screenshots have a place on whichever drive is plugged in; anything else only where it was sent.
+bool isRecording(const FileHandler& files, const Utilities::Path& item)
+{
+    const auto liesIn = [&](const Utilities::OptionalPath& library, const char* folder) {
+        return library && Utilities::isWithin(item, *library / folder);
+    };
+    return liesIn(files.DatafilesLibrary(), FileHandler::DataFilesFolderName) ||
+           liesIn(files.PicturesLibrary(), FileHandler::ScreenshotsFolderName);
+}
+
+} // namespace
+
+FileErrorControl::FileErrorControl() : Processor(files.Processor())
+{
+    const auto clearSelected = [this] {
+        for (const FileManagementProblem& problem : selected())
+            Processor.RemoveMessage(problem);
+    };
+    setSoftKeys({Aapp::Translate("Retry Selected"), [this] { retry(selected()); }},
+                {Aapp::Translate("Overwrite Selected"), [this] { overwrite(selected()); }},
+                {Aapp::Translate("Clear Selected"), clearSelected});
+    follow(Processor, &Utilities::BackgroundFileProcessor::messagesChanged);
+}
+
+void FileErrorControl::refresh()
+{
+    setTitle(Aapp::Translate("Review File Errors"));
+    std::vector rows{command(TR_KEY("Retry\nAll"), "replay", [this] { retry(Processor.Messages()); }),
+                     command(TR_KEY("Overwrite\nAll"), "file_copy", [this] { overwrite(Processor.Messages()); }),
+                     command(TR_KEY("Clear\nAll"), "clear_all", [this] { Processor.ClearMessages(); })};
+    QHash<QString, int> repeats;
+    for (const FileManagementProblem& problem : Processor.Messages()) {
+        const QString name = Utilities::toText(problem.Item) + problem.Message;
+        rows.push_back({.label = problem.Message.section(u'\n', 0, 0),
+                        .detail = problem.Message.section(u'\n', 1),
+                        .mark = "error",
+                        .tone = Row::Tone::Bad,
+                        .id = name + QString::number(repeats[name]++)});
+    }
+    present(std::move(rows));
+}
+
+FileErrorControl::Problems FileErrorControl::selected() const
+{
+    const int index = list().current() - actionRows;
+    return index < 0 ? Problems() : Problems{Processor.Messages().at(index)};
+}
+
+QCoro::Task<> FileErrorControl::retry(Problems problems)
+{
+    const QPointer self(this);
+    const QPointer queue(&Processor);
+    for (const FileManagementProblem& problem : problems) {
+        if (problem.IsExport) {
+            copyAgain(problem, false);
+            continue;
+        }
+        co_await queue->Delete(problem.Item, true, false);
+        if (!queue)
+            co_return;
+        queue->RemoveMessage(problem);
+        if (!self || hasEnded())
+            break;
+    }
+    if (!problems.empty())
+        queue->Kickoff();
+}
+
+void FileErrorControl::overwrite(Problems problems)
+{
+    std::erase_if(problems, std::not_fn(&FileManagementProblem::IsExport));
+    for (const FileManagementProblem& problem : problems)
+        copyAgain(problem, true);
+    if (!problems.empty())
+        Processor.Kickoff();
+}
+
+void FileErrorControl::copyAgain(const FileManagementProblem& problem, bool force)
+{
+    Processor.RemoveMessage(problem);
+    if (problem.Dest && !isRecording(files, problem.Item))
+        Processor.QueueCopy(problem.Item, problem.Dest, true);
+    else
+        Processor.Export(problem.Item, false, force);
+}

@@ -1,0 +1,107 @@
+#include "Tarvik/Tools/Files/TechManagementControl.h"
+
+#include "Base/SafeFile.h"
+#include "CoreTarvik/Store/FileHandler.h"
+#include "Utilities/Text/Aapp.h"
+
+using Utilities::findFolder;
+using Utilities::OptionalPath;
+using Utilities::Path;
+
+namespace {
+
+bool identical(const Path& one, const Path& other)
+{
+    if (FileHandler::GetFileSize(one) != FileHandler::GetFileSize(other))
+        return false;
+    const std::optional<Base::Bytes> content = Base::readFile(one);
+    return content && content == Base::readFile(other);
+}
+
+bool isNewer(const Path& one, const Path& other)
+{
+    std::error_code unreadable;
+    return std::filesystem::last_write_time(one, unreadable) > std::filesystem::last_write_time(other, unreadable);
+}
+
+} // namespace
+
+TechManagementControl::TechManagementControl(bool Importing) : Importing(Importing)
+{
+    setSoftKeys();
+    const OptionalPath drive = files.GetFolder(files.GetUSBRoot(), "Techniques");
+    const OptionalPath unit = files.GetFolder(files.DocumentsLibrary(), FileHandler::ApplicationsFolderName);
+    dest = Importing ? unit : drive;
+    for (const Path& application : Utilities::foldersIn(Importing ? drive : unit)) {
+        if (const QString app = Utilities::nameOf(application); FileHandler::ValidApplication(app, true)) {
+            for (const Path& technique : Utilities::foldersIn(application))
+                compare(app, technique);
+        }
+    }
+}
+
+void TechManagementControl::compare(const QString& app, const Path& techniqueFolder)
+{
+    const QString name = Utilities::nameOf(techniqueFolder);
+    const OptionalPath source = FileHandler::GetFile(techniqueFolder, name + ".xml");
+    if (!source)
+        return;
+    const OptionalPath present = FileHandler::GetFile(findFolder(findFolder(dest, app), name), name + ".xml");
+    if (present && identical(*source, *present))
+        ++NumSkipped;
+    else
+        Techs.push_back({*source, app, name,
+                         !present                     ? Verdict::New
+                         : isNewer(*source, *present) ? Verdict::Newer
+                                                      : Verdict::Older});
+}
+
+void TechManagementControl::refresh()
+{
+    setTitle(Aapp::Translate("Technique Management"));
+    std::vector<Row> rows;
+    offer(rows, std::nullopt, TR_KEY("Import All {0}"), TR_KEY("Backup All {0}"));
+    offer(rows, Verdict::New, TR_KEY("Import All New {0}"), TR_KEY("Backup All New {0}"));
+    offer(rows, Verdict::Newer, TR_KEY("Import All Newer {0}"), TR_KEY("Backup All Newer {0}"));
+    rows.push_back(heading(TR_KEY("Available Techniques")));
+    if (Techs.empty())
+        addNote(rows, Aapp::Translate("No Manageable Techniques Found"));
+    for (const TechStatus& tech : Techs) {
+        rows.push_back({.kind = Row::Kind::Note,
+                        .label = Aapp::Translate(tech.App) + '/' + tech.Tech,
+                        .value = Description(tech.verdict),
+                        .tone = tech.verdict == Verdict::Older ? Row::Tone::Warning : Row::Tone::Normal});
+    }
+    if (NumSkipped > 0)
+        addNote(rows, Aapp::Translate("{0} Identical Techniques not shown", NumSkipped));
+    present(std::move(rows));
+}
+
+QString TechManagementControl::Description(Verdict verdict) const
+{
+    if (verdict == Verdict::New)
+        return Importing ? Aapp::Translate("Initial Import") : Aapp::Translate("Initial Backup");
+    return verdict == Verdict::Newer ? Aapp::Translate("Overwrites Older") : Aapp::Translate("Overwrites Newer");
+}
+
+void TechManagementControl::offer(std::vector<Row>& rows, std::optional<Verdict> only, const char* importLabel,
+                                  const char* backupLabel)
+{
+    const auto count = only ? std::ranges::count(Techs, *only, &TechStatus::verdict) : std::ssize(Techs);
+    if (count == 0 || (only && count == std::ssize(Techs)))
+        return;
+    rows.push_back({.label = Aapp::Translate(Importing ? importLabel : backupLabel, count),
+                    .icon = Importing ? "download" : "upload",
+                    .id = importLabel,
+                    .action = [this, only] { copy(only); }});
+}
+
+void TechManagementControl::copy(std::optional<Verdict> only)
+{
+    for (const TechStatus& tech : Techs) {
+        if (!only || tech.verdict == only)
+            files.Processor().QueueCopy(tech.Source, files.GetFolder(files.GetFolder(dest, tech.App), tech.Tech), true);
+    }
+    files.Processor().Kickoff();
+    Cleanup();
+}

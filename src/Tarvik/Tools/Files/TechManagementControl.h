@@ -1,0 +1,32 @@
+#pragma once
+
+#include "Tarvik/Tools/Common/ToolsScreen.h"
+#include "Utilities/Storage/Paths.h"
+
+/// Imports techniques from the USB drive, or backs them up to it. It lists those that a copy would add or change.
+class TechManagementControl final : public ToolsScreen {
+public:
+    explicit TechManagementControl(bool Importing);
+
+    void refresh() override;
+
+private:
+    enum class Verdict { New, Newer, Older };
+    struct TechStatus {
+        Utilities::Path Source;
+        QString App;
+        QString Tech;
+        Verdict verdict;
+    };
+
+    void compare(const QString& app, const Utilities::Path& techniqueFolder);
+    [[nodiscard]] QString Description(Verdict verdict) const;
+    /// `only` none is every listed technique.
+    void offer(std::vector<Row>& rows, std::optional<Verdict> only, const char* importLabel, const char* backupLabel);
+    void copy(std::optional<Verdict> only);
+
+    const bool Importing;
+    Utilities::OptionalPath dest;
+    std::vector<TechStatus> Techs;
+    int NumSkipped = 0;
+};

@@ -1,0 +1,176 @@
+#include "Tarvik/Tools/Unit/UpdateControl.h"
+
+#include "Base/Log.h"
+#include "CoreTarvik/Control/ECController.h"
+#include "Tarvik/Tools/Common/TextPane.h"
+#include "Tarvik/Widgets/Look/Theme.h"
+#include "Tarvik/Widgets/Screen/Chooser.h"
+
+#include <QBoxLayout>
+
+using namespace std::chrono_literals;
+
+namespace {
+
+constexpr Base::Logger Log{"UpdateControl"};
+
+constexpr QLatin1String packageExtension(".install");
+
+/// What the update tools say that has a translation, in the order of replacing.
+constexpr const char* phrases[] = {
+    TR_KEY("Initialising and Checking for Updates at"),
+    TR_KEY("Starting Windows Update Check"),
+    TR_KEY("Windows Update Check Complete"),
+    TR_KEY("Please wait ..."),
+    TR_KEY("Warning"),
+    TR_KEY("There are no updates."),
+    TR_KEY("List of Updates"),
+    TR_KEY("You may exit and check on results later."),
+    TR_KEY("Initialising Download of Updates at"),
+    TR_KEY("Downloading Update"),
+    TR_KEY("Download Status"),
+    TR_KEY("SUCCESS"),
+    TR_KEY("FAILED With Error at"),
+    TR_KEY("Installation of Updates at"),
+    TR_KEY("Installing Update"),
+    TR_KEY("Update Installation Status"),
+    TR_KEY("You may need to reboot to finish installing updates"),
+};
+
+} // namespace
+
+UpdateControl::UpdateControl(Subject subject) : subject(subject), output(new TextPane)
+{
+    body().insertWidget(0, output, 1);
+    setBusy(true);
+    whenOpen([this, subject] { subject == Subject::Software ? void(offerToCompanion()) : CheckWindowsUpdate(); });
+}
+
+void UpdateControl::refresh()
+{
+    setTitle(subject == Subject::Software ? Aapp::Translate("Software Update") : Aapp::Translate("Windows Update"));
+    std::vector<Row> rows;
+    if (rebootOffered) {
+        rows.push_back(
+            command(rebooting ? TR_KEY("Cancel Reboot") : TR_KEY("Reboot"), "restart_alt", [this] { toggleReboot(); }));
+        rows.back().id = "Reboot";
+    }
+    if (closable)
+        rows.push_back(command(TR_KEY("Close"), "close", [this] { Cleanup(); }));
+    list().setFixedHeight(int(rows.size()) * Theme::SelectedMenuItemHeight);
+    list().setRows(std::move(rows));
+}
+
+QCoro::Task<> UpdateControl::offerToCompanion()
+{
+    const QPointer self(this);
+    const QPointer owner(&controller);
+    const QString uri = Platform::Companion::SoftwareUpdateUri;
+    owner->ClosePowerPin();
+    const bool accepted = co_await owner->Unit().companion().launch(uri);
+    if (!owner)
+        co_return;
+
+    if (accepted) {
+        owner->State().ExitReviewMode();
+        owner->HaltAcquisition();
+        owner->State().setActivePanel(PanelFunction::Technique);
+        owner->State().setTechniqueState(TechFunction::AppList);
+    } else {
+        owner->NeverMindReopenPowerPin();
+    }
+    if (self && !hasEnded())
+        accepted ? Cleanup() : PickAnUpdate();
+}
+
+void UpdateControl::PickAnUpdate()
+{
+    std::vector<Utilities::Path> packages;
+    QStringList names;
+    for (const Utilities::Path& file : Utilities::filesIn(files.GetFolder(files.GetUSBRoot(), "Updates"))) {
+        if (const QString name = Utilities::nameOf(file); name.endsWith(packageExtension, Qt::CaseInsensitive)) {
+            packages.push_back(file);
+            names << name.chopped(packageExtension.size());
+        }
+    }
+    setBusy(false);
+    if (packages.empty())
+        return void(tellAndClose(Aapp::Translate(
+            "Did not find Tarvik update files in the Tarvik\\Updates folder on the USB device.\nThese can be found on the Corvane website.")));
+    choose(Aapp::Translate("Choose An Update To Apply"), names, 0, [this, packages](const Chooser& chooser) {
+        chooser.chosen() ? void(PromptAndDoIt(packages[*chooser.chosen()])) : Cleanup();
+    });
+}
+
+QCoro::Task<> UpdateControl::PromptAndDoIt(Utilities::Path cab)
+{
+    const QPointer self(this);
+    const PopupSettings warning{
+        .Message =
+            Aapp::Translate("Once the update process starts, you will need to let it finish without interruption"),
+        .Btn1Text = Aapp::Translate("Ok"),
+        .Btn3Text = Aapp::Translate("Cancel")};
+    const int answer = co_await controller.State().PopupHandler(warning);
+    if (self && !hasEnded())
+        answer == 1 ? void(InstallCab(cab)) : Cleanup();
+}
+
+QCoro::Task<> UpdateControl::InstallCab(Utilities::Path cab)
+{
+    const QPointer self(this);
+    setBusy(true);
+    watchOutput();
+    co_await system.PerformSoftwareUpdate(cab);
+    if (self && !hasEnded())
+        offerClosing();
+}
+
+void UpdateControl::CheckWindowsUpdate()
+{
+    offerClosing();
+    if (!system.HasInternetAccess())
+        return output->setText(Aapp::Translate("You need to be connected to the internet to perform Windows Update"));
+    watchOutput();
+    system.PerformWindowsUpdate(false);
+}
+
+void UpdateControl::watchOutput()
+{
+    watching = connect(&system, &SystemOptions::Output, this, &UpdateControl::AppendOutput);
+}
+
+void UpdateControl::AppendOutput(const QString& text)
+{
+    Log.info(text);
+    QString translated = text;
+    for (const char* phrase : phrases)
+        translated.replace(phrase, Aapp::Translate(phrase));
+    output->append(translated);
+    rebootOffered |= text.contains("reboot");
+    refresh();
+}
+
+void UpdateControl::offerClosing()
+{
+    setBusy(false);
+    closable = true;
+    refresh();
+    list().setCurrent(0);
+    body().activate();
+    output->append({});
+}
+
+void UpdateControl::toggleReboot()
+{
+    Platform::Power& power = controller.Unit().power();
+    rebooting = !rebooting;
+    rebooting ? power.restart(10s) : power.cancelShutdown();
+    output->setText(rebooting ? Aapp::Translate("Restarting in 10 seconds") : Aapp::Translate("Canceled Restart"));
+    refresh();
+}
+
+void UpdateControl::onBack()
+{
+    if (closable)
+        Cleanup();
+}

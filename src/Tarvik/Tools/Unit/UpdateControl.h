@@ -1,0 +1,38 @@
+#pragma once
+
+#include "Tarvik/Tools/Common/ToolsScreen.h"
+#include "Utilities/Storage/Paths.h"
+
+class TextPane;
+
+/// Installs an update from the USB drive, or runs the operating system's update check, and shows how it goes.
+class UpdateControl final : public ToolsScreen {
+public:
+    enum class Subject { Software, OperatingSystem };
+
+    explicit UpdateControl(Subject subject);
+
+    void refresh() override;
+
+private:
+    /// The companion has the first claim to a software update.
+    QCoro::Task<> offerToCompanion();
+    void PickAnUpdate();
+    QCoro::Task<> PromptAndDoIt(Utilities::Path cab);
+    QCoro::Task<> InstallCab(Utilities::Path cab);
+    void CheckWindowsUpdate();
+    void watchOutput();
+    void AppendOutput(const QString& text);
+    void offerClosing();
+    void toggleReboot();
+
+    void onBack() override;
+    void onEnd() override { disconnect(watching); }
+
+    const Subject subject;
+    TextPane* output;
+    QMetaObject::Connection watching;
+    bool closable = false;
+    bool rebootOffered = false;
+    bool rebooting = false;
+};
