@@ -4,6 +4,12 @@
 #include "Tarvik/Tools/Common/BusyRing.h"
 #include "Tarvik/Widgets/Screen/Chooser.h"
 
+namespace {
+
+constexpr int mostInASheet = 5;
+
+} // namespace
+
 ToolsScreen::ToolsScreen()
     : controller(ECController::me()), system(controller.System()), files(controller.Files()), ring(new BusyRing(this))
 {
@@ -50,7 +56,8 @@ Chooser* ToolsScreen::choose(const QString& title, const QStringList& labels, in
                              std::function<void(const Chooser&)> done)
 {
     auto* const chooser = new Chooser(title, labels, current);
-    openChild(chooser, Cover::Sheet, [chooser, done = std::move(done)] { done(*chooser); });
+    openChild(chooser, labels.size() > mostInASheet ? Cover::Whole : Cover::Sheet,
+              [chooser, done = std::move(done)] { done(*chooser); });
     return chooser;
 }
 

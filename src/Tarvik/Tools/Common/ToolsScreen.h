@@ -33,7 +33,7 @@ protected:
 
     /// Runs `start` once the opener has taken the screen over, so that it may end the screen.
     void whenOpen(std::function<void()> start);
-    /// Opens a pick list over the foot of the screen. `done` runs however it is left.
+    /// Opens a pick list over the foot of the screen, or all of it when it is long. `done` runs however it is left.
     Chooser* choose(const QString& title, const QStringList& labels, int current,
                     std::function<void(const Chooser&)> done);
     /// The same, starting on the first entry; backing out picks nothing.

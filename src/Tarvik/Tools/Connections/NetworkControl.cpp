@@ -9,6 +9,17 @@
 
 using Kind = ToolsSettingsControlType;
 
+namespace {
+
+/// A row's picture fills its height, which is too much for an icon.
+QImage withMargin(const QImage& icon)
+{
+    const int margin = icon.height() / 3;
+    return icon.convertToFormat(QImage::Format_ARGB32).copy(icon.rect().adjusted(-margin, -margin, margin, margin));
+}
+
+} // namespace
+
 NetworkControl::NetworkControl()
 {
     setSoftKeys();
@@ -42,7 +53,7 @@ Row NetworkControl::rowFor(const WiFiNetworkDisplay::Ptr& network)
     const Utilities::OptionalPath signal = FileHandler::GetFile(files.AssetsFolder(), network->WiFiImage());
     return {.label = network->Ssid(),
             .value = network->IsConnected ? Aapp::Translate("Disconnect") : Aapp::Translate("Connect"),
-            .picture = signal ? QImage(Utilities::toText(*signal)) : QImage(),
+            .picture = signal ? withMargin(QImage(Utilities::toText(*signal))) : QImage(),
             .mark = network->IsConnected ? "check_circle" : "",
             .opens = network->CanConnect(),
             .tone = network->IsConnected ? Row::Tone::Good : Row::Tone::Normal,

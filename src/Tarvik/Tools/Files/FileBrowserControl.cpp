@@ -4,6 +4,7 @@
 #include "Tarvik/Tools/Files/BrowserBars.h"
 #include "Tarvik/Tools/Media/ImageViewer.h"
 #include "Tarvik/Tools/Media/PictureView.h"
+#include "Tarvik/Tools/Media/VideoPlayer.h"
 
 #include <QBoxLayout>
 #include <QTimeZone>
@@ -126,23 +127,44 @@ void FileBrowserControl::showActionOfSelected()
 
 void FileBrowserControl::loadThumbnailsInView()
 {
-    if (tree.content != Content::Screenshots)
+    if (tree.content == Content::DataFiles)
         return;
     const auto [first, end] = list().rowsInView();
     for (int index = first; index < std::min(end, int(entries.size())); ++index) {
         if (entries[index].modified && thumbnailsAsked.insert(index).second)
-            loadThumbnail(index);
+            tree.content == Content::Videos ? loadFirstFrame(entries[index].path)
+                                            : void(loadThumbnail(entries[index].path));
     }
 }
 
-QCoro::Task<> FileBrowserControl::loadThumbnail(int index)
+QCoro::Task<> FileBrowserControl::loadThumbnail(Path file)
 {
     const QPointer self(this);
-    const Path file = entries[index].path;
     const QImage picture = co_await decodePicture(file, rowHeight);
-    if (!self || index >= std::ssize(entries) || entries[index].path != file)
-        co_return;
-    Row row = list().rows().at(index);
+    if (self)
+        showThumbnail(file, picture);
+}
+
+void FileBrowserControl::loadFirstFrame(const Path& file)
+{
+    auto* const player = new VideoPlayer(clock(), 0);
+    player->setParent(this);
+    connect(
+        player, &VideoPlayer::frameReady, this,
+        [this, player, file](const QImage& frame) {
+            showThumbnail(file, frame.scaledToHeight(rowHeight, Qt::SmoothTransformation));
+            player->deleteLater();
+        },
+        Qt::SingleShotConnection);
+    player->open(file);
+}
+
+void FileBrowserControl::showThumbnail(const Path& file, const QImage& picture)
+{
+    const int index = list().indexOf(Utilities::toText(file));
+    if (index == RowList::none)
+        return;
+    Row row = list().rows()[index];
     row.picture = picture;
     list().setRow(index, std::move(row));
 }

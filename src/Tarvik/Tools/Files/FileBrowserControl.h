@@ -25,7 +25,9 @@ private:
     [[nodiscard]] bool awaitsExport(const FileTree::Entry& entry) const;
     void showActionOfSelected();
     void loadThumbnailsInView();
-    QCoro::Task<> loadThumbnail(int index);
+    QCoro::Task<> loadThumbnail(Utilities::Path file);
+    void loadFirstFrame(const Utilities::Path& file);
+    void showThumbnail(const Utilities::Path& file, const QImage& picture);
 
     void open(FileTree::Entry entry);
     void review(const Utilities::Path& file);

@@ -26,7 +26,7 @@ QString idOf(DiagTest test)
 /// The general message over two bars: the running test's, and the whole run's.
 class DiagnosticsControl::Progress final : public QWidget {
 public:
-    explicit Progress(const DiagnosticsSeries& series) : series(series) { setFixedHeight(76); }
+    explicit Progress(const DiagnosticsSeries& series) : series(series) { setFixedHeight(72); }
 
 private:
     void paintEvent(QPaintEvent*) override
@@ -59,9 +59,9 @@ void DiagnosticsControl::refresh()
 
     std::vector<Row> rows;
     addRunRows(rows);
+    addResults(rows);
     if (series.report.IsDone())
         addSetupRows(rows);
-    addResults(rows);
     present(std::move(rows));
     list().ensureCurrent();
     followRunningTest();
@@ -100,8 +100,6 @@ void DiagnosticsControl::addSetupRows(std::vector<Row>& rows)
 
 void DiagnosticsControl::addResults(std::vector<Row>& rows) const
 {
-    if (!series.report.TestReports.empty())
-        rows.push_back(heading(TR_KEY("Results")));
     for (const SingleReport& test : series.report.TestReports) {
         rows.push_back({.label = TestNameConverter(test.Test),
                         .detail = test.Comments().replace("\n", "; "),
@@ -112,6 +110,7 @@ void DiagnosticsControl::addResults(std::vector<Row>& rows) const
                         .tone = test.Pass()   ? Row::Tone::Good
                                 : test.Fail() ? Row::Tone::Bad
                                               : Row::Tone::Normal,
+                        .height = test.Fail() ? 0 : Theme::touchHeight,
                         .id = idOf(test.Test)});
     }
 }

@@ -1,0 +1,241 @@
+#include "Tarvik/Tools/Files/BrowserBars.h"
+#include "Tarvik/Tools/Media/PictureView.h"
+#include "ToolsTest.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+struct FileScreens : ToolsTest {
+    FileScreens() { system.StartUsbWatcher(); }
+
+    void browse(const QString& manager, const QString& content)
+    {
+        open(Kind::FileManagement);
+        selectRows({manager, content});
+    }
+
+    /// Pictures "0.jpg", "1.jpg" ..., each a pixel wider than the one before.
+    static void addScreenshots(const fs::path& folder, int count)
+    {
+        fs::create_directories(folder);
+        for (int index = 0; index < count; ++index) {
+            QImage image(480 + index, 800, QImage::Format_RGB32);
+            image.fill(QColor::fromHsv(70 * index, 160, 200));
+            ASSERT_TRUE(image.save(Utilities::toText(folder / (std::to_string(index) + ".jpg"))));
+        }
+    }
+
+    void addTechnique(const fs::path& root, const std::string& name, const QByteArray& content)
+    {
+        writeFile(root / "Sub-Surface" / name / (name + ".xml"), content);
+    }
+
+    const fs::path drive = plugDrive() / "Tarvik";
+    const fs::path techniqueFolder = "Surface Cracks/Default Pencil";
+    const fs::path screenshots = *files.PicturesLibrary() / "Tarvo" / techniqueFolder;
+    const fs::path recordings = *files.DatafilesLibrary() / "Data Files" / techniqueFolder;
+};
+
+} // namespace
+
+TEST_F(FileScreens, AnImportThatRunsOutOfRoomKeepsTheOldTechniqueAndCanBeCompleted)
+{
+    const fs::path own = places().documents / "Applications";
+    const fs::path old = own / "Sub-Surface/Changed/Changed.xml";
+    addTechnique(own, "Same", "same");
+    addTechnique(own, "Changed", "old");
+    fs::last_write_time(old, fs::last_write_time(old) - 1h);
+    for (const auto& [name, content] : {std::pair{"One", "1"}, {"Two", "2"}, {"Same", "same"}, {"Changed", "new"}})
+        addTechnique(drive / "Techniques", name, content);
+
+    browse("Technique Manager", "Import To Tarvik");
+    EXPECT_THAT(rowLabels(page), ElementsAre("Import All 3", "Import All New 2", "Import All Newer 1"));
+    EXPECT_FALSE(texts().contains("Same"));
+    EXPECT_TRUE(texts().contains("1 Identical Techniques not shown"));
+    picture("techniques");
+
+    unit.settings().set("storage/free_bytes", "1000");
+    selectRows({"Import All 3"});
+    finishFileJobs();
+    EXPECT_EQ(contentOf(old), "old");
+    picture("hub");
+
+    unit.settings().set("storage/free_bytes", "9000000000");
+    selectRows({"File Management Errors"});
+    picture("errors");
+    selectRows({"Overwrite All"});
+    finishFileJobs();
+    EXPECT_EQ(contentOf(old), "new");
+    EXPECT_EQ(contentOf(own / "Sub-Surface/Two/Two.xml"), "2");
+    screen->arrowLeft();
+    EXPECT_THAT(rowLabels(page), Not(Contains("File Management Errors")));
+}
+
+TEST_F(FileScreens, ARecordingIsReviewedCopiedExportedAndDeleted)
+{
+    state.setTechniqueState(TechFunction::TechView);
+    record(1s);
+    const fs::path file = saveDataFile("run");
+
+    browse("Tarvik File Manager", "Data Files");
+    press("Up One Level");
+    press("Up One Level");
+    selectRows({"Surface Cracks", "Default Pencil"});
+    picture("browser");
+    selectRows({"run.tvk"});
+    EXPECT_TRUE(state.ReviewMode());
+
+    open(Kind::FileManagement, true);
+    EXPECT_EQ(highlightedLabel(page), "run.tvk");
+    press("Copy To USB");
+    screen->arrowLeft();
+    runFor(2600ms);
+    finishFileJobs();
+    EXPECT_EQ(contentOf(drive / "Data Files" / techniqueFolder / "run.tvk"), contentOf(file));
+
+    browse("Export Data as CSV to USB", "Data Files");
+    EXPECT_EQ(row("run.tvk").value, "Export");
+    selectRows({"run.tvk"});
+    runFor(100ms);
+    EXPECT_EQ(row("run.tvk").value, "Exported");
+    EXPECT_FALSE(contentOf(drive / "Data Files" / techniqueFolder / "run.csv").isEmpty());
+
+    button = 3;
+    press("Delete");
+    EXPECT_TRUE(exists(file));
+    button = 1;
+    press("Delete");
+    EXPECT_FALSE(exists(file));
+    EXPECT_EQ(texts(), "No Files Found");
+    EXPECT_TRUE(controller.cached_filepaths().empty());
+}
+
+TEST_F(FileScreens, TheViewerStepsZoomsAndDeletes)
+{
+    addScreenshots(screenshots, 3);
+    browse("Tarvik File Manager", "Screenshots");
+    ASSERT_TRUE(runUntil([&] { return std::ranges::none_of(list().rows(), &QImage::isNull, &Row::picture); }));
+    tapRow(page, "1.jpg");
+    picture("thumbnails");
+    EXPECT_FALSE(visible<PictureView>(page));
+    tapRow(page, "1.jpg");
+    const PictureView& view = *visible<PictureView>(page);
+    ASSERT_TRUE(runUntil([&] { return view.picture().width() == 481; }));
+    picture("viewer");
+    screen->select();
+    EXPECT_EQ(view.zoomFactor(), 2);
+
+    press("Delete");
+    EXPECT_TRUE(runUntil([&] { return view.picture().width() == 482; }));
+    press("Close Viewer");
+    EXPECT_THAT(rowLabels(page), ElementsAre("0.jpg", "2.jpg"));
+    EXPECT_EQ(highlightedLabel(page), "2.jpg");
+
+    screen->select();
+    press("Delete");
+    press("Delete");
+    EXPECT_EQ(texts(), "No Files Found");
+    EXPECT_THAT(softKeyTexts(), ElementsAre("Copy To USB", "Delete", "Up One Level"));
+}
+
+TEST_F(FileScreens, ADrivePulledDuringAQuestionIsReportedAfterTheAnswer)
+{
+    addScreenshots(drive / "Pictures" / techniqueFolder, 1);
+    browse("USB File Manager", "Screenshots");
+    screen->select();
+    thinkingTime = 10s;
+    press("Delete");
+    pullDrive();
+    EXPECT_EQ(popups.size(), 1);
+    runFor(21s);
+    EXPECT_EQ(popups.value(1), "External Storage Device unplugged");
+    EXPECT_THAT(rowLabels(page), ElementsAre("Tarvik File Manager"));
+    plugDrive();
+    EXPECT_TRUE(exists(drive / "Pictures" / techniqueFolder / "0.jpg"));
+}
+
+TEST_F(FileScreens, AHeldKeyGathersSpeedThroughThousandsOfFiles)
+{
+    for (int index = 0; index < 5000; ++index)
+        writeFile(recordings / (std::to_string(10'000 + index) + ".tvk"), "");
+    browse("Tarvik File Manager", "Data Files");
+    ASSERT_EQ(list().count(), 5000);
+
+    state.ButtonPress(ButtonType::Down);
+    ASSERT_TRUE(runUntil([&] { return state.IsHeld(); }, 2s));
+    const auto repeat = [&](int times) {
+        while (times-- > 0)
+            screen->arrowDownAsync();
+        return list().current();
+    };
+    EXPECT_EQ(repeat(9), 0);
+    EXPECT_EQ(repeat(1), 1);
+    EXPECT_EQ(repeat(9 + 8 + 7 + 6 + 5 + 4), 7);
+    EXPECT_EQ(repeat(3 + 2 + 2), 13);
+    state.ButtonRelease(ButtonType::Down);
+    EXPECT_EQ(repeat(1), 14);
+}
+
+TEST_F(FileScreens, AnUnlistedApplicationIsNotRememberedAsATechnique)
+{
+    const fs::path root = *files.DatafilesLibrary() / "Data Files";
+    fs::create_directories(root / "Stray");
+    browse("Tarvik File Manager", "Data Files");
+    tapAt(*visible<PathBar>(page), {10, 20});
+    selectRows({"Stray"});
+    browse("Tarvik File Manager", "Data Files");
+    EXPECT_THAT(namesIn(root / "Surface Cracks"), ElementsAre("Default Pencil"));
+}
+
+TEST_F(FileScreens, TheSoftKeysActOnTheHighlightedProblemOnly)
+{
+    writeFile(recordings / "a.tvk", "a");
+    files.Processor().AddMessage({"first", false, recordings / "a.tvk"});
+    files.Processor().AddMessage({"second", false, recordings / "b.tvk"});
+    open(Kind::FileManagement);
+    selectRows({"File Management Errors"});
+    press("Clear Selected");
+    goTo("first");
+    press("Overwrite Selected");
+    EXPECT_EQ(files.Processor().Messages().size(), 2u);
+
+    press("Retry Selected");
+    finishFileJobs();
+    EXPECT_EQ(popups.size(), 1);
+    EXPECT_FALSE(exists(recordings / "a.tvk"));
+    screen->arrowUpAsync();
+    EXPECT_EQ(highlightedLabel(page), "second");
+}
+
+TEST_F(FileScreens, ADeletedFolderLeavesTheListWhenTheQueueIsDone)
+{
+    writeFile(recordings / "a.tvk", "a");
+    browse("Tarvik File Manager", "Data Files");
+    press("Up One Level");
+    press("Delete");
+    finishFileJobs();
+    EXPECT_FALSE(exists(recordings));
+    EXPECT_EQ(texts(), "No Files Found");
+}
+
+TEST_F(FileScreens, TheLogsAndCrashDumpsGoToTheDrive)
+{
+    writeFile(*FileHandler::ChooseLogFolder(places()) / "today.log", "lines");
+    writeFile(places().local / "CrashDump/core", "dump");
+    open(Kind::FileManagement);
+    selectRows({"Export Logs To USB"});
+    finishFileJobs();
+    EXPECT_THAT(namesIn(drive / "Logs"), ElementsAre("core", "today.log"));
+}
+
+TEST_F(FileScreens, TheDiskBarIsRedBelowTenMebibytes)
+{
+    DiskSpaceBar bar;
+    bar.setSpace({.free = 10'485'759, .capacity = 20'000'000});
+    EXPECT_EQ(bar.DiskSpaceColor(), QColor("red"));
+    bar.setSpace({.free = 10'485'760, .capacity = 20'000'000});
+    EXPECT_EQ(bar.DiskSpaceColor(), QColor("greenyellow"));
+    bar.setSpace({.free = 10'485'760, .capacity = 200'000'000});
+    EXPECT_EQ(bar.DiskSpaceColor(), QColor("yellow"));
+}

@@ -1,0 +1,171 @@
+#include "Tarvik/Tools/Common/TextPane.h"
+#include "Tarvik/Tools/Unit/DiagnosticsControl.h"
+#include "ToolsTest.h"
+
+namespace {
+
+struct UnitScreens : ToolsTest {
+    [[nodiscard]] QString message() { return visible<DiagnosticsControl>(page)->GeneralMessage(); }
+    [[nodiscard]] QString paneText() { return visible<TextPane>(page)->text(); }
+    [[nodiscard]] std::filesystem::path report() { return places().documents / "diag/100427_DiagInt.html"; }
+
+    void runUntilMessage(const QString& part)
+    {
+        ASSERT_TRUE(runUntil([&] { return message().contains(part); }, 120s)) << message().toStdString();
+    }
+};
+
+} // namespace
+
+TEST_F(UnitScreens, ASeriesStopsAtTheRunThatFailsAndSavesItsReport)
+{
+    open(Kind::HardwareDiag);
+    selectRows({"Iterations"});
+    typeOnPad(page, "5");
+    tapKey(page, "Enter");
+    selectRows({"Start"});
+    runUntilMessage("2 of 5");
+    EXPECT_FALSE(exists(report()));
+    unit.settings().set("instrument/failing_test", "3");
+    runFor(2s);
+    picture("diag-running");
+
+    runUntilMessage("Failed tests = 1");
+    runFor(30s);
+    EXPECT_EQ(message(), "Failed tests = 1\nProcessing Diagnostics: 3 of 5");
+    picture("diag-failed");
+    selectRows({"View Report"});
+    EXPECT_TRUE(paneText().contains("fail", Qt::CaseInsensitive));
+    picture("diag-report");
+    press("Close");
+
+    const std::filesystem::path drive = plugDrive();
+    selectRows({"Export Reports To USB"});
+    ASSERT_TRUE(runUntil([&] { return message() == "Backup complete"; }));
+    EXPECT_EQ(namesIn(drive / "Tarvik/diagnostics").size(), 1u);
+}
+
+TEST_F(UnitScreens, APausedRunResumesAndAnAbortedOneSavesNothing)
+{
+    open(Kind::HardwareDiag);
+    selectRows({"Start", "Pause"});
+    runFor(60s);
+    EXPECT_TRUE(message().startsWith("Diagnostics paused"));
+    selectRows({"Diagnostics Report", "Resume"});
+    EXPECT_TRUE(message().startsWith("Diagnostics running"));
+    selectRows({"Abort"});
+    runFor(60s);
+    EXPECT_TRUE(message().startsWith("Diagnostics aborted"));
+    EXPECT_FALSE(exists(report()));
+}
+
+TEST_F(UnitScreens, AReportThatCannotBeSavedIsOwnedUpTo)
+{
+    writeFile(places().documents / "diag", "in the way");
+    open(Kind::HardwareDiag);
+    selectRows({"Start"});
+    runUntilMessage("The report was not saved");
+}
+
+TEST_F(UnitScreens, FlippingTheScreenSwapsTheGenerationMarker)
+{
+    open(Kind::HardwareDiag);
+    selectRows({"Flip Screen"});
+    EXPECT_THAT(namesIn(places().documents / "Ulmora"), ElementsAre("IsV2Hardware.txt"));
+    selectRows({"Flip Screen"});
+    EXPECT_THAT(namesIn(places().documents / "Ulmora"), ElementsAre("IsV1Hardware.txt"));
+    EXPECT_EQ(context.IsV1Hardware, true);
+}
+
+TEST_F(UnitScreens, AboutShowsTheVersionsAndTheLicences)
+{
+    const std::filesystem::path request = plugDrive() / "Tarvik/LogInstalledPackages.txt";
+    writeFile(request, "");
+    open(Kind::AboutDevice);
+    runFor(3s);
+    EXPECT_TRUE(row("OS Version").value.endsWith(" FFU 1.4.2.0"));
+    EXPECT_EQ(row("System Version").value, "1.3.1.0");
+    EXPECT_TRUE(contentOf(request).contains("Sabrel,MainOS"));
+    picture("about");
+
+    screen->select();
+    EXPECT_TRUE(paneText().contains("QCoro"));
+    picture("licences");
+    screen->arrowDownAsync();
+    EXPECT_GT(visible<TextPane>(page)->scrollOffset(), 0);
+    press("Close");
+    EXPECT_EQ(front().title(), "Status and Information");
+}
+
+TEST_F(UnitScreens, TheClockIsSetByKeys)
+{
+    ASSERT_TRUE(unit.calendar().setTimeZone("Europe/Paris"));
+    QDateTime start = unit.calendar().localTime();
+    start.setDate({2024, 1, 31});
+    start.setTime({23, 10});
+    ASSERT_TRUE(unit.calendar().setDateTime(start));
+
+    open(Kind::Time);
+    selectRows({"Date"});
+    screen->arrowRight();
+    screen->arrowUpAsync();
+    picture("date");
+    screen->select();
+    selectRows({"Time"});
+    screen->arrowUpAsync();
+    screen->select();
+    EXPECT_EQ(unit.calendar().localTime().toString("yyyy-MM-dd HH:mm"), "2024-02-29 00:10");
+
+    selectRows({"Timezone"});
+    screen->arrowDownAsync();
+    const QString next = highlightedLabel(page);
+    picture("zones");
+    screen->arrowLeft();
+    EXPECT_NE(next, "Europe/Paris");
+    EXPECT_EQ(unit.calendar().timeZone(), next);
+}
+
+TEST_F(UnitScreens, WithoutAPackageTheUpdateSaysSoAndCloses)
+{
+    open(Kind::SoftwareUpdates);
+    EXPECT_TRUE(popups.value(0).startsWith("Did not find Tarvik update files"));
+    EXPECT_TRUE(closed());
+}
+
+TEST_F(UnitScreens, OnlyOkStartsAnUpdate)
+{
+    const std::filesystem::path updates = plugDrive() / "Tarvik/Updates";
+    writeFile(updates / "UPDATE.INSTALL", "no archive");
+    writeFile(updates / "update.install.bak", "");
+    button = 0;
+    open(Kind::SoftwareUpdates);
+    EXPECT_THAT(rowLabels(page), ElementsAre("UPDATE"));
+    screen->select();
+    EXPECT_TRUE(closed());
+
+    button = 1;
+    open(Kind::SoftwareUpdates);
+    screen->select();
+    screen->arrowLeft();
+    ASSERT_FALSE(closed());
+    ASSERT_TRUE(runUntil([&] { return rowLabels(page).contains("Close"); }));
+    EXPECT_FALSE(paneText().isEmpty());
+}
+
+TEST_F(UnitScreens, AMentionOfARebootOffersOneThatCanBeCancelled)
+{
+    open(Kind::OSUpdates);
+    ASSERT_TRUE(runUntil([&] { return paneText().contains("Check Complete"); }, 60s));
+    emit system.Output("Reboot\n");
+    EXPECT_THAT(rowLabels(page), ElementsAre("Close"));
+    emit system.Output("Please reboot\n");
+    picture("update");
+
+    const SignalCount restarts(unit.power(), &Platform::Power::goingDown);
+    selectRows({"Reboot", "Cancel Reboot"});
+    runFor(11s);
+    EXPECT_EQ(restarts(), 0);
+    selectRows({"Reboot"});
+    runFor(11s);
+    EXPECT_EQ(restarts(), 1);
+}
