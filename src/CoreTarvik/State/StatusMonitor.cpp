@@ -154,10 +154,13 @@ void StatusMonitor::updateUsage(const Inquiry& attached)
 void StatusMonitor::drawAttentionToArray(bool present)
 {
     const TarvoProbeInfo& probe = modes.attachedProbe();
-    if (present && !state.ReviewMode() && state.probeInfoAllowed() && !probe.Matches(last_received)) {
-        const bool complained = state.ProbeMismatch();
+    const bool complained = state.ProbeMismatch();
+    const bool suits = probe.FlexFamily() == state.Technique().ArrayAssembly();
+    // An empty socket reads as the rigid array, so plugging that one in changes nothing in the record.
+    const bool isNews = !probe.Matches(last_received) || (complained && suits);
+    if (present && !state.ReviewMode() && state.probeInfoAllowed() && isNews) {
         emit state.mainPageDismissProbeMismatchFault();
-        if (complained && probe.FlexFamily() != state.Technique().ArrayAssembly())
+        if (complained && !suits)
             showProbeMismatch();
         else
             state.setActivePanel(PanelFunction::ProbeInfo);

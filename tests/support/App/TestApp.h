@@ -21,6 +21,7 @@ public:
     [[nodiscard]] static ECController& controller() { return ECController::me(); }
     [[nodiscard]] static AppState& state() { return controller().State(); }
     [[nodiscard]] static TarvoTechnique& technique() { return controller().Technique(); }
+    [[nodiscard]] static ECData& data() { return controller().Data(); }
     [[nodiscard]] QStringList faults() const { return page().faults().messages(); }
     [[nodiscard]] static QStringList softKeyTexts();
 

@@ -242,7 +242,7 @@ private:
                  key(step == 0   ? TR_KEY("Set Start")
                      : step == 1 ? TR_KEY("Set End")
                                  : TR_KEY("Done"),
-                     onward, highlighted),
+                     onward, highlightedAlone),
                  {{.left = step == 0 ? &S::cancelWizardAction : &S::decWizardStepAction, .right = onward},
                   &S::clearAction,
                   state.wizardHelpText()}}};

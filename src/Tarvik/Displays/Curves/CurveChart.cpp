@@ -89,7 +89,10 @@ void CurveChart::paint(QPainter& painter, const DataDisplaysPalette& colors) con
 
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(QPen(toColor(colors.DataColorF1), 1));
+    painter.save();
+    painter.setClipRect(QRectF(plot).adjusted(-1, -1, 1, 1));
     painter.drawPolyline(line);
+    painter.restore();
     if (peakLabel.isEmpty())
         return;
     const QPointF at = pixel(peak.key, peak.answer);

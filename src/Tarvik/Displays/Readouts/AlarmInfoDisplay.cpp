@@ -46,7 +46,8 @@ void AlarmInfoDisplay::Init()
 
 bool AlarmInfoDisplay::Update(const std::optional<AlarmStatus>& status)
 {
-    const AlarmChecker& alarms = ECController::me().Data().alarms();
+    const ECData& data = ECController::me().Data();
+    const AlarmChecker& alarms = data.alarms();
     bool alarming = false;
     for (int chan = 0; chan < std::ssize(badges); ++chan) {
         const Verdict verdict = status && status->alarms.contains(chan)                ? Verdict::Alarming
@@ -54,7 +55,9 @@ bool AlarmInfoDisplay::Update(const std::optional<AlarmStatus>& status)
                                 : alarms.AlarmState(chan) != ChannelSettings::AlarmOff ? Verdict::Passing
                                                                                        : Verdict::Off;
         alarming |= verdict == Verdict::Alarming;
-        if (std::exchange(badges[chan].verdict, verdict) != verdict)
+        // A noise test goes from one frequency to the next without stopping.
+        const Badge badge{data.Technique().IsNoiseTest() ? badgeLabel(data, chan) : badges[chan].label, verdict};
+        if (std::exchange(badges[chan], badge) != badge)
             update();
     }
     return alarming;

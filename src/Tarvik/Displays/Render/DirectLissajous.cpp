@@ -59,12 +59,15 @@ void DirectLissajous::drawCalibration(QPainter& painter) const
         painter.drawPolyline(curve);
 
     const QColor color(shown.referenceColor.argb());
+    QRegion written;
     for (const auto& [at, label] : shown.references) {
         painter.setPen(color);
         painter.drawEllipse(at, 3, 3);
         QRectF area(at + QPointF(11, -8), Paint::textSize(label, Theme::plotType));
-        if (area.right() > backdrop.width())
+        // A thin shim's point lies close beside that of the bare coupon.
+        if (area.right() > backdrop.width() || written.intersects(area.toRect()))
             area.moveRight(at.x() - 11);
+        written += area.toRect();
         Paint::text(painter, area, label, Theme::plotType, color);
     }
 }
