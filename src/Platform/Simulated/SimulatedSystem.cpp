@@ -1,6 +1,7 @@
 #include "Platform/Simulated/SimulatedSystem.h"
 
 #include "Base/Rounding.h"
+#include "Platform/TimeZones.h"
 
 namespace Platform {
 namespace {
@@ -38,12 +39,7 @@ bool SimulatedCalendar::setDateTime(const QDateTime& time)
 
 QStringList SimulatedCalendar::timeZones() const
 {
-    QStringList names{"UTC"};
-    for (const QByteArray& id : QTimeZone::availableTimeZoneIds()) {
-        if (id.contains('/'))
-            names << QString::fromUtf8(id);
-    }
-    return names;
+    return installedTimeZones();
 }
 
 QString SimulatedCalendar::timeZone() const

@@ -1,0 +1,65 @@
+#include "Platform/Linux/Bus/TimedateCalendar.h"
+
+#include <QPointer>
+
+namespace Platform {
+
+namespace {
+
+constexpr auto Timedate = "org.freedesktop.timedate1";
+constexpr auto TimedatePath = "/org/freedesktop/timedate1";
+
+} // namespace
+
+TimedateCalendar::TimedateCalendar(const QDBusConnection& bus) : timedated(bus, Timedate)
+{
+    adopt(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
+    readZone();
+}
+
+QDateTime TimedateCalendar::localTime() const
+{
+    const std::scoped_lock lock(mutex);
+    return QDateTime::fromMSecsSinceEpoch(QDateTime::currentMSecsSinceEpoch(), zone);
+}
+
+bool TimedateCalendar::setDateTime(const QDateTime& time)
+{
+    constexpr bool relative = false;
+    constexpr bool interactive = false;
+    return time.isValid() && ask("SetTime", {time.toMSecsSinceEpoch() * 1000, relative, interactive});
+}
+
+bool TimedateCalendar::setTimeZone(const QString& name)
+{
+    if (!QTimeZone::isTimeZoneIdAvailable(name.toUtf8()) || !ask("SetTimezone", {name, false}))
+        return false;
+    adopt(name);
+    return true;
+}
+
+QCoro::Task<> TimedateCalendar::readZone()
+{
+    const QPointer self(this);
+    auto reading = timedated.get(TimedatePath, Timedate, "Timezone");
+    const BusReply reply = co_await reading;
+    if (!self || !reply.ok())
+        co_return;
+    answered = true;
+    adopt(reply.values.value(0).value<QDBusVariant>().variant().toString());
+}
+
+void TimedateCalendar::adopt(const QString& name)
+{
+    const QTimeZone named(name.toUtf8());
+    const std::scoped_lock lock(mutex);
+    if (named.isValid())
+        zone = named;
+}
+
+bool TimedateCalendar::ask(const QString& method, const QVariantList& arguments) const
+{
+    return timedated.callAndWait({TimedatePath, Timedate, method, arguments, 2s}).ok();
+}
+
+} // namespace Platform

@@ -1,0 +1,130 @@
+#include "LinuxDevice.h"
+
+#include <gpiod.h>
+#include <sys/eventfd.h>
+
+using namespace Platform;
+using testing::ElementsAre;
+namespace fs = std::filesystem;
+
+// A GPIO chip cannot be made in a folder, so these take libgpiod's place in this program.
+struct gpiod_line {
+    int level = 1;
+    int flags = 0;
+    int events = eventfd(0, EFD_SEMAPHORE);
+};
+struct gpiod_chip {
+    std::map<unsigned, gpiod_line> lines;
+};
+static gpiod_chip testChip;
+
+gpiod_chip* gpiod_chip_open_lookup(const char*)
+{
+    return &testChip;
+}
+void gpiod_chip_close(gpiod_chip*) {}
+gpiod_line* gpiod_chip_get_line(gpiod_chip* chip, unsigned offset)
+{
+    return &chip->lines[offset];
+}
+int gpiod_line_get_value(gpiod_line* line)
+{
+    return line->level;
+}
+int gpiod_line_event_get_fd(gpiod_line* line)
+{
+    return line->events;
+}
+int gpiod_line_request_both_edges_events_flags(gpiod_line* line, const char*, int flags)
+{
+    line->flags = flags;
+    return 0;
+}
+int gpiod_line_event_read(gpiod_line* line, gpiod_line_event*)
+{
+    eventfd_t edge = 0;
+    return eventfd_read(line->events, &edge);
+}
+
+namespace {
+
+TEST_F(LinuxDevice, APinIsAssertedWhileItsLineIsLowAndABounceCountsOnce)
+{
+    writeFile(folder / "root/unit.ini", "[pins]\nchip=test\n");
+    testChip.lines[95].level = 0;
+    testChip.lines[60].level = 1;
+    startUnit();
+    EXPECT_TRUE(unit->pins().isAsserted(Pin::MainsPresent));
+    EXPECT_FALSE(unit->pins().isAsserted(Pin::BatteryHot));
+    EXPECT_EQ(testChip.lines[60].flags, GPIOD_LINE_REQUEST_FLAG_BIAS_PULL_UP);
+
+    std::vector<std::pair<Pin, bool>> changes;
+    QObject::connect(&unit->pins(), &Pins::changed,
+                     [&](Pin pin, bool asserted) { changes.emplace_back(pin, asserted); });
+    testChip.lines[60].level = 0;
+    eventfd_write(testChip.lines[60].events, 3);
+    clock.advance(2s);
+    EXPECT_THAT(changes, ElementsAre(std::pair(Pin::PowerButton, true)));
+}
+
+TEST_F(LinuxDevice, TheBacklightIsSetInThePanelsStepsAndGoesDarkWhenIdle)
+{
+    const fs::path panel = folder / "sys/class/backlight/panel";
+    writeFile(panel / "max_brightness", "255\n");
+    startUnit();
+    EXPECT_TRUE(unit->display().setBrightness(0.4));
+    EXPECT_EQ(contentOf(panel / "brightness"), "102\n");
+    writeFile(folder / "root/local/dim.txt", "30 330");
+    clock.advance(332s);
+    EXPECT_EQ(contentOf(panel / "brightness"), "0\n");
+}
+
+TEST_F(LinuxDevice, OnlyVolumesOfOtherRemovableDisksAreDrives)
+{
+    fs::create_directories(folder / "sys/class/block");
+    for (const fs::path volume : {"usb1/sda/sda1", "usb1/sda/sda2", "usb2/sdb/sdb1", "ata1/sdc/sdc1"}) {
+        writeFile(folder / "sys/devices" / volume / "partition", "1");
+        fs::create_symlink(folder / "sys/devices" / volume, folder / "sys/class/block" / volume.filename());
+    }
+    const QByteArray fixed = "/dev/sda2 / ext4 rw 0 0\n/dev/sda1 /boot vfat rw 0 0\n/dev/sdc1 /data ext4 rw 0 0\n";
+    writeFile(folder / "mounts", fixed);
+    startUnit();
+    EXPECT_TRUE(unit->storage().drives().empty());
+
+    std::vector<Drive> added, removed;
+    QObject::connect(&unit->storage(), &Storage::driveAdded, [&](const Drive& drive) { added.push_back(drive); });
+    QObject::connect(&unit->storage(), &Storage::driveRemoved, [&](const Drive& drive) { removed.push_back(drive); });
+    writeFile(folder / "mounts", fixed + "/dev/sdb1 /media/MY\\040STICK vfat rw,errors=remount-ro 0 0\n");
+    clock.advance(1s);
+    EXPECT_THAT(added, ElementsAre(Drive{"/media/MY STICK", false}));
+    writeFile(folder / "mounts", fixed);
+    clock.advance(1s);
+    EXPECT_EQ(removed, added);
+}
+
+TEST_F(LinuxDevice, TheUpdateToolGetsItsArgumentsUntouchedByAShell)
+{
+    writeFile(folder / "root/unit.ini", "[update]\ntool=/usr/bin/printf\n");
+    startUnit();
+    QString output;
+    const auto collect = [&](const QString& text) { output += text; };
+    EXPECT_EQ(resultOf(unit->updateTool().run({"[%s]", "-stage", "a b; $(id)"}, collect)), 0);
+    EXPECT_EQ(output, "[-stage][a b; $(id)]");
+}
+
+TEST_F(LinuxDevice, WhatLinuxHasNoServiceForIsRefused)
+{
+    startUnit();
+    EXPECT_FALSE(unit->display().setOrientation(270));
+    EXPECT_FALSE(unit->system().setRegionAndLanguages("FR", {"fr-FR"}));
+    EXPECT_FALSE(resultOf(unit->companion().launch(Companion::WipeCardUri)));
+
+    QStringList events;
+    const auto search = unit->casting().watch();
+    QObject::connect(search.get(), &DeviceWatcher::added, [&] { events << "added"; });
+    QObject::connect(search.get(), &DeviceWatcher::enumerationCompleted, [&] { events << "completed"; });
+    clock.advance(1s);
+    EXPECT_THAT(events, ElementsAre("completed"));
+}
+
+} // namespace

@@ -1,0 +1,43 @@
+#pragma once
+
+#include "Platform/Linux/LinuxUnit.h"
+#include "Platform/Simulated/SteppedClock.h"
+#include "support/Support.h"
+
+#include <QProcess>
+
+/// A Linux unit whose bus, sysfs and mount table all lie in a temporary folder.
+class LinuxDevice : public testing::Test {
+protected:
+    ~LinuxDevice() override;
+
+    void startBus();
+    /// Starts the bus, the mock of that name, and the unit.
+    void startWith(const QString& mock);
+    void startUnit();
+
+    /// Steps the clock while the other processes answer. False when `done` never holds.
+    [[nodiscard]] bool eventually(const std::function<bool()>& done);
+    /// What the mock has logged so far.
+    [[nodiscard]] QByteArray calls() const { return contentOf(folder / "calls"); }
+    [[nodiscard]] bool isCalled(const char* text)
+    {
+        return eventually([&] { return calls().contains(text); });
+    }
+
+    template <class T>
+    T resultOf(QCoro::Task<T> task)
+    {
+        if (!eventually([&] { return task.isReady(); }))
+            throw std::runtime_error("the call never ended");
+        return QCoro::waitFor(std::move(task));
+    }
+
+    TemporaryFolder folder;
+    const QString address = "unix:path=" + QString::fromStdString(folder / "bus");
+    QProcess bus;
+    QProcess service;
+    LogCapture log;
+    Platform::SteppedClock clock;
+    std::unique_ptr<Platform::Unit> unit;
+};

@@ -1,0 +1,123 @@
+"""One of python3-dbusmock's services on a private bus, furnished and extended for the tests.
+
+usage: services.py BUS_ADDRESS TEMPLATE
+It says "ready" on its standard output, and logs every call there.
+"""
+
+import itertools
+import sys
+
+import dbus
+import dbus.mainloop.glib
+import dbus.service
+from dbusmock import mockobject
+from dbusmock.mockobject import objects
+from gi.repository import GLib
+
+NM = 'org.freedesktop.NetworkManager'
+NM_PATH = '/org/freedesktop/NetworkManager'
+ACTIVE = NM + '.Connection.Active'
+
+
+def networkmanager(mock):
+    """The stock mock joins at once with any key, and has no addresses, scan stamp or Disconnect."""
+    manager = objects[NM_PATH]
+    numbers = itertools.count()
+
+    def store(settings):
+        path = f'{NM_PATH}/Settings/{next(numbers)}'
+        mock.AddObject(path, NM + '.Settings.Connection', {'Unsaved': False}, [
+            ('GetSettings', '', 'a{sa{sv}}', 'ret = self.settings'),
+            ('Update', 'a{sa{sv}}', '', 'self.settings = args[0]'),
+            ('Delete', '', '', 'self.RemoveObject(self.path)')])
+        objects[path].settings = settings
+        return path
+
+    def disconnect(device):
+        mock.RemoveActiveConnection(device, objects[device].Get(NM + '.Device', 'ActiveConnection'))
+
+    def activate(_, profile, device, point):
+        disconnect(device)
+        number = str(next(numbers))
+        settings = objects[profile].settings
+        settings['connection'].setdefault('uuid', number)
+        active = mock.AddActiveConnection([device], profile, point, number, 1)
+        fixed = settings.get('ipv4', {}).get('address-data')
+        leased = [{'address': '10.0.0.7' if device == wifi else '192.168.1.9'}]
+        config = f'{NM_PATH}/IP4Config/{number}'
+        mock.AddObject(config, NM + '.IP4Config', {'AddressData': dbus.Array(fixed or leased, 'a{sv}')}, [])
+        objects[active].AddProperty(ACTIVE, 'Ip4Config', dbus.ObjectPath(config))
+        objects[active].Set(ACTIVE, 'Default', device == wifi)
+
+        def settle():
+            if settings.get('802-11-wireless-security', {}).get('psk', 'eddycurrent') == 'eddycurrent':
+                objects[active].Set(ACTIVE, 'State', dbus.UInt32(2))
+            else:
+                objects[device].EmitSignal(NM + '.Device', 'StateChanged', 'uuu', [120, 60, 7])
+                disconnect(device)
+
+        GLib.timeout_add(20, settle)
+        return dbus.ObjectPath(active)
+
+    def add_and_activate(_, settings, device, point):
+        profile = store(settings)
+        return dbus.ObjectPath(profile), activate(None, profile, device, point)
+
+    def scan():
+        mock.AddAccessPoint(wifi, 'late', 'Quality Office', '00:00:00:00:00:09', 2, 5180, 54, 20, 0x208)
+        objects[wifi].Set(NM + '.Device.Wireless', 'LastScan', dbus.Int64(2))
+
+    manager.activate_connection = activate
+    manager.add_and_activate_connection = add_and_activate
+    wifi = mock.AddWiFiDevice('wifi', 'wlan0', 30)
+    objects[wifi].AddProperty(NM + '.Device.Wireless', 'LastScan', dbus.Int64(1))
+    objects[wifi].scan_soon = lambda: GLib.timeout_add(20, scan)
+    objects[wifi].leave = lambda: disconnect(wifi)
+    objects[wifi].AddMethod(NM + '.Device.Wireless', 'RequestScan', 'a{sv}', '', 'self.scan_soon()')
+    objects[wifi].AddMethod(NM + '.Device', 'Disconnect', '', '', 'self.leave()')
+    points = [('Visitors', 50, 0), ('Hangar 3', 40, 0x108), ('Hangar 3', 90, 0x108), ('', 70, 0)]
+    for n, (ssid, strength, security) in enumerate(points):
+        mock.AddAccessPoint(wifi, f'ap{n}', ssid, f'00:00:00:00:00:0{n}', 2, 2437, 54, strength, security)
+    cable = mock.AddEthernetDevice('cable', 'eth0', 30)
+    activate(None, store({'connection': {'id': 'Cable', 'type': '802-3-ethernet'}, 'ipv4': {'method': 'auto'}}),
+             cable, '/')
+
+
+def bluez5(mock):
+    """The stock mock does not keep Connected, needs a discovery filter, and accepts every pairing."""
+    device = 'org.bluez.Device1'
+    objects[mock.AddAdapter('hci0', 'unit')].AddProperty('org.bluez.Adapter1', 'DiscoveryFilter', '')
+    for n, (name, device_class) in enumerate([('Headset', 0x240404), ('Speaker', 0x240414), ('Keyboard', 0x540)]):
+        found = objects[mock.AddDevice('hci0', f'00:00:00:00:00:0{n}', name)]
+        found.Set(device, 'Class', dbus.UInt32(device_class))
+        found.AddMethod(device, 'Connect', '', '', f'self.Set("{device}", "Connected", True)')
+        refuse = 'raise dbus.exceptions.DBusException("no", name="org.bluez.Error.AuthenticationFailed")'
+        found.AddMethod(device, 'Pair', '', '', refuse if name == 'Speaker' else f'self.Set("{device}", "Paired", True)')
+
+
+def logind(mock):
+    """The stock mock announces nothing. This one sleeps and wakes in place of a restart."""
+    announce = 'self.EmitSignal("", "PrepareFor%s", "b", [%s]);'
+    mock.AddMethod('', 'PowerOff', 'b', '', announce % ('Shutdown', True))
+    mock.AddMethod('', 'Reboot', 'b', '', announce % ('Sleep', True) + announce % ('Sleep', False))
+
+
+def timedated(mock):
+    mock.Set('org.freedesktop.timedate1', 'Timezone', 'Europe/Paris')
+
+
+def main(address, name):
+    dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
+    template = mockobject.load_module(name)
+    bus_name = dbus.service.BusName(template.BUS_NAME, dbus.bus.BusConnection(address))
+    interface = getattr(template, 'MAIN_IFACE', mockobject.OBJECT_MANAGER_IFACE)
+    mock = mockobject.DBusMockObject(bus_name, template.MAIN_OBJ, interface, {}, None,
+                                     getattr(template, 'IS_OBJECT_MANAGER', False))
+    objects[template.MAIN_OBJ] = mock
+    mock.AddTemplate(name, {})
+    globals()[name](mock)
+    GLib.timeout_add(60, lambda: print('ready', flush=True))
+    GLib.MainLoop().run()
+
+
+main(*sys.argv[1:])
