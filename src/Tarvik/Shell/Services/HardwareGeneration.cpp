@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "CoreTarvik/Control/ECController.h"
+#include "CoreTarvik/Store/Files/HardwareMarker.h"
 #include "Platform/Unit.h"
 #include "Tarvik/Widgets/Screen/ScreenContext.h"
 
@@ -9,22 +10,12 @@ namespace {
 
 constexpr Base::Logger Log{"MainPage"};
 
-Utilities::OptionalPath markerFolder(FileHandler& files)
-{
-    return files.GetFolder(files.DocumentsLibrary(), "Ulmora");
-}
-
-QString markerName(bool firstGeneration)
-{
-    return firstGeneration ? "IsV1Hardware.txt" : "IsV2Hardware.txt";
-}
-
 } // namespace
 
 HardwareGeneration::HardwareGeneration(ECController& controller) : controller(controller)
 {
     for (const bool firstGeneration : {false, true}) {
-        if (FileHandler::GetFile(markerFolder(controller.Files()), markerName(firstGeneration)))
+        if (FileHandler::GetFile(HardwareMarker::folder(controller.Files()), HardwareMarker::name(firstGeneration)))
             ScreenContext::current().IsV1Hardware = firstGeneration;
     }
     connect(&controller.State(), &AppState::mainPageUpdateIsCarrierV1, this, &HardwareGeneration::updateIsCarrierV1);
@@ -44,5 +35,5 @@ void HardwareGeneration::updateIsCarrierV1(bool firstGeneration)
         Log.info("Flipping screen");
         Log.info("Result {0}", controller.Unit().display().setOrientation(270));
     }
-    FileHandler::CreateFile(markerFolder(controller.Files()), markerName(firstGeneration));
+    FileHandler::CreateFile(HardwareMarker::folder(controller.Files()), HardwareMarker::name(firstGeneration));
 }

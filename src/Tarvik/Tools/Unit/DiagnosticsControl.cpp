@@ -3,6 +3,7 @@
 #include "Base/Log.h"
 #include "Base/Rounding.h"
 #include "CoreTarvik/Control/ECController.h"
+#include "CoreTarvik/Store/Files/HardwareMarker.h"
 #include "Tarvik/Tools/Catalogue/ToolsCatalogue.h"
 #include "Tarvik/Tools/Common/DocumentView.h"
 #include "Tarvik/Widgets/Converters/ChoiceTexts.h"
@@ -152,11 +153,10 @@ void DiagnosticsControl::flipScreen()
 
     const int generation = firstGeneration ? 1 : 2;
     const int other = firstGeneration ? 2 : 1;
-    const auto marker = [](int number) { return Utilities::format("IsV{0}Hardware.txt", number); };
-    const Utilities::OptionalPath folder = files.GetFolder(files.DocumentsLibrary(), "Ulmora");
-    FileHandler::CreateFile(folder, marker(generation));
+    const Utilities::OptionalPath folder = HardwareMarker::folder(files);
+    FileHandler::CreateFile(folder, HardwareMarker::name(firstGeneration));
     Log.info("Gen {0} HW", generation);
-    if (const Utilities::OptionalPath stale = FileHandler::GetFile(folder, marker(other));
+    if (const Utilities::OptionalPath stale = FileHandler::GetFile(folder, HardwareMarker::name(!firstGeneration));
         stale && files.DeleteItem(stale, false))
         Log.info("Cleaned up v{0} file, not Gen {0}", other);
     ScreenContext::current().IsV1Hardware = firstGeneration;
