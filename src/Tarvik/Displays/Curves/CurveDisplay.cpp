@@ -14,6 +14,7 @@ namespace {
 
 constexpr int titleHeight = 44, footerHeight = 64, axisLabelHeight = 40;
 constexpr double headroom = 1.25;
+constexpr double depthWithoutReferences = 100; // mils or percent
 
 QString isoKeysText(IsoFunction test)
 {
@@ -116,6 +117,7 @@ void CurveDisplay::composeDepthCurve()
 
     const std::vector<double>& depths = data.DefectRefs();
     double deepest = (depths.empty() ? curve.RangeMax() : depths.back()) * headroom;
+    deepest = deepest > 0 ? deepest : depthWithoutReferences;
     if (options.DepthUnit() == DepthUnit::PCT) {
         curve.MaxAnswer = 100;
         deepest = std::min(deepest, curve.MaxAnswer);

@@ -84,7 +84,7 @@ void Waterfall::paintCursor(QPainter& painter, const QColor& color) const
 
 void Waterfall::paintClockScale(QPainter& painter) const
 {
-    constexpr int crowded = 140; // pixels across
+    constexpr int crowded = 170; // pixels across
     const ScanAxes layout = axes();
     const int step = layout.acrossPixels() < crowded ? 180 : 90;
     for (int degrees = -360; degrees <= 360; degrees += step) {

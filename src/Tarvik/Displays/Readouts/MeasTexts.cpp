@@ -105,7 +105,7 @@ QString shortChanDescription(const ECData& data, int chan)
 
 QString longChanDescription(const ECData& data, int chan)
 {
-    return data.texts().Frequency(chan) + " " + data.texts().TypeString(chan);
+    return (data.texts().Frequency(chan) + " " + data.texts().TypeString(chan)).trimmed();
 }
 
 QString filtersSuffix(const ECData& data, int chan)

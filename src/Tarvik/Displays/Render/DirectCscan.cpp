@@ -10,7 +10,8 @@
 
 namespace {
 
-constexpr int mostRows = 160, mostColumns = 64;
+/// The surface's grid is as fine as the picture can show, but never coarser than the coils of a usual array.
+constexpr int pixelsPerRow = 3, pixelsPerColumn = 8, coarsestGrid = 32;
 constexpr int scanLines = 32, wireLines = 48;
 constexpr double usualAspect = 0.6, thinnestAspect = 0.15;
 constexpr double relief = 0.6;     // the height of a value of 1, against the map's longer side
@@ -68,7 +69,7 @@ void DirectCscan::setData(const Scene& scene, const ColorScale& colors)
 void DirectCscan::aim(const Scene& scene)
 {
     const bool flat = scene.mode == CscanDisplayMode::TopDown;
-    const QSizeF room = (QSizeF(scene.size) - QSizeF(2, 2) * labelMargin).expandedTo({1, 1});
+    const QSizeF room = (QSizeF(scene.size) - QSizeF(flat ? 4 : 2, 2) * labelMargin).expandedTo({1, 1});
     const double unknownAspect = flat ? room.height() / room.width() : usualAspect;
     const double aspect =
         std::clamp(scene.aspect_ratio > 0 ? scene.aspect_ratio : unknownAspect, thinnestAspect, 1 / thinnestAspect);
@@ -106,8 +107,8 @@ void DirectCscan::buildSheet(Sheet& sheet, const RingView<float>& scans, Base::S
                              float lastAcross)
 {
     const bool drawable = scans && scans.length >= 2 && coils.size() >= 2;
-    sheet.rows = drawable ? std::min(scans.length, mostRows) : 0;
-    sheet.columns = drawable ? std::min(coils.size(), mostColumns) : 0;
+    sheet.rows = drawable ? std::min(scans.length, std::max(coarsestGrid, picture.width() / pixelsPerRow)) : 0;
+    sheet.columns = drawable ? std::min(coils.size(), std::max(coarsestGrid, picture.width() / pixelsPerColumn)) : 0;
     sheet.vertices.resize(static_cast<std::size_t>(sheet.rows) * sheet.columns);
     if (!drawable)
         return;
@@ -185,7 +186,7 @@ QPointF DirectCscan::beyond(QPointF edge, QPointF opposite) const
 {
     const QLineF outwards(opposite, edge);
     const QPointF direction = outwards.length() > 0 ? (edge - opposite) / outwards.length() : QPointF(0, 1);
-    return edge + QPointF(direction.x() * 20, direction.y() * 14 + 4 * std::abs(direction.x()));
+    return edge + QPointF(direction.x() * 24, direction.y() * 14 + 4 * std::abs(direction.x()));
 }
 
 QPointF DirectCscan::getAxTickPoint(double age) const

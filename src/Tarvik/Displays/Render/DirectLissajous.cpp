@@ -1,6 +1,7 @@
 #include "Tarvik/Displays/Render/DirectLissajous.h"
 
 #include "Base/ParallelFor.h"
+#include "Tarvik/Displays/Render/DenseTrace.h"
 #include "Tarvik/Displays/Render/StripColumn.h"
 #include "Tarvik/Displays/Render/TracePen.h"
 #include "Tarvik/Widgets/Look/Paint.h"
@@ -63,10 +64,14 @@ void DirectLissajous::drawCalibration(QPainter& painter) const
     for (const auto& [at, label] : shown.references) {
         painter.setPen(color);
         painter.drawEllipse(at, 3, 3);
+        if (label.isEmpty() || !QRectF(backdrop.image().rect()).contains(at))
+            continue;
         QRectF area(at + QPointF(11, -8), Paint::textSize(label, Theme::plotType));
         // A thin shim's point lies close beside that of the bare coupon.
         if (area.right() > backdrop.width() || written.intersects(area.toRect()))
             area.moveRight(at.x() - 11);
+        while (written.intersects(area.toRect()))
+            area.translate(0, -2);
         written += area.toRect();
         Paint::text(painter, area, label, Theme::plotType, color);
     }
@@ -99,9 +104,31 @@ void DirectLissajous::drawData(const SearchArea& area, const PlaneMapping& mappi
                 pen.lineTo(mapping.pixel(area.window.at(scan, coil)));
         return;
     }
-    for (int coil = area.firstCoil; coil <= area.lastCoil; ++coil, pen.lift())
-        for (int scan = 0; scan < area.window.length; ++scan)
-            pen.lineTo(mapping.pixel(area.window.at(scan, coil)));
+    for (int coil = area.firstCoil; coil <= area.lastCoil; ++coil, pen.lift()) {
+        if (area.window.length < denseTraceSamples) {
+            for (int scan = 0; scan < area.window.length; ++scan)
+                pen.lineTo(mapping.pixel(area.window.at(scan, coil)));
+        } else if (!drawDenseTrace(picture, area.window, coil, mapping, traceColor.argb())) {
+            drawExcursions(area.window, coil, mapping);
+        }
+    }
+}
+
+void DirectLissajous::drawExcursions(const PreparedWindow& window, int coil, const PlaneMapping& mapping)
+{
+    TracePen pen(picture, traceColor, saturationColor);
+    const QSizeF box = picture.size() - QSize(1, 1);
+    QPointF before = mapping.pixel(window.at(0, coil));
+    for (int scan = 1; scan < window.length; ++scan) {
+        const QPointF point = mapping.pixel(window.at(scan, coil));
+        if (liesIn(before, box) && liesIn(point, box)) {
+            pen.lift();
+        } else {
+            pen.lineTo(before);
+            pen.lineTo(point);
+        }
+        before = point;
+    }
 }
 
 void DirectLissajous::drawSweep(const RingView<float>& values, int coil, const StripMapping& mapping)

@@ -83,6 +83,8 @@ private:
     void drawGridLines(QPainter& painter) const;
     void drawCalibration(QPainter& painter) const;
     void drawUnderlay();
+    /// The steps of a trace that begin or end outside the picture.
+    void drawExcursions(const PreparedWindow& window, int coil, const PlaneMapping& mapping);
 
     Backdrop shown;
     PixelBuffer backdrop;

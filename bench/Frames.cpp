@@ -1,0 +1,119 @@
+// Whole frames (tick, draw and paint) with full 60 s buffers at the highest rate, in each probe's heaviest display
+// mode.
+
+#include "Base/ParallelFor.h"
+#include "Report.h"
+#include "Utilities/Text/EnumNames.h"
+#include "support/Displays/TestDisplays.h"
+
+#include <numeric>
+#include <set>
+
+namespace {
+
+constexpr double frameBudget = 1000.0 / 60 / 4; // ms
+/// Below this many samples a frame is mostly pixels, and a pass over the samples says nothing about it.
+constexpr std::size_t largeBuffer = 1'000'000;
+
+class FrameBench : TestDisplays {
+public:
+    FrameBench(std::string name, const InspectionKind& kind) : name(std::move(name))
+    {
+        setUp(kind, [](TarvoTechnique& chosen) {
+            chosen.setEncoderSampling(false);
+            chosen.setSampleRate(TarvoTechnique::MAX_SAMPLERATE);
+            chosen.setBufferSeconds(TarvoTechnique::MAX_BUFFER_SECONDS);
+        });
+        options.setAcqLissPersistSec(ECController::MAX_LISS_ERASE_SECONDS);
+        options.setAcqCscanSec(TarvoTechnique::MAX_BUFFER_SECONDS);
+    }
+
+    void run()
+    {
+        scanSpecimen();
+        runUnwatched(61s);
+        reportHeaviest("live", DisplayModes::GetValidAcqDispModes(technique));
+        controller.HaltAcquisition();
+        data.cursor().setReviewLissBufferSlices(data.AvailableSlices() / 2);
+        reportHeaviest("dragging", DisplayModes::GetValidReviewDispModes(technique));
+    }
+
+private:
+    /// Sorted, in milliseconds.
+    std::vector<double> frameTimes(int count)
+    {
+        std::vector<double> times;
+        for (int frame = 0; frame < count; ++frame) {
+            clock.advance(17ms);
+            if (!state.IsAcquiring()) {
+                data.cursor().SetAxialCursorEndOffset(data.AvailableSlices() * (frame % 50) / 50);
+                controller.Refresh();
+            }
+            times.push_back(Bench::fastestOf(1, [&] {
+                controller.processRefresh();
+                QApplication::processEvents();
+            }));
+        }
+        std::ranges::sort(times);
+        return times;
+    }
+
+    /// The rings of the channels on show.
+    std::vector<std::span<const float>> samplesShown()
+    {
+        std::set<int> channels;
+        for (int view = 0; view < static_cast<int>(View::Setter); ++view) {
+            if (area.view(View(view)).isVisible())
+                channels.insert(area.view(View(view)).Channel());
+        }
+        std::vector<std::span<const float>> rings;
+        for (const int chan : channels)
+            rings.push_back(data.prepared(chan).vert);
+        return rings;
+    }
+
+    template <class Mode>
+    void reportHeaviest(std::string_view activity, const std::vector<Mode>& modes)
+    {
+        std::map<double, Mode> byTime;
+        for (const Mode mode : modes) {
+            showMode(mode);
+            byTime[frameTimes(15)[7]] = mode;
+        }
+        const Mode heaviest = byTime.rbegin()->second;
+        showMode(heaviest);
+        frameTimes(5);
+        const std::vector<double> times = frameTimes(300);
+
+        const auto rings = samplesShown();
+        volatile float sink = 0;
+        const double pass = Bench::fastestOf(5, [&] {
+            for (const std::span<const float> ring : rings)
+                sink = std::accumulate(ring.begin(), ring.end(), 0.0f);
+        });
+        const std::string target =
+            fmt::format("Frame, {0}, {1}, {2}", name, activity, Utilities::enumName(heaviest).toStdString());
+        const double median = times[times.size() / 2];
+        Bench::report(fmt::format("{0} (median {1:.2f} ms, one pass {2:.2f} ms), 99 in 100", target, median, pass),
+                      times[times.size() * 99 / 100 - 1], "a quarter frame", frameBudget, 1);
+        if (rings.front().size() >= largeBuffer)
+            Bench::report(target + ", median", median, "one pass", pass, 3);
+    }
+
+    std::string name;
+};
+
+} // namespace
+
+int main(int argc, char* argv[])
+{
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("QT_LOGGING_RULES", "qt.*=false");
+    const QApplication application(argc, argv);
+    const Base::WorkerPool pool;
+    FrameBench("pencil", {ProbeType::Pencil, DriveMode::Reflection, 2}).run();
+    FrameBench("bobbin", {ProbeType::Bobbin, DriveMode::Differential, 2}).run();
+    FrameBench("scanner", {ProbeType::RotatingScanner, DriveMode::ReflectionPlusAbsolute, 2}).run();
+    FrameBench("array", {ProbeType::SurfaceArray, DriveMode::Reflection}).run();
+    FrameBench("conductivity", {ProbeType::Conductivity, DriveMode::Reflection}).run();
+}
