@@ -98,7 +98,9 @@ TEST_F(Signals, ADenseTraceIsConnectedAndSaturatesWhereItLeavesThePlane)
 {
     technique.setSampleRate(2500);
     technique.setBufferSeconds(60);
-    hold(20'000, [](int slice, int) { return EcDataPoint{0, std::int16_t(slice == 5000 ? 400 : slice == 9000 ? -900 : 0)}; });
+    hold(20'000, [](int slice, int) {
+        return EcDataPoint{0, std::int16_t(slice == 5000 ? 400 : slice == 9000 ? -900 : 0)};
+    });
     data.cursor().setReviewLissBufferSlices(20'000);
     layOut();
     const QImage image = picture(View::Liss1);

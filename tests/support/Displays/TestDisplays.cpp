@@ -171,7 +171,8 @@ void TestDisplays::reviewLargestFlaw()
     if (technique.IsConductivity())
         return;
     // A weld array's cross coils have only one review mode.
-    for (int step = 0; step < data.NumChans() && state.reviewDisplayMode() == ReviewDisplayMode::BUTT_LISS_STRIP; ++step)
+    for (int step = 0; step < data.NumChans() && state.reviewDisplayMode() == ReviewDisplayMode::BUTT_LISS_STRIP;
+         ++step)
         controller.IncrementChannel();
     const PreparedWindow window = data.prepared(state.HeadChan());
     const int entry = largestEntry(window);
