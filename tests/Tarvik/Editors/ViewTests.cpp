@@ -155,6 +155,27 @@ TEST_F(Views, CalibrationPointsStayWithTheirDepths)
     EXPECT_EQ(data.DefectRefs(), (std::vector{30.0, 40.0}));
 }
 
+TEST_F(Views, ADisplayModeIsMadeTheDefaultAndSwitchedOff)
+{
+    const QString help = state.HelpText();
+    open(Type::AcqDispModes);
+    ASSERT_NE(softKeyTexts()[0], "");
+    for (int pages = 0; pages < 9 && softKeyTexts()[0] != "Disable"; ++pages)
+        editor->arrowRight();
+    press("Set as Default");
+    const auto mode = technique.DefaultAcqDisplayMode();
+    ASSERT_TRUE(mode);
+    keepPicture(page, "view-mode-on");
+    editor->select();
+    keepPicture(page, "view-mode-off");
+    EXPECT_EQ(technique.DisabledDispModes(), std::vector{*mode});
+    EXPECT_FALSE(technique.DefaultAcqDisplayMode());
+    EXPECT_EQ(softKeyTexts(), (QStringList{"Enable", "", "Done"}));
+    press("Done");
+    EXPECT_TRUE(editor->hasEnded());
+    EXPECT_EQ(state.HelpText(), help);
+}
+
 struct Details : EditorTest {
     ChannelDetails& openDetails()
     {
