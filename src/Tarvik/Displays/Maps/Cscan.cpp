@@ -17,6 +17,11 @@ QString signedDistance(double distance)
     return Utilities::format(Aapp::Culture(), distance < 0 ? "{0:0.##}" : "+{0:0.##}", distance);
 }
 
+QString signedAngle(CscanClockDisplayType type, int degrees)
+{
+    return (type == CscanClockDisplayType::Degrees && degrees > 0 ? "+" : "") + ClockString(type, degrees);
+}
+
 } // namespace
 
 void Cscan::compose()
@@ -112,7 +117,7 @@ void Cscan::labelCoils(const DirectCscan::Scene& scene, std::optional<double> pl
         const double across = std::lerp(scene.start_coil, scene.stop_coil, fraction) / (scene.scans.width - 1);
         ticks.append({renderer.getTransTickPoint(fraction),
                       plotWidth ? signedDistance(*plotWidth * across)
-                                : ClockString(options.ClockPosition(), qRound(180 - 360 * across))});
+                                : signedAngle(options.ClockPosition(), qRound(180 - 360 * across))});
     }
 }
 
@@ -149,8 +154,11 @@ void Cscan::paint(QPainter& painter)
     for (const auto& [at, label] : ticks) {
         const QRectF area = tickLabelArea(at, label);
         if (rect().contains(at.toPoint()) &&
-            std::ranges::none_of(taken, [&](const QRectF& other) { return other.intersects(area); }))
+            std::ranges::none_of(taken, [&](const QRectF& other) { return other.intersects(area); })) {
+            // A deep flaw or the side band may reach under a label.
+            painter.fillRect(area, toColor(colors().BackgroundColor, 0.6));
             taken.append(paintTickLabel(painter, at, label, toColor(colors().TextColor)));
+        }
     }
     if (Channel() == state.HeadChan() && isMultiChanReviewMode() &&
         (state.AdjustingAlarms() || state.AdjustingRotation() || state.AdjustingScale() ||

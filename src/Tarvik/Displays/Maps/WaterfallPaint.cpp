@@ -41,7 +41,8 @@ void Waterfall::paintMasks(QPainter& painter) const
             painter.fillRect(layout.pixels({0, post}, {1, 1}), toColor(colors().BackgroundColor, opacity));
     };
     const double pre = cursor.PreTransArrayHideyPct(), post = cursor.PostTransArrayHideyPct();
-    cover(cursor.AcqTimePreTransArrayHideyPct(), cursor.AcqTimePostTransArrayHideyPct(), 0.4);
+    if (cursor.AcqTimePreTransArrayHideyPct() > pre || cursor.AcqTimePostTransArrayHideyPct() < post)
+        cover(cursor.AcqTimePreTransArrayHideyPct(), cursor.AcqTimePostTransArrayHideyPct(), 0.4);
     cover(pre, post, 0.7);
     if (state.ActivePanel() != PanelFunction::ProbeInfo || state.IsAcquiring())
         return;
