@@ -91,6 +91,7 @@ private:
     ExchangeFiles exchange;
 };
 
+/// It is built before the log file is open, so its services ask and complain only once the event loop runs.
 class LinuxUnit final : public Unit {
 public:
     LinuxUnit(const std::filesystem::path& root, Clock& clock, LinuxHost host)

@@ -17,7 +17,8 @@ LogindPower::LogindPower(const QDBusConnection& bus, Clock& clock)
     connect(&countdown, &Timer::timeout, this, [this] { goDown(); });
     logind.listen(Manager, "PrepareForSleep", this, SLOT(prepareForSleep(bool)));
     logind.listen(Manager, "PrepareForShutdown", this, SLOT(prepareForShutdown(bool)));
-    hold(&savingLock, true);
+    QMetaObject::invokeMethod(
+        this, [this] { hold(&savingLock, true); }, Qt::QueuedConnection);
 }
 
 void LogindPower::shutDown(std::chrono::milliseconds delay)

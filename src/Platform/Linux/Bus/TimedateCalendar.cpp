@@ -14,7 +14,8 @@ constexpr auto TimedatePath = "/org/freedesktop/timedate1";
 TimedateCalendar::TimedateCalendar(const QDBusConnection& bus) : timedated(bus, Timedate)
 {
     adopt(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
-    readZone();
+    QMetaObject::invokeMethod(
+        this, [this] { readZone(); }, Qt::QueuedConnection);
 }
 
 QDateTime TimedateCalendar::localTime() const

@@ -17,6 +17,13 @@ constexpr std::pair<Pin, const char*> lineKeys[] = {
     {Pin::BatteryHot, "pins/battery_hot"},
 };
 
+void logFailure(QObject* owner, const QString& what)
+{
+    const QString cause = qt_error_string();
+    QMetaObject::invokeMethod(
+        owner, [=] { Log.because(cause).error(what); }, Qt::QueuedConnection);
+}
+
 bool isLow(gpiod_line* line)
 {
     return gpiod_line_get_value(line) == 0;
@@ -31,7 +38,7 @@ GpioPins::GpioPins(const UnitFile& settings) : chip(nullptr, gpiod_chip_close)
         return;
     chip.reset(gpiod_chip_open_lookup(qPrintable(name)));
     if (!chip) {
-        Log.because(qt_error_string()).error("cannot open {0}", name);
+        logFailure(this, "cannot open " + name);
         return;
     }
     for (const auto& [pin, key] : lineKeys) {
@@ -45,7 +52,7 @@ void GpioPins::open(Pin pin, unsigned offset)
     const int bias = pin == Pin::PowerButton ? GPIOD_LINE_REQUEST_FLAG_BIAS_PULL_UP : 0;
     gpiod_line* line = gpiod_chip_get_line(chip.get(), offset);
     if (!line || gpiod_line_request_both_edges_events_flags(line, "tarvik", bias) != 0)
-        return Log.because(qt_error_string()).error("cannot watch line {0}", offset);
+        return logFailure(this, "cannot watch line " + QString::number(offset));
     inputs[pin] = {line, isLow(line),
                    std::make_unique<QSocketNotifier>(gpiod_line_event_get_fd(line), QSocketNotifier::Read)};
     connect(inputs[pin].edges.get(), &QSocketNotifier::activated, this, [this, pin] { takeEdge(pin); });
@@ -56,7 +63,7 @@ void GpioPins::takeEdge(Pin pin)
     Input& input = inputs.at(pin);
     if (gpiod_line_event edge{}; gpiod_line_event_read(input.line, &edge) != 0) {
         input.edges->setEnabled(false);
-        return Log.because(qt_error_string()).error("a line can no longer be read");
+        return logFailure(this, "a line can no longer be read");
     }
     // The level, not the edge: a contact that bounces has queued edges that are already past.
     const bool asserted = isLow(input.line);

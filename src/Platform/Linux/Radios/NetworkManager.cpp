@@ -111,7 +111,8 @@ QCoro::Task<Sections> Nm::settingsOf(BusService service, QString profile)
 NetworkManager::NetworkManager(const QDBusConnection& bus, Clock& clock) : manager(bus, Nm::Manager), poll(clock, 2s)
 {
     connect(&poll, &Timer::timeout, this, [this] { refresh(); });
-    refresh();
+    QMetaObject::invokeMethod(
+        this, [this] { refresh(); }, Qt::QueuedConnection);
 }
 
 std::vector<ConnectionProfile> NetworkManager::profiles() const

@@ -1,3 +1,4 @@
+#include "Platform/Linux/LinuxUnit.h"
 #include "Platform/Linux/Speaker.h"
 #include "Platform/RealClock.h"
 #include "Platform/Simulated/SimulatedUnit.h"
@@ -37,14 +38,18 @@ int run(const Options& options, SingleInstance& instance)
 {
     Platform::RealClock clock;
     Platform::Speaker speaker;
-    Platform::SimulatedUnit simulated(options.root, clock, &speaker);
+    // The instrument is simulated on a real device too, and there keeps its files apart from the device's.
+    Platform::SimulatedUnit simulated(options.linuxUnit ? options.root / "instrument" : options.root, clock, &speaker);
+    const std::unique_ptr<Platform::Unit> device =
+        options.linuxUnit ? Platform::makeLinuxUnit(options.root, clock, Platform::LinuxHost::thisDevice()) : nullptr;
     SimulatedInstrument instrument(simulated);
 
-    App app(simulated, instrument, hasRoomForCase());
+    const bool withCase = !device && hasRoomForCase();
+    App app(device ? *device : simulated, instrument, withCase);
     const TerminationSignals termination([&] { app.quit(); });
     QObject::connect(&instance, &SingleInstance::activated, &app, &App::Boom);
     QObject::connect(&app, &App::finished, [] { QApplication::exit(); });
-    if (hasRoomForCase())
+    if (withCase)
         app.window().show();
     else
         app.window().showFullScreen();
