@@ -84,7 +84,7 @@ void Scan::advance(std::chrono::duration<double> time, std::vector<std::int16_t>
             continue;
         const double step = cmPerSecond / slicesPerSecond;
         const double moved = specimen->positionCm(pose.travelCm + step) - specimen->positionCm(pose.travelCm);
-        axialCount += moved * setup.axial.countsPerCm;
+        axialCount += moved * wheelCountsPerCm.value_or(setup.axial.countsPerCm);
         distance += step;
         pose = {pose.seconds + 1 / slicesPerSecond, pose.travelCm + step};
     }

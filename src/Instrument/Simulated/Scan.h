@@ -21,6 +21,8 @@ public:
 
     /// In cm/s; none is the inspector's own pace.
     void setSpeed(std::optional<double> cmPerSecond) { chosenSpeed = cmPerSecond; }
+    /// What the encoder wheel really counts. With none, it is just as the set-up takes it to be.
+    void setWheel(std::optional<double> countsPerCm) { wheelCountsPerCm = countsPerCm; }
     /// Makes every element read these counts, until it is given none.
     void hold(std::optional<Phasor> counts) { held = counts; }
     void replaceSpecimen(std::unique_ptr<Specimen> other) { specimen = std::move(other); }
@@ -46,6 +48,7 @@ private:
     FrontEnd& frontEnd;
     std::vector<Phasor> responses;
     std::optional<double> chosenSpeed;
+    std::optional<double> wheelCountsPerCm;
     std::optional<Phasor> held;
 
     Pose pose;

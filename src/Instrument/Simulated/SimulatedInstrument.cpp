@@ -227,6 +227,7 @@ void SimulatedInstrument::steerScan()
     const std::optional<Phasor> held = parseReading(unit.settings().text("instrument/hold"));
     scan->hold(held && heldReadingNulled ? Phasor() : held);
     scan->setSpeed(unit.settings().number("instrument/scan_speed"));
+    scan->setWheel(unit.settings().number("instrument/encoder_counts"));
 }
 
 bool SimulatedInstrument::refuses(const char* what) const

@@ -41,6 +41,7 @@ cpu_celsius=45        ; shuts down at 85, as do the next two
 board_celsius=41
 system_celsius=38
 scan_speed=           ; cm/s; empty means an inspector's pace, 0 stops the probe
+encoder_counts=       ; per cm that the wheel really gives; empty means as many as the program expects
 scanner_start=false   ; the scanner's buttons: a change to true is one press
 scanner_balance=false
 remote_viewer=false   ; true while a desktop viewer asks to connect

@@ -28,7 +28,8 @@ NotchedBlock::NotchedBlock(std::span<const Element> elements)
 void NotchedBlock::respond(const Pose& pose, std::span<Phasor> responses) const
 {
     const double at = positionCm(pose.travelCm);
-    const double wobble = handWobble(pose.seconds);
+    // The tip rests on the block, so rocking either way lifts the coil. Auto Rotate takes its direction from that.
+    const double wobble = std::abs(handWobble(pose.seconds));
     std::ranges::transform(coils, responses.begin(), [&](const auto& wired) {
         const auto& [sensing, coil] = wired;
         if (sensing == Sensing::Absolute)
