@@ -1,6 +1,7 @@
 #include "Utilities/Storage/BackgroundFileProcessor.h"
 
 #include "Base/Log.h"
+#include "Base/SafeFile.h"
 #include "Platform/Clock.h"
 #include "Utilities/Storage/FileHandler.h"
 #include "Utilities/Text/Aapp.h"
@@ -50,7 +51,7 @@ void BackgroundFileProcessor::QueueCopy(const OptionalPath& item, const Optional
         for (const Path& child : itemsIn(item)) {
             if (isFolder(child))
                 QueueCopy(child, files.GetFolder(destination, nameOf(child)), force, discreet);
-            else if (isFile(child))
+            else if (isFile(child) && !Base::isTemporaryName(child))
                 QueueCopy(child, destination, force, discreet);
         }
     }
@@ -60,7 +61,7 @@ void BackgroundFileProcessor::Export(const Path& item, bool kickoff, bool force)
 {
     if (isFolder(item)) {
         for (const Path& child : itemsIn(item)) {
-            if (isFolder(child) || isFile(child))
+            if (isFolder(child) || (isFile(child) && !Base::isTemporaryName(child)))
                 Export(child, false, false);
         }
     } else {

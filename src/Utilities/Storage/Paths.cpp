@@ -68,7 +68,8 @@ std::vector<Path> foldersIn(const OptionalPath& folder)
 
 std::vector<Path> filesIn(const OptionalPath& folder)
 {
-    return only(itemsIn(folder), isFile);
+    // What is still being written, or was left half written by a power cut, is not a file yet.
+    return only(itemsIn(folder), [](const Path& item) { return isFile(item) && !Base::isTemporaryName(item); });
 }
 
 OptionalPath findItem(const OptionalPath& folder, const QString& name)

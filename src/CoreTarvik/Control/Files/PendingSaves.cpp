@@ -4,15 +4,15 @@
 
 void PendingSaves::writeSetup()
 {
-    if (std::exchange(need_save_setup, false) && !state.ReviewMode())
-        files.SaveSetup(data);
+    if (std::exchange(need_save_setup, false) && !state.ReviewMode() && !files.SaveSetup(data))
+        showFault(Aapp::Translate("Unable to save the settings"));
 }
 
 void PendingSaves::writeAll()
 {
     writeSetup();
-    if (std::exchange(need_save_display_options, false))
-        files.SaveOptions(options);
+    if (std::exchange(need_save_display_options, false) && !files.SaveOptions(options))
+        showFault(Aapp::Translate("Unable to save the settings"));
 }
 
 void PendingSaves::writeWhenDue()

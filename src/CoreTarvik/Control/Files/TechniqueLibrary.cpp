@@ -127,8 +127,10 @@ bool TechniqueLibrary::save()
         technique.setName(freeName());
 
     const bool isNew = !exists();
-    if (!files.SaveTechnique(technique) || !files.CacheTechnique(technique))
+    if (!files.SaveTechnique(technique) || !files.CacheTechnique(technique)) {
+        showFault(Aapp::Translate("Unable to save technique {0}", technique.Name()));
         return false;
+    }
     if (isNew && !data.underlayData(0).empty())
         files.SaveUnderlayData(data, true, technique);
     return true;

@@ -42,13 +42,20 @@ OptionalPath reviewFolderOf(const ECData& data)
     return data.ReviewPath.empty() ? std::nullopt : OptionalPath(data.ReviewPath.parent_path());
 }
 
+QString temporaryNameFor(const QString& fileName)
+{
+    return Utilities::toText(Base::temporaryNameOf(Utilities::toPath(fileName)));
+}
+
 /// What makes the name a new one in the folder: nothing, or " (1)" up to " (999)".
 std::optional<QString> freeSuffix(const OptionalPath& folder, const QString& name, const QString& extension)
 {
     constexpr int mostCopies = 999;
     for (int copy = 0; copy <= mostCopies; ++copy) {
         const QString suffix = copy == 0 ? QString() : Utilities::format(" ({0})", copy);
-        if (!Utilities::findItem(folder, name + suffix + extension))
+        const QString fileName = name + suffix + extension;
+        const bool beingEncoded = extension == ".jpg" && Utilities::findItem(folder, temporaryNameFor(fileName));
+        if (!beingEncoded && !Utilities::findItem(folder, fileName))
             return suffix;
     }
     return std::nullopt;
@@ -262,13 +269,13 @@ QCoro::Task<QString> RecordingStore::SaveImageToFile(SystemOptions& system, QIma
     const std::optional<QString> suffix = freeSuffix(folder, name, ".jpg");
     if (!suffix)
         co_return tooManyCopiesMessage(name);
-    // Made at once, so that a second screenshot cannot choose the same name while this one is encoded.
+    // Its temporary file is made at once, so that a second screenshot cannot choose the same name meanwhile.
     const QString fileName = name + *suffix + ".jpg";
-    const OptionalPath file = files.CreateFile(folder, fileName);
+    const OptionalPath file = files.CreateFile(folder, temporaryNameFor(fileName));
     if (!file)
         co_return Aapp::Translate("Failed to create screenshot file: {0}", fileName);
 
-    QFuture<bool> writing = QtConcurrent::run(writeJpeg, image, *file);
+    QFuture<bool> writing = QtConcurrent::run(writeJpeg, image, *folder / Utilities::toPath(fileName));
     if (co_await writing)
         co_return savedScreenshotMessage(app, tech, fileName);
     if (alive)

@@ -40,8 +40,8 @@ bool SetupStore::SaveSetup(const ECData& data)
     const TarvoTechnique& technique = data.Technique();
     if (technique.Application().isEmpty() || technique.Name().isEmpty())
         return false;
-    techniques.SaveSetupTechnique(technique);
-    return write(technique, setupFile, Base::bytesOf(DataSetup::saveSetup(data)), "failed to save datasetup");
+    const bool copied = techniques.SaveSetupTechnique(technique);
+    return write(technique, setupFile, Base::bytesOf(DataSetup::saveSetup(data)), "failed to save datasetup") && copied;
 }
 
 bool SetupStore::LoadSetup(ECData& data) const

@@ -74,13 +74,15 @@ bool TechniqueStore::ValidApplication(const QString& name, bool surfaceArrayAllo
 QStringList TechniqueStore::GetTechniqueNames(const QString& app) const
 {
     QStringList names = folderNamesIn(findStoredTechniques(app));
+    names.removeIf([&](const QString& name) { return !TechniqueExists(app, name); });
     std::stable_partition(names.begin(), names.end(), [this](const QString& name) { return !reserved.contains(name); });
     return names;
 }
 
 bool TechniqueStore::TechniqueExists(const QString& app, const QString& name) const
 {
-    return Utilities::findItem(findStoredTechniques(app), name).has_value();
+    // A first save that failed, or lost its power, leaves the folder without the file.
+    return files.GetFile(findFolder(findStoredTechniques(app), name), name + ".xml").has_value();
 }
 
 bool TechniqueStore::DeleteTechnique(const QString& app, const QString& name)

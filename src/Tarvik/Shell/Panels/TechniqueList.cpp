@@ -138,7 +138,7 @@ void TechniqueList::copyTechnique()
     copy->setCachedAccess(AccessMode::UnLocked);
     copy->setAccess(AccessMode::UnLocked);
     if (!files.SaveTechnique(*copy))
-        return;
+        return controller.ShowFault(Aapp::Translate("Unable to save technique {0}", copy->Name()));
     files.CopySetupDir(application, baseName, copy->Name());
 
     const int place = list().current() + 1;
