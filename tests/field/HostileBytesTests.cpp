@@ -32,12 +32,14 @@ struct HostileBytes : testing::TestWithParam<Reader>, TestInstrument {
         writeFile(evidence, bytes);
         alarm(secondsForAHang);
         bool accepted = false;
-        EXPECT_NO_THROW(accepted = GetParam().read(*this, bytes)) << bytes.toPercentEncoding(" <>=\"/").left(4000).data();
+        EXPECT_NO_THROW(accepted = GetParam().read(*this, bytes))
+            << bytes.toPercentEncoding(" <>=\"/").left(4000).data();
         alarm(0);
         return accepted;
     }
 
-    const std::filesystem::path evidence = fmt::format("{}hostile-{}-{}", testing::TempDir(), GetParam().name, getpid());
+    const std::filesystem::path evidence =
+        fmt::format("{}hostile-{}-{}", testing::TempDir(), GetParam().name, getpid());
 };
 
 TEST_P(HostileBytes, AreReadOrRefusedWithoutHarm)

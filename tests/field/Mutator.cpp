@@ -10,10 +10,12 @@ const QRegularExpression attribute(R"re((\w+)="([^"]*)")re");
 const QByteArrayList absurdIntegers =
     QByteArray("0,-1,1,2,3,7,33,100,255,-1000,32767,65536,1000000,2147483647,-2147483648").split(',');
 const QByteArrayList absurdValues =
-    QByteArray("0,-1,99999999999,0.5,0.0001,1e-30,1e30,-1e30,1e300,NaN,Infinity,-Infinity,True,False,../..,|,").split(',');
+    QByteArray("0,-1,99999999999,0.5,0.0001,1e-30,1e30,-1e30,1e300,NaN,Infinity,-Infinity,True,False,../..,|,")
+        .split(',');
 
-constexpr std::uint32_t absurdWords[] = {0,          1,          0xff,       0x7fff,     0x8000,     0x10000,   0x1000000,
-                                         0x7fffffff, 0x80000000, 0xffffffff, 0x7f800000, 0x7fc00000, 0x7f7fffff};
+constexpr std::uint32_t absurdWords[] = {0,          1,          0xff,       0x7fff,     0x8000,
+                                         0x10000,    0x1000000,  0x7fffffff, 0x80000000, 0xffffffff,
+                                         0x7f800000, 0x7fc00000, 0x7f7fffff};
 
 /// A data file's marker, version and time, after which come its documents, each behind its length.
 constexpr int dataFileHead = 14;

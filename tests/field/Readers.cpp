@@ -45,7 +45,8 @@ QByteArrayList fromEveryTechnique(Bench& bench, QByteArray (*take)(Bench&))
         for (const QString& name : bench.files.GetTechniqueNames(application)) {
             bench.selectTechnique(application, name);
             for (std::size_t tries = TarvoProbeInfo::FlexProbes().size();
-                 bench.data.isArray() && tries > 0 && bench.probe.FlexFamily() != bench.technique.ArrayAssembly(); --tries)
+                 bench.data.isArray() && tries > 0 && bench.probe.FlexFamily() != bench.technique.ArrayAssembly();
+                 --tries)
                 bench.controller.simulateOneWireInstall();
             acquire(bench, 160ms);
             taken << take(bench);
@@ -253,10 +254,9 @@ bool readFrames(Bench&, const QByteArray& bytes)
 }
 
 const Reader readers[] = {
-    {"DataFile", 60,
-     [](Bench& b) { return fromEveryTechnique(b, dataFileOf); },
-     readDataFile},
-    {"Technique", 60, [](Bench& b) { return filesStarting(b.places().package / "Assets/Templates", ""); }, readTechnique},
+    {"DataFile", 60, [](Bench& b) { return fromEveryTechnique(b, dataFileOf); }, readDataFile},
+    {"Technique", 60, [](Bench& b) { return filesStarting(b.places().package / "Assets/Templates", ""); },
+     readTechnique},
     {"DisplayOptions", 100, [](Bench& b) { return QByteArrayList{b.options.saveOptions()}; }, readDisplayOptions},
     {"SystemOptions", 100, [](Bench& b) { return QByteArrayList{b.controller.System().SaveOptions()}; },
      [](Bench& b, const QByteArray& bytes) { return b.await(b.controller.System().LoadOptions(bytes), 60s); }},

@@ -165,14 +165,16 @@ void expectOldOrNew(TestUnit& unit, FileHandler& files, const StoredFiles& befor
         EXPECT_TRUE(found.contains(file)) << file << " has gone";
     for (const auto& [file, content] : found) {
         const auto asIn = [&](const StoredFiles& whole) { return whole.contains(file) && whole.at(file) == content; };
-        EXPECT_TRUE(asIn(before) || asIn(after)) << file << " is neither old nor new, at " << content.size() << " bytes";
+        EXPECT_TRUE(asIn(before) || asIn(after))
+            << file << " is neither old nor new, at " << content.size() << " bytes";
         for (const fs::path& listed : Utilities::filesIn((unit.root / file).parent_path()))
             EXPECT_FALSE(Base::isTemporaryName(listed)) << listed << " is listed";
     }
 
     const QString application = "Surface Cracks";
     for (const QString& name : files.GetTechniqueNames(application)) {
-        EXPECT_TRUE(FileHandler::LoadTechnique(files.GetApplicationFolder(application, false), application, name, false))
+        EXPECT_TRUE(
+            FileHandler::LoadTechnique(files.GetApplicationFolder(application, false), application, name, false))
             << name.toStdString() << " is listed and cannot be loaded";
     }
 }

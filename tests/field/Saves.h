@@ -4,7 +4,8 @@
 
 #include <map>
 
-/// An instrument with a drive plugged in, everything saved once, and everything changed since. Two are alike to the byte.
+/// An instrument with a drive plugged in, everything saved once, and everything changed since. Two are alike to the
+/// byte.
 struct BusyInstrument : TestInstrument {
     BusyInstrument();
 
