@@ -9,6 +9,22 @@
 #include <numeric>
 #include <set>
 
+extern "C" void* __libc_malloc(std::size_t bytes);
+
+namespace {
+
+constinit std::atomic<std::size_t> largestAllocation = 0;
+
+} // namespace
+
+/// Stands in for the C library's, which serves Qt's containers as well as `new`.
+extern "C" void* malloc(std::size_t bytes)
+{
+    if (bytes > largestAllocation.load(std::memory_order_relaxed))
+        largestAllocation = bytes;
+    return __libc_malloc(bytes);
+}
+
 namespace {
 
 constexpr double frameBudget = 1000.0 / 60 / 4; // ms
@@ -83,7 +99,9 @@ private:
         const Mode heaviest = byTime.rbegin()->second;
         showMode(heaviest);
         frameTimes(5);
+        largestAllocation = 0;
         const std::vector<double> times = frameTimes(300);
+        const double allocated = static_cast<double>(largestAllocation) / 1000;
 
         const auto rings = samplesShown();
         volatile float sink = 0;
@@ -98,6 +116,7 @@ private:
                       times[times.size() * 99 / 100 - 1], "a quarter frame", frameBudget, 1);
         if (rings.front().size() >= largeBuffer)
             Bench::report(target + ", median", median, "one pass", pass, 3);
+        Bench::report(target + ", largest allocation", allocated, "limit", 100, 1, "kB");
     }
 
     std::string name;

@@ -135,7 +135,7 @@ TEST_F(UnitScreens, WithoutAPackageTheUpdateSaysSoAndCloses)
 TEST_F(UnitScreens, OnlyOkStartsAnUpdate)
 {
     const std::filesystem::path updates = plugDrive() / "Tarvik/Updates";
-    writeFile(updates / "UPDATE.INSTALL", "no archive");
+    writeFile(updates / "UPDATE.INSTALL", contentOf(testSource("CoreTarvik/Store/sample.install")));
     writeFile(updates / "update.install.bak", "");
     button = 0;
     open(Kind::SoftwareUpdates);
@@ -148,7 +148,10 @@ TEST_F(UnitScreens, OnlyOkStartsAnUpdate)
     screen->select();
     screen->arrowLeft();
     ASSERT_FALSE(closed());
-    ASSERT_TRUE(runUntil([&] { return rowLabels(page).contains("Close"); }));
+    ASSERT_TRUE(runUntil([&] {
+        runFor(100ms);
+        return rowLabels(page).contains("Close");
+    }));
     EXPECT_FALSE(paneText().isEmpty());
 }
 
