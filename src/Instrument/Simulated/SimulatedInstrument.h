@@ -12,6 +12,9 @@ class SimulatedInstrument final : public ECInstrument {
 public:
     explicit SimulatedInstrument(Platform::SimulatedUnit& unit, std::uint32_t seed = 1);
 
+    /// The unit whose display the self-tests keep on, where that is a real device.
+    void fitInto(Platform::Unit& device) { power = &device.power(); }
+
     // The inspector's hands.
     /// Puts the conductivity probe on coupon 1 to 9, or in the air for 0.
     void selectCoupon(int number);
@@ -52,7 +55,7 @@ public:
     void setAnalogOutputRotation(int degrees) override;
     void setDynamicSampleModeInInstrument(bool on) override;
     void activateFifteenVoltsOverride(bool on) override;
-    void keepDisplayActive(bool on) override { unit.power().keepDisplayOn(on); }
+    void keepDisplayActive(bool on) override { power->keepDisplayOn(on); }
     void setEncodersToPresets() override;
 
     [[nodiscard]] bool punchedScannerStartButton() override { return slow.takePress("instrument/scanner_start"); }
@@ -81,6 +84,7 @@ private:
     void setOutput(const QString& name, bool on);
 
     Platform::SimulatedUnit& unit;
+    Platform::Power* power = &unit.power();
     Simulated::Housekeeping slow{unit};
     Simulated::SelfTests selfTests;
     Simulated::FrontEnd frontEnd;

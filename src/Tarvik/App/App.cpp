@@ -31,6 +31,7 @@ App::App(Platform::Unit& unit, SimulatedInstrument& instrument, bool withCase) :
         logFile.emplace(*folder, Base::CustomLayout{"Tarvik"},
                         [&calendar = unit.calendar()] { return wallClockOf(calendar); });
     Log.info("let's go!");
+    instrument.fitInto(unit);
     translation.emplace(places.package / "Assets/langstrings.txt", unit.system());
     Theme::select(Theme::Kind::Dark);
 

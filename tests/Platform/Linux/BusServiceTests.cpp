@@ -47,6 +47,7 @@ TEST_F(LinuxNetwork, AJoinedNetworkIsListedAtOnceAndItsKeyIsRemembered)
     EXPECT_EQ(link.ssid, "Hangar 3");
     EXPECT_EQ(link.address, "10.0.0.7");
     EXPECT_EQ(link.connectivity, Connectivity::InternetAccess);
+    EXPECT_TRUE(reaches({"10.0.0.7", "fd00::7", "192.168.1.9"}));
 
     unit->wifi().leave();
     EXPECT_TRUE(reaches({"192.168.1.9"}));

@@ -47,6 +47,10 @@ def networkmanager(mock):
         config = f'{NM_PATH}/IP4Config/{number}'
         mock.AddObject(config, NM + '.IP4Config', {'AddressData': dbus.Array(fixed or leased, 'a{sv}')}, [])
         objects[active].AddProperty(ACTIVE, 'Ip4Config', dbus.ObjectPath(config))
+        if device == wifi:
+            config = f'{NM_PATH}/IP6Config/{number}'
+            mock.AddObject(config, NM + '.IP6Config', {'AddressData': dbus.Array([{'address': 'fd00::7'}], 'a{sv}')}, [])
+            objects[active].AddProperty(ACTIVE, 'Ip6Config', dbus.ObjectPath(config))
         objects[active].Set(ACTIVE, 'Default', device == wifi)
 
         def settle():

@@ -25,26 +25,50 @@ Connectivity connectivityOf(const BusObjects& objects)
     return reach == Portal ? Connectivity::ConstrainedInternetAccess : Connectivity::LocalAccess;
 }
 
+bool isLink(const QVariantMap& active)
+{
+    const QString type = active["Type"].toString();
+    return active["State"].toUInt() == Nm::Activated && (type == Nm::WiredType || type == Nm::WirelessType);
+}
+
 std::vector<ConnectionProfile> linksOf(const BusObjects& objects)
 {
     std::vector<ConnectionProfile> links;
     for (const QString& path : objects.having(Nm::Active)) {
         const QVariantMap active = objects.properties(path, Nm::Active);
-        const QString type = active["Type"].toString();
-        if (active["State"].toUInt() != Nm::Activated || (type != Nm::WiredType && type != Nm::WirelessType))
+        if (!isLink(active))
             continue;
         const bool carriesRoute = active["Default"].toBool();
         const QVariantMap ip = objects.properties(pathOf(active["Ip4Config"]), Nm::Ip4Config);
         ConnectionProfile link{.name = active["Id"].toString(),
                                .address = firstAddress(ip["AddressData"]).value("address").toString(),
                                .connectivity = carriesRoute ? connectivityOf(objects) : Connectivity::LocalAccess};
-        if (type == Nm::WirelessType) {
+        if (active["Type"].toString() == Nm::WirelessType) {
             const QVariantMap point = objects.properties(pathOf(active["SpecificObject"]), Nm::AccessPoint);
             link.name = link.ssid = point.value("Ssid", link.name).toString();
         }
         links.insert(carriesRoute ? links.begin() : links.end(), link);
     }
     return links;
+}
+
+/// Every address of every link, of both families. Those of the link that carries the default route come first.
+QStringList addressesOf(const BusObjects& objects)
+{
+    QStringList addresses;
+    for (const QString& path : objects.having(Nm::Active)) {
+        const QVariantMap active = objects.properties(path, Nm::Active);
+        if (!isLink(active))
+            continue;
+        QStringList own;
+        for (const auto& [property, family] : {std::pair{"Ip4Config", Nm::Ip4Config}, {"Ip6Config", Nm::Ip6Config}}) {
+            const QVariantMap ip = objects.properties(pathOf(active[property]), family);
+            for (const QVariantMap& entry : qdbus_cast<QList<QVariantMap>>(ip["AddressData"]))
+                own << entry["address"].toString();
+        }
+        addresses = active["Default"].toBool() ? own + addresses : addresses + own;
+    }
+    return addresses;
 }
 
 /// None when the typed addresses are not valid.
@@ -123,11 +147,7 @@ std::vector<ConnectionProfile> NetworkManager::profiles() const
 
 QStringList NetworkManager::localAddresses() const
 {
-    QStringList addresses;
-    for (const ConnectionProfile& link : profiles()) {
-        if (!link.address.isEmpty())
-            addresses << link.address;
-    }
+    const std::scoped_lock lock(mutex);
     return addresses;
 }
 
@@ -141,6 +161,7 @@ QCoro::Task<BusObjects> NetworkManager::refresh()
         poll.start();
         const std::scoped_lock lock(mutex);
         links = linksOf(objects);
+        addresses = addressesOf(objects);
     }
     co_return objects;
 }

@@ -21,6 +21,7 @@ constexpr auto AccessPoint = "org.freedesktop.NetworkManager.AccessPoint";
 constexpr auto Active = "org.freedesktop.NetworkManager.Connection.Active";
 constexpr auto Profile = "org.freedesktop.NetworkManager.Settings.Connection";
 constexpr auto Ip4Config = "org.freedesktop.NetworkManager.IP4Config";
+constexpr auto Ip6Config = "org.freedesktop.NetworkManager.IP6Config";
 constexpr auto WiredType = "802-3-ethernet";
 constexpr auto WirelessType = "802-11-wireless";
 
@@ -54,6 +55,7 @@ private:
     Timer poll;
     mutable std::mutex mutex;
     std::vector<ConnectionProfile> links;
+    QStringList addresses;
 };
 
 } // namespace Platform
