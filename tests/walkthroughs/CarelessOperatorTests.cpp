@@ -49,6 +49,8 @@ struct CarelessOperator : AppTest, testing::WithParamInterface<int> {
         for (int attempt = 0; attempt < 5000 && !state().IsAcquiring() && !hasEnded; ++attempt) {
             press(attempt % 3 == 0 ? ButtonType::LeftHold : anyKey());
             wait(50ms);
+            if (state().ProbeMismatch())
+                type(Qt::Key_F12); // the next array
         }
     }
 
