@@ -118,7 +118,7 @@ bool CursorActions::changeLiveWindow(const std::function<float(float)>& change, 
 {
     const auto apply = [&](float window, void (DisplayOptions::*set)(float), float longest) {
         const float wanted = std::clamp(change(window), shortestWindow, longest);
-        (options.*set)(wanted);
+        std::invoke(set, options, wanted);
         controller.RequestOptionsSave();
         return std::abs(wanted - window) > 0.001f;
     };
