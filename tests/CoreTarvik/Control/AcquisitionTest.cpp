@@ -275,6 +275,19 @@ TEST_F(NoiseTesting, NeedsADriveAndWritesALineForEachFrequencyEveryTime)
     }
 }
 
+TEST_F(NoiseTesting, TellsTheOperatorInHisOwnLanguage)
+{
+    Aapp::SetLanguage(Aapp::Language::GERMAN);
+    enter();
+    press(ButtonType::LeftHold);
+    EXPECT_THAT(faults, ElementsAre("Bitte ein USB-Laufwerk anschließen, um den Rauschtest zu verwenden"));
+
+    plugDrive();
+    press(ButtonType::LeftHold);
+    runFor(8s);
+    EXPECT_TRUE(faults.last().startsWith("Ergebnisse des Rauschtests gespeichert unter:\n\nUSB:/NoiseTests/Default"));
+}
+
 TEST_F(NoiseTesting, TwoFrequenciesAreTriedInPairs)
 {
     technique.setNumFreqs(2);

@@ -57,7 +57,7 @@ bool Acquisition::readyToStart()
         rememberCustomEncoder();
     }
     if (technique.IsNoiseTest() && !files.GetUSBRoot()) {
-        showFault("Please plug in a USB drive to use the noise test mode");
+        showFault(Aapp::Translate("Please plug in a USB drive to use the noise test mode"));
         return false;
     }
     return true;
