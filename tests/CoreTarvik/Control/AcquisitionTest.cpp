@@ -27,10 +27,13 @@ TEST_F(Acquiring, FramesAppendTheirSlicesAndARequestRedrawsOnce)
     std::vector<int> drawn;
     controller.StartAcquisition();
     QObject::connect(&controller, &ECController::mainPageRedraw, [&](int slices) { drawn.push_back(slices); });
-    runFrame();
+    runFor(1s);
+    drawn.clear();
     controller.Refresh(true);
     runFor(2 * frameTime);
-    EXPECT_THAT(drawn, ElementsAre(4, -4, 4));
+    EXPECT_THAT(drawn, ElementsAre(-4, 4));
+    // A trail drawn afresh has its whole erase period before it.
+    EXPECT_EQ(data.LastDataClear, unit.clock().now() - frameTime);
     EXPECT_EQ(controller.fps(), 50);
 
     controller.HaltAcquisition();
