@@ -1,4 +1,4 @@
-// Whole frames (tick, draw and paint) with full 60 s buffers at the highest rate, in each probe's heaviest display
+// Whole frames (tick, draw and paint) with full 60 s buffers at each probe's highest rate, in its heaviest display
 // mode.
 
 #include "Base/ParallelFor.h"
@@ -37,7 +37,8 @@ public:
     {
         setUp(kind, [](TarvoTechnique& chosen) {
             chosen.setEncoderSampling(false);
-            chosen.setSampleRate(TarvoTechnique::MAX_SAMPLERATE);
+            chosen.setSampleRate(chosen.Probe() == ProbeType::SurfaceArray ? TarvoTechnique::MAX_SAMPLERATE
+                                                                           : TarvoTechnique::MAX_SILLY_SAMPLERATE);
             chosen.setBufferSeconds(TarvoTechnique::MAX_BUFFER_SECONDS);
         });
         options.setAcqLissPersistSec(ECController::MAX_LISS_ERASE_SECONDS);
@@ -130,9 +131,17 @@ int main(int argc, char* argv[])
     qputenv("QT_LOGGING_RULES", "qt.*=false");
     const QApplication application(argc, argv);
     const Base::WorkerPool pool;
-    FrameBench("pencil", {ProbeType::Pencil, DriveMode::Reflection, 2}).run();
-    FrameBench("bobbin", {ProbeType::Bobbin, DriveMode::Differential, 2}).run();
-    FrameBench("scanner", {ProbeType::RotatingScanner, DriveMode::ReflectionPlusAbsolute, 2}).run();
-    FrameBench("array", {ProbeType::SurfaceArray, DriveMode::Reflection}).run();
-    FrameBench("conductivity", {ProbeType::Conductivity, DriveMode::Reflection}).run();
+    const std::vector<std::pair<std::string, InspectionKind>> probes{
+        {"pencil", {ProbeType::Pencil, DriveMode::Reflection, 2}},
+        {"bobbin", {ProbeType::Bobbin, DriveMode::Differential, 2}},
+        {"scanner", {ProbeType::RotatingScanner, DriveMode::ReflectionPlusAbsolute, 2}},
+        {"array", {ProbeType::SurfaceArray, DriveMode::Reflection}},
+        {"conductivity", {ProbeType::Conductivity, DriveMode::Reflection}},
+    };
+    // Name probes to measure only those: bench_frames array
+    const std::vector<std::string> wanted(argv + 1, argv + argc);
+    for (const auto& [name, kind] : probes) {
+        if (wanted.empty() || std::ranges::find(wanted, name) != wanted.end())
+            FrameBench(name, kind).run();
+    }
 }

@@ -3,8 +3,10 @@
 #include "CoreTarvik/Data/RingStorage.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 /// Where a run of slices lies in a ring. A slice is one instant, and has one entry for each coil; slice 0 is the
 /// oldest.
@@ -63,10 +65,71 @@ struct RingLayout {
     bool operator==(const RingLayout&) const = default;
 };
 
+/// When each stretch of a ring's entries was last written, for readers that keep reductions of it from one frame to
+/// the next. The moments count the writes to every ring, so a ring that takes the place of another, even at the same
+/// address, is never taken for it.
+class RingChanges {
+public:
+    static constexpr int entriesPerStamp = 1024;
+    static constexpr std::uint64_t never = UINT64_MAX;
+
+    /// The ring has been made anew with `entries` entries.
+    void resize(int entries)
+    {
+        size = entries;
+        stamps.assign((entries + entriesPerStamp - 1) / entriesPerStamp, tick());
+    }
+
+    /// `entries` entries from `first` on have been written, running on at the ring's start past its end.
+    void wrote(int first, int entries)
+    {
+        const std::uint64_t moment = tick();
+        forEachStampOf(stamps, size, first, entries, [&](std::uint64_t& stamp) { stamp = moment; });
+    }
+    void wrote(const RingLayout& slices) { wrote(slices.start_loc, slices.length * slices.width); }
+
+    /// Whether any of the entries has been written after `moment`, which `now` gave.
+    [[nodiscard]] bool writtenAfter(std::uint64_t moment, int first, int entries) const
+    {
+        bool written = moment == never;
+        forEachStampOf(stamps, size, first, entries, [&](std::uint64_t stamp) { written = written || stamp > moment; });
+        return written;
+    }
+
+    [[nodiscard]] static std::uint64_t now() { return clock.load(std::memory_order_relaxed); }
+
+private:
+    static std::uint64_t tick() { return clock.fetch_add(1, std::memory_order_relaxed) + 1; }
+
+    /// Visits the stamps of the entries from `first` on, which lie in one stretch or in two where they run on.
+    template <class Stamps>
+    static void forEachStampOf(Stamps& stamps, int size, int first, int entries, const auto& visit)
+    {
+        const auto visitStretch = [&](int begin, int end) {
+            for (int stamp = begin / entriesPerStamp; stamp <= (end - 1) / entriesPerStamp; ++stamp)
+                visit(stamps[stamp]);
+        };
+        if (entries >= size) {
+            std::ranges::for_each(stamps, visit);
+            return;
+        }
+        if (entries <= 0)
+            return;
+        visitStretch(first, std::min(size, first + entries));
+        if (first + entries > size)
+            visitStretch(0, first + entries - size);
+    }
+
+    int size = 0;
+    std::vector<std::uint64_t> stamps;
+    static inline constinit std::atomic<std::uint64_t> clock = 0;
+};
+
 /// A run of slices and the ring that holds them. False when there is no ring.
 template <class Value>
 struct RingView : RingLayout {
     std::span<const Value> values;
+    const RingChanges* changes = nullptr; ///< none when the ring does not tell
 
     [[nodiscard]] Value at(int slice, int coil = 0) const { return values[index(slice, coil)]; }
     explicit operator bool() const { return !values.empty(); }
@@ -90,11 +153,12 @@ struct PlanePoint {
 struct PreparedWindow : RingLayout {
     std::span<const float> horz;
     std::span<const float> vert;
+    const RingChanges* changes = nullptr; ///< none when the rings do not tell
 
     [[nodiscard]] PlanePoint entry(int index) const { return {horz[index], vert[index]}; }
     [[nodiscard]] PlanePoint at(int slice, int coil = 0) const { return entry(index(slice, coil)); }
-    [[nodiscard]] RingView<float> Horz() const { return {*this, horz}; }
-    [[nodiscard]] RingView<float> Vert() const { return {*this, vert}; }
+    [[nodiscard]] RingView<float> Horz() const { return {*this, horz, changes}; }
+    [[nodiscard]] RingView<float> Vert() const { return {*this, vert, changes}; }
     explicit operator bool() const { return !horz.empty(); }
 };
 
@@ -117,5 +181,8 @@ struct PlaneRings {
     }
 
     [[nodiscard]] int size() const { return static_cast<int>(horz.size()); }
-    [[nodiscard]] PreparedWindow window(const RingLayout& layout) const { return {layout, horz, vert}; }
+    [[nodiscard]] PreparedWindow window(const RingLayout& layout, const RingChanges* changes = nullptr) const
+    {
+        return {layout, horz, vert, changes};
+    }
 };

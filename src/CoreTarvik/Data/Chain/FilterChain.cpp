@@ -41,6 +41,7 @@ void FilterChain::attach(const RawRing& ring)
     raw = &ring;
     setPlan({});
     prepared.resize(held().array_size);
+    preparedChanges.resize(prepared.size());
     clearCachedData();
 }
 
@@ -131,10 +132,11 @@ PreparedWindow FilterChain::prepareData(std::span<const ChannelSettings> coils)
         const int reachBack = flattened ? filters.greenZone / 2 : 0;
         const int first = std::max(0, shownSlices() - std::exchange(prepared_data_behind_by, 0) - reachBack);
         flattened ? displayThroughGreenZone(source, coils, first) : display(source, coils, first);
+        preparedChanges.wrote(held().part(first, std::max(0, shownSlices() - first)));
         for (int& behindBy : readers_behind_by)
             behindBy = std::max(behindBy, held().length - first);
     }
-    return prepared.window(held().part(0, shownSlices()));
+    return prepared.window(held().part(0, shownSlices()), &preparedChanges);
 }
 
 int FilterChain::takeChangedSlices(Reader reader)

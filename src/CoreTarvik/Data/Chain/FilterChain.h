@@ -81,6 +81,7 @@ private:
     std::optional<LinearStage> band;
     std::vector<GreenZone> greenZones; // one for each worker
     PlaneRings prepared;
+    RingChanges preparedChanges;
 
     int raw_behind_by = 0;
     int hilobp_behind_by = 0;

@@ -15,6 +15,7 @@ void RevolutionRows::reshape(const RevolutionShape& wanted)
 {
     shape = wanted;
     rings.resize(shape.width * shape.rows);
+    changes.resize(rings.size());
     invalidate();
 }
 
@@ -24,7 +25,7 @@ PreparedWindow RevolutionRows::window(const InfoChannel& info, double trans_pct,
     shown.length = std::max(0, shown.length - (withNewestRow ? 0 : 1));
     shown.start_loc =
         shown.wrapped(shown.start_loc - Base::roundTo((0.5 - std::clamp(trans_pct, 0.0, 1.0)) * shape.width));
-    return rings.window(shown);
+    return rings.window(shown, &changes);
 }
 
 int RevolutionRows::slotOf(const RingLayout& revolution, int column) const

@@ -54,6 +54,7 @@ public:
                 std::ranges::fill(row.horz, 0);
                 std::ranges::fill(row.vert, 0);
             }
+            changes.wrote(first, shape.width);
         }
     }
 
@@ -69,5 +70,6 @@ private:
 
     RevolutionShape shape;
     PlaneRings rings;
+    RingChanges changes;
     std::optional<std::int64_t> seenTrigs;
 };

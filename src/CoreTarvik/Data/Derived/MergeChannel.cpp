@@ -21,6 +21,7 @@ void MergeChannel::init(ECChannel& axialorrefchan, ECChannel& transorabschan, bo
     absreflection = abs_reflection_merge;
     allStale = true;
     merged.resize(axial_or_ref->Raw().held.array_size);
+    mergedChanges.resize(merged.size());
     rows.reshape(axial_or_ref->Revolutions());
 }
 
@@ -35,7 +36,8 @@ PreparedWindow MergeChannel::prepareData()
     const int oldestStale = std::exchange(allStale, false) ? 0 : std::max(0, axial_or_ref->NumSlices() - changed);
     for (int slice = oldestStale; slice < first.length; ++slice)
         mergeSlice(first, second, slice);
-    return merged.window(first);
+    mergedChanges.wrote(first.part(oldestStale, std::max(0, first.length - oldestStale)));
+    return merged.window(first, &mergedChanges);
 }
 
 PreparedWindow MergeChannel::prepareData2d(double trans_pct)

@@ -30,5 +30,6 @@ private:
     bool absreflection = false;
     bool allStale = true;
     PlaneRings merged;
+    RingChanges mergedChanges;
     RevolutionRows rows;
 };

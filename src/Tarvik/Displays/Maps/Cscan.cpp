@@ -38,7 +38,7 @@ void Cscan::compose()
     const int gaps = std::max(0, buffer.width - 1);
     DirectCscan::Scene scene{
         .size = size(),
-        .scans = {shown.within(buffer), buffer.values},
+        .scans = {shown.within(buffer), buffer.values, buffer.changes},
         .start_coil = Base::roundTo(gaps * cursor.InnerPreTransArrayHideyPct()),
         .stop_coil = Base::roundTo(gaps * cursor.InnerPostTransArrayHideyPct()),
         .sliver = sliverBeside(buffer, shown),
@@ -85,7 +85,7 @@ RingView<float> Cscan::sliverBeside(const RingLayout& buffer, const ScanWindow& 
     const RingView<float> coils = companion ? data.prepared2d(*companion).Vert() : RingView<float>{};
     if (coils.width != 2 || coils.capacity() != buffer.capacity() || coils.length < buffer.length)
         return {};
-    return {shown.within(coils), coils.values};
+    return {shown.within(coils), coils.values, coils.changes};
 }
 
 void Cscan::placeCursors(const DirectCscan::Scene& scene, int cursorScan, const Measurement* measured)

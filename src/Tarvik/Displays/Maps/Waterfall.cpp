@@ -44,7 +44,7 @@ void Waterfall::compose()
         return picture.fill(colors().BackgroundColor.argb());
 
     // A scanner's rows are centred on the cursor, but beside a sweep they start at the trigger as the sweep does.
-    RingView<float> scans{windows.shown.within(buffer), buffer.values};
+    RingView<float> scans{windows.shown.within(buffer), buffer.values, buffer.changes};
     const int turn = scans.start_loc % scans.width;
     const int spinny_offset = turn > scans.width / 2 ? turn - scans.width : turn;
     const bool besideSweep = state.isSweepDisplay();
@@ -68,7 +68,7 @@ void Waterfall::compose()
 void Waterfall::drawMap(const RingView<float>& scans)
 {
     const ScanAxes layout = axes();
-    const MapLines lines(scans, layout.alongPixels());
+    const MapLines lines(scans, layout.alongPixels(), &blocks);
     const ColorScale& scale = colorScale();
     const Pixel missing = isGrayScale() ? noDataOnGray : noData;
     const RingView<std::uint8_t> tooFasts = data.isRotating() ? RingView<std::uint8_t>{} : data.encoder().tooFasts();

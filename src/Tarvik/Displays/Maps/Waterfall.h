@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Tarvik/Displays/Maps/MapView.h"
+#include "Tarvik/Displays/Render/MapLines.h"
 #include "Tarvik/Displays/Views/AlarmBox.h"
 #include "Tarvik/Displays/Views/ScanAxes.h"
 #include "Tarvik/Displays/Views/ScanWindow.h"
@@ -62,6 +63,7 @@ private:
     const bool IsSliver;
     PixelBuffer picture;
     std::array<std::vector<float>, Base::WorkerPool::workers> lineValues;
+    MapBlocks blocks;
     ScanWindows windows;
     Overlays overlays;
     AlarmBox measbox;

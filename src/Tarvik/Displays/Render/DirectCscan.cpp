@@ -1,7 +1,6 @@
 #include "Tarvik/Displays/Render/DirectCscan.h"
 
 #include "CoreTarvik/Model/OneOf.h"
-#include "Tarvik/Displays/Render/MapLines.h"
 
 #include <QLineF>
 #include <QtMath>
@@ -113,7 +112,7 @@ void DirectCscan::buildSheet(Sheet& sheet, const RingView<float>& scans, Base::S
     if (!drawable)
         return;
 
-    const MapLines lines(scans, sheet.rows);
+    const MapLines lines(scans, sheet.rows, &sheet.blocks);
     for (std::vector<float>& values : lineValues)
         values.resize(scans.width);
     Base::parallelFor(Base::WorkerPool::workers, [&](int share) {

@@ -5,6 +5,7 @@
 #include "CoreTarvik/Model/Technique/TechniqueTypes.h"
 #include "Tarvik/Displays/Render/ColorScale.h"
 #include "Tarvik/Displays/Render/DepthCanvas.h"
+#include "Tarvik/Displays/Render/MapLines.h"
 
 /// Draws a map as a lit surface whose height and colour are the signal.
 class DirectCscan {
@@ -37,6 +38,7 @@ private:
     struct Sheet {
         int rows = 0, columns = 0;
         std::vector<Vertex> vertices;
+        MapBlocks blocks;
 
         [[nodiscard]] Vertex& at(int row, int column) { return vertices[row * columns + column]; }
         [[nodiscard]] const Vertex& at(int row, int column) const { return vertices[row * columns + column]; }
