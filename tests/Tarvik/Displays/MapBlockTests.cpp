@@ -1,4 +1,5 @@
 #include "Tarvik/Displays/Render/MapLines.h"
+#include "Tarvik/Displays/Render/StripColumn.h"
 #include "support/Displays/TestDisplays.h"
 
 namespace {
@@ -47,14 +48,37 @@ struct MapBlocksFollow : testing::Test, TestDisplays, testing::WithParamInterfac
         }
     }
 
+    /// Every column of a strip of the whole buffer, ranged through blocks and straight from the samples.
+    void expectTheSameColumns(const std::string& after)
+    {
+        SCOPED_TRACE(after);
+        strips.resize(data.NumChans());
+        for (int chan = 0; chan < data.NumChans(); ++chan) {
+            const RingView<float> scans = data.prepared(chan).Vert();
+            if (!scans.changes || scans.length < 60)
+                continue;
+            const int coil = scans.width / 2, columns = 3;
+            strips[chan].follow(scans, scans.length / columns, 1, coil);
+            for (int column = 0; column < columns; ++column) {
+                const Base::Section covered = Base::nthThreadSplit(scans.length, column, columns);
+                const ValueRange fromBlocks = rangeOf(scans, covered, coil, strips[chan]);
+                const ValueRange fromSamples = rangeOf({scans.part(covered.begin, covered.size()), scans.values}, coil);
+                ASSERT_EQ(fromBlocks.least, fromSamples.least) << "channel " << chan << ", column " << column;
+                ASSERT_EQ(fromBlocks.greatest, fromSamples.greatest) << "channel " << chan << ", column " << column;
+            }
+        }
+    }
+
     std::vector<int> maps;
     std::vector<MapBlocks> blocks;
+    std::vector<ScanBlocks<ValueRange>> strips;
 };
 
-TEST_P(MapBlocksFollow, EveryChangeOfTheSamplesUnderAMap)
+TEST_P(MapBlocksFollow, EveryChangeOfTheSamplesUnderAMapOrAStrip)
 {
     ASSERT_FALSE(maps.empty());
     expectTheSameLines("the first scan");
+    expectTheSameColumns("the first scan");
 
     const std::vector<std::pair<std::string, std::function<void()>>> changes{
         {"a null, which starts afresh",
@@ -104,8 +128,10 @@ TEST_P(MapBlocksFollow, EveryChangeOfTheSamplesUnderAMap)
         make();
         layOut();
         expectTheSameLines("after " + change);
+        expectTheSameColumns("after " + change);
         runUnwatched(100ms);
         expectTheSameLines("a little after " + change);
+        expectTheSameColumns("a little after " + change);
     }
 }
 

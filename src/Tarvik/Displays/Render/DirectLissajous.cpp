@@ -155,15 +155,18 @@ void DirectLissajous::drawStrip(const RingView<float>& upper, const RingView<flo
     axes.coilsReversed = axes.wide; // so that a line starts at the greatest value
     const StripColumn pen(axes.acrossPixels(), shown.background, traceColor, saturationColor);
     const double stride = static_cast<double>(upper.length) / columns;
+    upperBlocks.follow(upper, upper.length / columns, 1, coil);
+    if (envelope)
+        lowerBlocks.follow(lower, lower.length / columns, 1, coil);
     Base::parallelFor(Base::WorkerPool::workers, [&](int share) {
         const Base::Section own = Base::nthThreadSplit(columns, share);
         for (int column = own.begin; column < own.end; ++column) {
             // Neighbours share two scans, so that their runs join.
             const int first = std::max(0, static_cast<int>(column * stride + 0.5) - 1);
             const int scans = std::min(upper.length, static_cast<int>((column + 1) * stride + 0.5) + 1) - first;
-            ValueRange range = rangeOf({upper.part(first, scans), upper.values}, coil);
+            ValueRange range = rangeOf(upper, {first, first + scans}, coil, upperBlocks);
             if (envelope)
-                range.least = rangeOf({lower.part(first, scans), lower.values}, coil).least;
+                range.least = rangeOf(lower, {first, first + scans}, coil, lowerBlocks).least;
             const ScanAxes::Line line = axes.line(column);
             pen.draw(picture.row(0) + line.first, line.step, mapping.depth(range.greatest), mapping.depth(range.least));
         }

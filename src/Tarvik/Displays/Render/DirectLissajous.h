@@ -3,6 +3,7 @@
 #include "CoreTarvik/Data/Measure/SignalSearch.h"
 #include "CoreTarvik/Model/Display/DisplayTypes.h"
 #include "Tarvik/Displays/Render/PixelBuffer.h"
+#include "Tarvik/Displays/Render/StripColumn.h"
 #include "Tarvik/Displays/Views/ScanAxes.h"
 
 #include <QPolygonF>
@@ -90,4 +91,6 @@ private:
     PixelBuffer backdrop;
     PixelBuffer picture;
     Rgb traceColor, saturationColor;
+    /// A strip's ranges, from one frame to the next: the upper and, apart from it, the lower envelope.
+    ScanBlocks<ValueRange> upperBlocks, lowerBlocks;
 };

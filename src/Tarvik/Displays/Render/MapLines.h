@@ -2,6 +2,7 @@
 
 #include "Base/ParallelFor.h"
 #include "CoreTarvik/Data/RingWindow.h"
+#include "Tarvik/Displays/Render/ScanBlocks.h"
 
 /// Of two values the one of larger magnitude, with its sign: however much a map is reduced, a flaw stays on it.
 [[nodiscard]] inline float stronger(float kept, float other)
@@ -9,38 +10,8 @@
     return std::abs(other) > std::abs(kept) ? other : kept;
 }
 
-/// A view's `stronger` value of each coil over fixed blocks of a ring's scans, kept from frame to frame, so that a line
-/// that covers many scans reads a few blocks and only its ragged ends from the samples. A block is redone once the ring
-/// tells that any of its entries has been written since.
-class MapBlocks {
-public:
-    /// Readies the blocks for lines of `scansPerLine` scans of `scans`, before any line is read. Forgets them all when
-    /// the ring, the layout of its scans or the best size of a block has changed.
-    void follow(const RingView<float>& scans, int scansPerLine);
-    /// Whether the blocks serve `scans`.
-    [[nodiscard]] bool serve(const RingView<float>& scans) const { return scansPerBlock > 0 && key == keyOf(scans); }
-    /// Folds the scans `covered` into `values`. Lines read at once must cover scans apart.
-    void reduce(const RingView<float>& scans, Base::Section covered, std::span<float> values);
-
-private:
-    struct Key {
-        const float* ring = nullptr;
-        const RingChanges* changes = nullptr;
-        int array_size = 0, width = 0, phase = 0;
-
-        bool operator==(const Key&) const = default;
-    };
-    [[nodiscard]] static Key keyOf(const RingView<float>& scans)
-    {
-        return {scans.values.data(), scans.changes, scans.array_size, scans.width, scans.start_loc % scans.width};
-    }
-    [[nodiscard]] const float* block(const RingView<float>& scans, int index, int firstScan, int count);
-
-    Key key;
-    int scansPerBlock = 0;
-    std::vector<float> reductions;        ///< `width` values for each block
-    std::vector<std::uint64_t> reducedAt; ///< as `RingChanges::now` gave it
-};
+/// A view's `stronger` value of each coil over fixed blocks of a ring's scans.
+using MapBlocks = ScanBlocks<float>;
 
 /// The scans of a map, spread over a number of lines. A line between two scans blends them; one that covers many keeps
 /// the `stronger` value of each coil.

@@ -29,6 +29,30 @@ ValueRange rangeOf(const RingView<float>& scans, int coil)
     return range;
 }
 
+ValueRange rangeOf(const RingView<float>& scans, Base::Section covered, int coil, ScanBlocks<ValueRange>& blocks)
+{
+    const auto straight = [&](Base::Section some) {
+        return rangeOf({scans.part(some.begin, some.size()), scans.values}, coil);
+    };
+    if (!blocks.serve(scans, coil))
+        return straight(covered);
+    ValueRange range{scans.at(covered.begin, coil), scans.at(covered.begin, coil)};
+    const auto take = [&](ValueRange part) {
+        range.least = std::min(range.least, part.least);
+        range.greatest = std::max(range.greatest, part.greatest);
+    };
+    blocks.visit(
+        scans, covered,
+        [&](Base::Section some, std::span<ValueRange> block) {
+            if (block.empty())
+                take(straight(some));
+            else
+                block[0] = straight(some);
+        },
+        [&](std::span<const ValueRange> block) { take(block[0]); });
+    return range;
+}
+
 StripColumn::StripColumn(int pixels, Rgb background, Rgb color, Rgb saturation)
     : pixels(pixels), background(background.argb()), color(color.argb()), saturation(saturation.argb()),
       shades(shadesOf(color))

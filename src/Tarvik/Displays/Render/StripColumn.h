@@ -2,6 +2,7 @@
 
 #include "CoreTarvik/Data/RingWindow.h"
 #include "Tarvik/Displays/Render/PixelBuffer.h"
+#include "Tarvik/Displays/Render/ScanBlocks.h"
 
 struct ValueRange {
     float least;
@@ -10,6 +11,9 @@ struct ValueRange {
 
 /// Of one coil. There must be at least one scan.
 [[nodiscard]] ValueRange rangeOf(const RingView<float>& scans, int coil);
+/// Of one coil over the scans `covered`, from `blocks` where they serve that coil.
+[[nodiscard]] ValueRange rangeOf(const RingView<float>& scans, Base::Section covered, int coil,
+                                 ScanBlocks<ValueRange>& blocks);
 
 /// Paints one pixel's width of a strip chart as a run with soft ends.
 class StripColumn {
