@@ -13,6 +13,9 @@ public:
 
     void lineTo(QPoint to)
     {
+        // A dense trace stays on one pixel for many samples.
+        if (down && to == at)
+            return;
         const QPoint from = down ? at : to;
         at = to;
         down = true;
