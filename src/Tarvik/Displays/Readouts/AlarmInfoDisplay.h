@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreTarvik/Data/Services/AlarmChecker.h"
+#include "Platform/Clock.h"
 
 #include <QWidget>
 
@@ -18,7 +19,8 @@ public:
 
     explicit AlarmInfoDisplay(QWidget* parent = nullptr);
 
-    /// True when a channel alarms.
+    /// True when a channel alarms in `status`. A badge stays red for as long as the alarm frame round the display, so
+    /// that a flaw the probe crosses in a frame or two is not missed.
     bool Update(const std::optional<AlarmStatus>& status);
 
     [[nodiscard]] const std::vector<Badge>& Badges() const { return badges; }
@@ -30,8 +32,13 @@ protected:
 private:
     void Init();
     void updateCurrentSpeed(double cmPerSecond);
+    [[nodiscard]] Verdict settledVerdict(int chan) const;
+    void endHeldAlarms();
 
     std::vector<Badge> badges;
+    std::vector<Platform::Uptime> redUntil; ///< For each badge, when its last alarm stops showing.
+    Platform::Clock& clock;
+    Platform::Timer holdEnd;
     QString speedText;
     bool speeding = false;
 };
