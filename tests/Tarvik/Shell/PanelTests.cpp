@@ -51,11 +51,14 @@ TEST_F(Panels, CopiesAreNumberedAndOnlyAConfirmedQuestionDeletesOne)
     EXPECT_THAT(rowLabels(window()), Contains("Copy of " + original));
     EXPECT_EQ(highlightedLabel(window()), second);
 
+    const QStringList listKeys = softKeyTexts();
     press("Delete");
+    EXPECT_EQ(softKeyTexts(), QStringList(3)) << "the keys of the list do nothing over its question";
     goToRow("Yes");
     keepPicture(window(), "delete-question");
     press(ButtonType::Left);
     EXPECT_TRUE(fs::exists(folderOf(second)));
+    EXPECT_EQ(softKeyTexts(), listKeys);
 
     press("Delete");
     chooseRow("Yes");

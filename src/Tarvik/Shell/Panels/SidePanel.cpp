@@ -1,6 +1,7 @@
 #include "Tarvik/Shell/Panels/SidePanel.h"
 
 #include "CoreTarvik/Control/ECController.h"
+#include "Tarvik/Widgets/Screen/Chooser.h"
 
 SidePanel::SidePanel(const Arrows& arrows, KeyAction select, QWidget* parent)
     : ListScreen(parent), controller(ECController::me()), state(controller.State())
@@ -18,4 +19,10 @@ void SidePanel::refreshIfShown()
 {
     if (isVisible() && !SpecificContent())
         refresh();
+}
+
+void SidePanel::ask(Chooser* question, std::function<void()> whenAnswered)
+{
+    question->blankSoftKeys();
+    openChild(question, Cover::Sheet, std::move(whenAnswered));
 }
