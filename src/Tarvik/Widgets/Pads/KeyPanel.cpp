@@ -130,7 +130,10 @@ void KeyPanel::paintKey(QPainter& painter, const Key& key) const
 
     if (key.icon.isEmpty()) {
         const Theme::Type type = key.style == Key::Style::Character ? Theme::keyType : Theme::valueType;
-        Paint::text(painter, area.adjusted(3, 0, -3, 0), key.label, type, ink, Paint::centre);
+        // A narrow key would break a label such as "#-+" at its hyphen; one word shrinks on one line instead.
+        const bool oneWord = !key.label.contains(u' ');
+        (oneWord ? Paint::readout : Paint::text)(painter, area.adjusted(3, 0, -3, 0), key.label, type, ink,
+                                                 Paint::centre);
     } else {
         Paint::icon(painter, area, key.icon, ink);
     }
