@@ -40,6 +40,11 @@ QRectF KeyPanel::areaOf(const QRectF& cell) const
 
 void KeyPanel::select()
 {
+    // A blank key of the symbols layer is no key at all: it neither types nor looks pressed.
+    const std::vector<Key> shown = keys();
+    const auto key = std::ranges::find(shown, active, &Key::id);
+    if (key == shown.end() || (key->label.isEmpty() && key->icon.isEmpty()))
+        return;
     down = true;
     releaseTimer.start();
     update();
