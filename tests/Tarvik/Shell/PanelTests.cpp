@@ -106,6 +106,20 @@ TEST_F(Panels, SavingAChangedLockedTechniqueMakesAnUnlockedCopyWithItsSetUp)
     EXPECT_EQ(fileOf(original), stored);
 }
 
+TEST_F(Panels, AChangeOfAccessAloneIsSavedWithoutAQuestionAsTheEditingEnds)
+{
+    press("Copy");
+    press(ButtonType::Select);
+    const QByteArray stored = fileOf(technique().Name());
+    press("Edit");
+    chooseRow("Access");
+    chooseRow("Locked");
+    press("Edit");
+    EXPECT_EQ(technique().CachedAccess(), AccessMode::Locked);
+    EXPECT_NE(fileOf(technique().Name()), stored);
+    EXPECT_EQ(softKeyTexts(), (QStringList{"List...", "Save", "Edit"}));
+}
+
 TEST_F(Panels, ARenamedTechniqueReplacesItsOriginalOnlyWhenAskedTo)
 {
     press("Copy");
