@@ -169,3 +169,21 @@ TEST_F(Panels, APreferenceIsSavedWhenItsListClosesAndShowsAtOnce)
     keepPicture(window(), "tools-light");
     EXPECT_TRUE(contentOf(places().documents / "LocalCache/display_options.xml").contains("HighContrast"));
 }
+
+TEST_F(Panels, AToolsRowThatTheNewProbeHasNoUseForGivesTheHighlightToTheFirstRow)
+{
+    openPanel(PanelFunction::Tools);
+    press("Tools...");
+    goToRow("Lissajous");
+    goToRow("Acquisition Direction");
+    press("Done");
+    press("Tools...");
+    EXPECT_EQ(highlightedLabel(window()), "Acquisition Direction") << "a row that is still there keeps it";
+
+    goToRow("Lissajous");
+    press("Done");
+    chooseTechnique("Surface Array", "Cracks and Corrosion");
+    openPanel(PanelFunction::Tools);
+    press("Tools...");
+    EXPECT_EQ(highlightedLabel(window()), "File Management");
+}

@@ -21,6 +21,17 @@ void SidePanel::refreshIfShown()
         refresh();
 }
 
+void SidePanel::showSettingRows(std::vector<Row> rows)
+{
+    const Row* const before = list().currentRow();
+    const QString followed = before ? before->id : QString();
+    showRows(std::move(rows));
+    if (!followed.isEmpty() && list().indexOf(followed) == RowList::none) {
+        list().setCurrent(RowList::none);
+        list().ensureCurrent();
+    }
+}
+
 void SidePanel::ask(Chooser* question, std::function<void()> whenAnswered)
 {
     question->blankSoftKeys();

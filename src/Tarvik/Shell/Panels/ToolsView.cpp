@@ -35,7 +35,7 @@ void ToolsView::refresh()
         }
         rows.push_back(std::move(row));
     }
-    showRows(std::move(rows));
+    showSettingRows(std::move(rows));
 }
 
 void ToolsView::checkPanelChange(ToolsFunction previous)
