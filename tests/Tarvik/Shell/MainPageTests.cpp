@@ -55,6 +55,7 @@ TEST_F(Shell, OnePopupAtATimeTakesTheKeysAndAnswers)
     const PopupSettings question{.Message = "Go on?", .Btn1Text = "Yes", .Btn2Text = "No"};
     QCoro::Task<int> answer = state().PopupHandler(question);
     EXPECT_EQ(await(state().PopupHandler(question)), 0);
+    keepPicture(window(), "popup");
     chooseRow("No");
     EXPECT_EQ(await(std::move(answer), 1s), 2);
     EXPECT_EQ(softKeyTexts(), ownKeys);
