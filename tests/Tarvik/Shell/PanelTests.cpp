@@ -187,3 +187,17 @@ TEST_F(Panels, AToolsRowThatTheNewProbeHasNoUseForGivesTheHighlightToTheFirstRow
     press("Tools...");
     EXPECT_EQ(highlightedLabel(window()), "File Management");
 }
+
+TEST_F(Panels, ClosingAToolsScreenShowsTheNetworkAsItIsNow)
+{
+    press("Application...");
+    press("Tools...");
+    chooseRow("Connectivity");
+    unit.settings().set("network/cable", "false");
+    press(ButtonType::Left);
+
+    const std::vector<Row>& rows = visible<RowList>(page())->rows();
+    const auto row = std::ranges::find(rows, QString("Connectivity"), &Row::label);
+    ASSERT_NE(row, rows.end());
+    EXPECT_TRUE(row->value.startsWith("No Network Connection")) << row->value.toStdString();
+}
