@@ -152,3 +152,17 @@ TEST_F(Panels, APreferenceIsSavedWhenItsListClosesAndShowsAtOnce)
     keepPicture(window(), "tools-light");
     EXPECT_TRUE(contentOf(places().documents / "LocalCache/display_options.xml").contains("HighContrast"));
 }
+
+TEST_F(Panels, ClosingAToolsScreenShowsTheNetworkAsItIsNow)
+{
+    press("Application...");
+    press("Tools...");
+    chooseRow("Connectivity");
+    unit.settings().set("network/cable", "false");
+    press(ButtonType::Left);
+
+    const std::vector<Row>& rows = visible<RowList>(page())->rows();
+    const auto row = std::ranges::find(rows, QString("Connectivity"), &Row::label);
+    ASSERT_NE(row, rows.end());
+    EXPECT_TRUE(row->value.startsWith("No Network Connection")) << row->value.toStdString();
+}

@@ -70,4 +70,6 @@ void ToolsView::doneWithControl()
     closeChild();
     controller.Files().SaveOptions(state.Options());
     controller.Files().SaveSystem(state.System());
+    // A screen may have changed what the connectivity row and the status bar show of the network.
+    state.System().UpdateNetworkAndIP(true);
 }
