@@ -30,10 +30,9 @@ QCoro::Task<> WifiService::ScanWifi()
     setInfo(Aapp::Translate("Scanning for networks..."));
     const QPointer alive(this);
     const Platform::WifiScan scan = co_await wifi.scan();
-    if (!alive)
+    // With no adapter there is nothing more to say, and the line keeps its text.
+    if (!alive || !scan.adapterFound)
         co_return;
-    if (!scan.adapterFound)
-        co_return setInfo({});
 
     adapterFound = true;
     if (scan.error) {
