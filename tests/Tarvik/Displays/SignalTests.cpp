@@ -165,18 +165,6 @@ TEST_F(Signals, TheBarsFollowTheHeadChannelAndItsAlarm)
     EXPECT_EQ(strip.Badges()[0].verdict, AlarmInfoDisplay::Verdict::Alarming);
     EXPECT_EQ(strip.Badges()[1].verdict, AlarmInfoDisplay::Verdict::Off);
     keepPicture(strip, "bar-alarms");
-
-    // The flaw has passed, but the alarm still shows, as the frame round the display does.
-    runFor(400ms);
-    EXPECT_FALSE(strip.Update({}));
-    EXPECT_EQ(strip.Badges()[0].verdict, AlarmInfoDisplay::Verdict::Alarming);
-    EXPECT_TRUE(strip.Update(status));
-    runFor(400ms);
-    EXPECT_EQ(strip.Badges()[0].verdict, AlarmInfoDisplay::Verdict::Alarming);
-    runFor(120ms);
-    EXPECT_EQ(strip.Badges()[0].verdict, AlarmInfoDisplay::Verdict::Passing);
-    EXPECT_FALSE(strip.Update({}));
-    EXPECT_EQ(strip.Badges()[0].verdict, AlarmInfoDisplay::Verdict::Passing);
 }
 
 TEST(IsoAnalysis, AnEllipseGivesItsSizesAndItsPhaseError)

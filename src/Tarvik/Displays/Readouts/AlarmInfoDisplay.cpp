@@ -1,7 +1,6 @@
 #include "Tarvik/Displays/Readouts/AlarmInfoDisplay.h"
 
 #include "CoreTarvik/Control/ECController.h"
-#include "Platform/Unit.h"
 #include "Tarvik/Displays/Readouts/MeasTexts.h"
 #include "Tarvik/Widgets/Converters/MeasureTexts.h"
 #include "Tarvik/Widgets/Look/Paint.h"
@@ -9,13 +8,6 @@
 namespace {
 
 constexpr int speedBadgeWidth = 124;
-
-/// How long an alarm shows after its last alarming frame: as long as the frame round the display and the tone.
-std::chrono::milliseconds alarmHold(const TarvoTechnique& technique)
-{
-    using namespace std::chrono_literals;
-    return technique.IsConductivity() ? 100ms : 500ms;
-}
 
 QString badgeLabel(const ECData& data, int chan)
 {
@@ -33,12 +25,9 @@ QString badgeLabel(const ECData& data, int chan)
 
 } // namespace
 
-AlarmInfoDisplay::AlarmInfoDisplay(QWidget* parent)
-    : QWidget(parent), clock(ECController::me().Unit().clock()),
-      holdEnd(clock, alarmHold(ECController::me().Technique()), Platform::Timer::Mode::SingleShot, this)
+AlarmInfoDisplay::AlarmInfoDisplay(QWidget* parent) : QWidget(parent)
 {
     ECController& controller = ECController::me();
-    connect(&holdEnd, &Platform::Timer::timeout, this, &AlarmInfoDisplay::endHeldAlarms);
     connect(&controller, &ECController::isAcquiringChanged, this, &AlarmInfoDisplay::Init);
     connect(&controller, &ECController::mainPageUpdateCurrentSpeed, this, &AlarmInfoDisplay::updateCurrentSpeed);
 }
@@ -47,11 +36,9 @@ void AlarmInfoDisplay::Init()
 {
     const ECData& data = ECController::me().Data();
     badges.clear();
-    holdEnd.stop();
     // The many channels of a frequency sweep have no alarms to speak of.
     for (int chan = 0; chan < data.NumChans() && !data.Technique().IsSweptFrequency(); ++chan)
         badges.push_back({badgeLabel(data, chan)});
-    redUntil.assign(badges.size(), Platform::Uptime::min());
     speedText.clear();
     Update({});
     update();
@@ -60,42 +47,20 @@ void AlarmInfoDisplay::Init()
 bool AlarmInfoDisplay::Update(const std::optional<AlarmStatus>& status)
 {
     const ECData& data = ECController::me().Data();
-    const Platform::Uptime now = clock.now();
-    const std::chrono::milliseconds hold = alarmHold(data.Technique());
+    const AlarmChecker& alarms = data.alarms();
     bool alarming = false;
     for (int chan = 0; chan < std::ssize(badges); ++chan) {
-        if (status && status->alarms.contains(chan)) {
-            alarming = true;
-            redUntil[chan] = now + hold;
-        }
-        const Verdict verdict = redUntil[chan] > now                          ? Verdict::Alarming
-                                : status && status->saturation.contains(chan) ? Verdict::Saturated
-                                                                              : settledVerdict(chan);
+        const Verdict verdict = status && status->alarms.contains(chan)                ? Verdict::Alarming
+                                : status && status->saturation.contains(chan)          ? Verdict::Saturated
+                                : alarms.AlarmState(chan) != ChannelSettings::AlarmOff ? Verdict::Passing
+                                                                                       : Verdict::Off;
+        alarming |= verdict == Verdict::Alarming;
         // A noise test goes from one frequency to the next without stopping.
         const Badge badge{data.Technique().IsNoiseTest() ? badgeLabel(data, chan) : badges[chan].label, verdict};
         if (std::exchange(badges[chan], badge) != badge)
             update();
     }
-    if (alarming)
-        holdEnd.start(hold);
     return alarming;
-}
-
-AlarmInfoDisplay::Verdict AlarmInfoDisplay::settledVerdict(int chan) const
-{
-    return ECController::me().Data().alarms().AlarmState(chan) != ChannelSettings::AlarmOff ? Verdict::Passing
-                                                                                            : Verdict::Off;
-}
-
-void AlarmInfoDisplay::endHeldAlarms()
-{
-    const Platform::Uptime now = clock.now();
-    for (int chan = 0; chan < std::ssize(badges); ++chan) {
-        if (badges[chan].verdict == Verdict::Alarming && redUntil[chan] <= now) {
-            badges[chan].verdict = settledVerdict(chan);
-            update();
-        }
-    }
 }
 
 void AlarmInfoDisplay::updateCurrentSpeed(double cmPerSecond)

@@ -1,7 +1,6 @@
 #pragma once
 
 #include "CoreTarvik/Data/Services/AlarmChecker.h"
-#include "Platform/Clock.h"
 
 #include <QWidget>
 
@@ -19,8 +18,7 @@ public:
 
     explicit AlarmInfoDisplay(QWidget* parent = nullptr);
 
-    /// True when a channel alarms in `status`. A badge stays red for as long as the alarm frame round the display, so
-    /// that a flaw the probe crosses in a frame or two is not missed.
+    /// True when a channel alarms.
     bool Update(const std::optional<AlarmStatus>& status);
 
     [[nodiscard]] const std::vector<Badge>& Badges() const { return badges; }
@@ -32,13 +30,8 @@ protected:
 private:
     void Init();
     void updateCurrentSpeed(double cmPerSecond);
-    [[nodiscard]] Verdict settledVerdict(int chan) const;
-    void endHeldAlarms();
 
     std::vector<Badge> badges;
-    std::vector<Platform::Uptime> redUntil; ///< For each badge, when its last alarm stops showing.
-    Platform::Clock& clock;
-    Platform::Timer holdEnd;
     QString speedText;
     bool speeding = false;
 };
