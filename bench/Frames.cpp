@@ -138,10 +138,10 @@ int main(int argc, char* argv[])
         {"array", {ProbeType::SurfaceArray, DriveMode::Reflection}},
         {"conductivity", {ProbeType::Conductivity, DriveMode::Reflection}},
     };
-    // Name probes to measure only those: bench_frames array
-    const std::vector<std::string> wanted(argv + 1, argv + argc);
+    // Names on the command line run only those probes, for a profiler.
+    const std::vector<std::string> chosen(argv + 1, argv + argc);
     for (const auto& [name, kind] : probes) {
-        if (wanted.empty() || std::ranges::find(wanted, name) != wanted.end())
+        if (chosen.empty() || std::ranges::count(chosen, name))
             FrameBench(name, kind).run();
     }
 }
