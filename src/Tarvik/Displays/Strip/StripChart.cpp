@@ -82,8 +82,8 @@ void StripChart::composeScans(RingView<float> upper, RingView<float> lower)
 
     const int coil =
         buffer.width == 2 ? !IsPrimaryStrip : qRound((buffer.width - 1) * data.cursor().TransCursorPctOffset());
-    direct_strip.drawStrip({windows.shown.within(upper), upper.values}, {windows.shown.within(lower), lower.values},
-                           coil, mapping);
+    direct_strip.drawStrip({windows.shown.within(upper), upper.values, upper.changes},
+                           {windows.shown.within(lower), lower.values, lower.changes}, coil, mapping);
 
     if (!state.SweptFreqMode() && !state.IsoTestMode()) {
         const double inset = 2.0 / mapping.axes.acrossPixels();
