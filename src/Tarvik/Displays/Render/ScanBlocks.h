@@ -17,10 +17,13 @@ public:
     void follow(const RingView<float>& scans, int scansPerReader, int values, int what = 0)
     {
         // A reader takes about scansPerReader / size blocks and up to two blocks' worth of ragged ends, so the best
-        // size lies near the root of its scans.
-        const int size = scansPerReader < 16
-                             ? 0
-                             : static_cast<int>(std::bit_floor(static_cast<unsigned>(std::sqrt(scansPerReader))));
+        // size lies near the root of its scans. Looking a block up costs about as much as reading 32 values, so blocks
+        // of fewer values are made longer.
+        const double lookUp = std::max(1.0, 32.0 / std::max(1, values));
+        const int size =
+            scansPerReader < 16
+                ? 0
+                : static_cast<int>(std::bit_floor(static_cast<unsigned>(std::sqrt(scansPerReader * lookUp))));
         const bool usable = size > 0 && scans.changes && scans.width > 0 && scans.array_size % scans.width == 0;
         const Key wanted = usable ? keyOf(scans, what) : Key{};
         if (wanted == key && size == scansPerBlock && values == valuesPerBlock)
