@@ -79,8 +79,12 @@ bool RowList::moveCurrent(int steps)
 
 void RowList::setHighlightShown(bool shown)
 {
+    const bool appearing = shown && !std::exchange(highlightShown, shown);
     highlightShown = shown;
     layOutRows();
+    // The row kept from before may have been scrolled out of view while the list was only being read.
+    if (appearing)
+        centreCurrent();
 }
 
 void RowList::activate(int index)
