@@ -130,9 +130,17 @@ int main(int argc, char* argv[])
     qputenv("QT_LOGGING_RULES", "qt.*=false");
     const QApplication application(argc, argv);
     const Base::WorkerPool pool;
-    FrameBench("pencil", {ProbeType::Pencil, DriveMode::Reflection, 2}).run();
-    FrameBench("bobbin", {ProbeType::Bobbin, DriveMode::Differential, 2}).run();
-    FrameBench("scanner", {ProbeType::RotatingScanner, DriveMode::ReflectionPlusAbsolute, 2}).run();
-    FrameBench("array", {ProbeType::SurfaceArray, DriveMode::Reflection}).run();
-    FrameBench("conductivity", {ProbeType::Conductivity, DriveMode::Reflection}).run();
+    const std::vector<std::pair<std::string, InspectionKind>> probes{
+        {"pencil", {ProbeType::Pencil, DriveMode::Reflection, 2}},
+        {"bobbin", {ProbeType::Bobbin, DriveMode::Differential, 2}},
+        {"scanner", {ProbeType::RotatingScanner, DriveMode::ReflectionPlusAbsolute, 2}},
+        {"array", {ProbeType::SurfaceArray, DriveMode::Reflection}},
+        {"conductivity", {ProbeType::Conductivity, DriveMode::Reflection}},
+    };
+    // Names on the command line run only those probes, for a profiler.
+    const std::vector<std::string> chosen(argv + 1, argv + argc);
+    for (const auto& [name, kind] : probes) {
+        if (chosen.empty() || std::ranges::count(chosen, name))
+            FrameBench(name, kind).run();
+    }
 }

@@ -24,9 +24,13 @@ QCoro::Task<> WifiService::ScanWifi()
 {
     if (isUnusable())
         co_return;
+    // A radio that is off finds nothing, and saying so as a failed scan would only alarm the operator.
+    if (!isEnabled())
+        co_return setInfo(Aapp::Translate("Powered Off"));
     setInfo(Aapp::Translate("Scanning for networks..."));
     const QPointer alive(this);
     const Platform::WifiScan scan = co_await wifi.scan();
+    // With no adapter there is nothing more to say, and the line keeps its text.
     if (!alive || !scan.adapterFound)
         co_return;
 
