@@ -1,4 +1,6 @@
 #include "Techniques.h"
+#include "Utilities/Text/Aapp.h"
+#include "support/Unit/TestUnit.h"
 
 #include <random>
 
@@ -284,6 +286,20 @@ TEST(TestModes, TheNoiseTestStepsThroughItsBand)
     while (pencil.incrementNoiseFrequencySpecial())
         pairs.push_back(pencil.freqs());
     EXPECT_EQ(pairs, (decltype(pairs){{50'000, 70'000}, {60'000, 70'000}, {70'000, 70'000}}));
+}
+
+TEST(TestModes, NameTheirApplicationInTheOperatorsLanguage)
+{
+    const TestUnit unit;
+    Aapp::SetLanguage(Aapp::Language::GERMAN);
+    Technique technique;
+    const auto shownAfter = [&](void (TarvoTechnique::*init)()) {
+        (technique.*init)();
+        return Aapp::Translate(technique.Application());
+    };
+    EXPECT_EQ(shownAfter(&TarvoTechnique::initNoiseTestMode), "Rauschtest");
+    EXPECT_EQ(shownAfter(&TarvoTechnique::initSweptFreqMode), "Frequenz-Sweep");
+    EXPECT_EQ(shownAfter(&TarvoTechnique::initIsoTestMode), "ISO-Tests");
 }
 
 TEST(TestModes, AnIsoTestPrescribesItsConditions)

@@ -3,6 +3,7 @@
 #include "Base/Rounding.h"
 #include "CoreTarvik/Model/OneOf.h"
 #include "CoreTarvik/Model/Technique/TechniqueSettings.h"
+#include "Utilities/Text/Aapp.h"
 
 namespace {
 
@@ -93,7 +94,7 @@ void IsoTestSettings::applyTestConditions()
 
 void setUpSweptTest(TechniqueSettings& settings)
 {
-    setUpTest(settings, "Swept Frequency");
+    setUpTest(settings, TR_KEY("Swept Frequency"));
     if (!isOneOf(*settings.probe, ProbeType::Pencil, ProbeType::Conductivity))
         settings.probe.set(ProbeType::Pencil);
     if (*settings.mode == DriveMode::ReflectionPlusAbsolute)
@@ -105,13 +106,13 @@ void setUpSweptTest(TechniqueSettings& settings)
 
 void setUpNoiseTest(TechniqueSettings& settings)
 {
-    setUpTest(settings, "Noise Testing");
+    setUpTest(settings, TR_KEY("Noise Testing"));
     settings.rpm.set(0);
 }
 
 void setUpIsoTest(TechniqueSettings& settings, const IsoTestSettings& iso)
 {
-    setUpTest(settings, "Iso Testing");
+    setUpTest(settings, TR_KEY("Iso Testing"));
     settings.probe.set(ProbeType::Pencil);
     settings.mode.set(iso.test == IsoFunction::CommonModeRejection ? DriveMode::Differential : DriveMode::Reflection);
     settings.numfreqs.set(1);
