@@ -13,7 +13,6 @@
 namespace {
 
 constexpr int panelCount = static_cast<int>(PanelFunction::Tools) + 1;
-constexpr double smallestSweptScale = 0.01;
 
 /// A conductivity calibration on this many coupons and shims is fit to become the factory's.
 constexpr std::size_t couponsOfFactoryCurve = 10;
@@ -298,23 +297,6 @@ void AppState::toggleUnderlayAction()
     Options().setUnderlayType(Options().UnderlayType() == UnderlayType::Off ? UnderlayType::CalPoints
                                                                             : UnderlayType::Off);
     updateAppState();
-}
-
-void AppState::stepSweptScale(int direction)
-{
-    if (sweptAutoScale)
-        return;
-    const double factor = 1 + other_scroll_amt() / 50.0;
-    const double scale = direction > 0 ? sweptScale * factor : sweptScale / factor;
-    if (std::isfinite(scale))
-        sweptScale = std::max(scale, smallestSweptScale);
-    around.controller.Refresh();
-}
-
-void AppState::toggleSweptFreqAutoScale()
-{
-    updateKeysFor(sweptAutoScale, !sweptAutoScale);
-    around.controller.Refresh();
 }
 
 int AppState::DesiredNoiseTestSampleRate() const
