@@ -1,6 +1,7 @@
 #include "CoreTarvik/State/AppState.h"
 
 #include "CoreTarvik/Data/ECData.h"
+#include "CoreTarvik/Model/Display/ThicknessUnit.h"
 #include "CoreTarvik/Model/Materials/MaterialsList.h"
 #include "CoreTarvik/State/Keys/HelpTexts.h"
 #include "CoreTarvik/Store/FileHandler.h"
@@ -13,22 +14,10 @@
 namespace {
 
 constexpr int panelCount = static_cast<int>(PanelFunction::Tools) + 1;
-constexpr double smallestSweptScale = 0.01;
 
 /// A conductivity calibration on this many coupons and shims is fit to become the factory's.
 constexpr std::size_t couponsOfFactoryCurve = 10;
 constexpr std::size_t shimsOfFactoryCurve = 2;
-
-template <class Unit>
-QString thicknessText(double mils, Unit unit)
-{
-    const Utilities::Culture culture = Aapp::Culture();
-    switch (unit) {
-    case Unit::MM: return Utilities::format(culture, "{0:0.000} {1}", mils * 0.0254, Aapp::Translate("mm"));
-    case Unit::UM: return Utilities::format(culture, "{0:0.0} {1}", mils * 25.4, Aapp::Translate("μm"));
-    default: return Utilities::format(culture, "{0:0.00} {1}", mils, Aapp::Translate("mils"));
-    }
-}
 
 } // namespace
 
@@ -300,23 +289,6 @@ void AppState::toggleUnderlayAction()
     updateAppState();
 }
 
-void AppState::stepSweptScale(int direction)
-{
-    if (sweptAutoScale)
-        return;
-    const double factor = 1 + other_scroll_amt() / 50.0;
-    const double scale = direction > 0 ? sweptScale * factor : sweptScale / factor;
-    if (std::isfinite(scale))
-        sweptScale = std::max(scale, smallestSweptScale);
-    around.controller.Refresh();
-}
-
-void AppState::toggleSweptFreqAutoScale()
-{
-    updateKeysFor(sweptAutoScale, !sweptAutoScale);
-    around.controller.Refresh();
-}
-
 int AppState::DesiredNoiseTestSampleRate() const
 {
     return NoiseTestMode() ? modes.techniqueSetAside().SampleRate() : 0;
@@ -567,14 +539,14 @@ bool AppState::mapsSurface() const
 
 QString AppState::liftoff_string(double mils) const
 {
-    return thicknessText(mils, Options().LiftoffUnit());
+    return ThicknessUnit(Options().LiftoffUnit()).SystemValToDisplayString(mils);
 }
 
 QString AppState::depth_string(double depth) const
 {
     if (Options().DepthUnit() == DepthUnit::PCT)
         return Utilities::format(Aapp::Culture(), "{0:0} %", depth);
-    return thicknessText(depth, Options().DepthUnit());
+    return ThicknessUnit(Options().DepthUnit()).SystemValToDisplayString(depth);
 }
 
 QString AppState::SecondsToString(int seconds)

@@ -163,9 +163,9 @@ public:
 
     [[nodiscard]] const QString& ReviewFileName() const { return reviewFileName; }
     void setReviewFileName(const QString& name) { show(reviewFileName, name); }
-    [[nodiscard]] bool SweptFreqAutoScale() const { return sweptAutoScale; }
+    [[nodiscard]] bool SweptFreqAutoScale() const { return modes.sweptAutoScale(); }
     /// The swept-frequency plot's range while it is not scaled automatically.
-    [[nodiscard]] double SweptFreqScale() const { return sweptScale; }
+    [[nodiscard]] double SweptFreqScale() const { return modes.sweptScale(); }
     [[nodiscard]] static QString isoTestName(IsoFunction test);
 
     // Wizards and calibration
@@ -293,9 +293,9 @@ public:
     void toggleUnderlayAction();
     void toggleVessimo() { updateKeysFor(vessimoActive, !vessimoActive); }
 
-    void incSweptScaleAction() { stepSweptScale(1); }
-    void decSweptScaleAction() { stepSweptScale(-1); }
-    void toggleSweptFreqAutoScale();
+    void incSweptScaleAction() { modes.stepSweptScale(1, other_scroll_amt()); }
+    void decSweptScaleAction() { modes.stepSweptScale(-1, other_scroll_amt()); }
+    void toggleSweptFreqAutoScale() { modes.toggleSweptAutoScale(); }
     void incIsoFreqAction() { modes.stepIsoFrequency(1); }
     void decIsoFreqAction() { modes.stepIsoFrequency(-1); }
     void incIsoDriveqAction() { modes.stepIsoDrive(1); }
@@ -359,7 +359,6 @@ private:
     void testWizardInterrupt(PanelFunction wanted);
     void cycleLock(ButtonType key, int stages);
     void toggleTool(ToolsFunction tool);
-    void stepSweptScale(int direction);
     void beginCalibration(CalibrationFunction function);
     void toggleLiveCalibration();
     void ask(const QString& question, const QStringList& answers, std::function<void(int)> onAnswer);
@@ -389,8 +388,6 @@ private:
     bool adjustingPosition = false;
     bool uniformScaling = false;
     bool vessimoActive = true;
-    bool sweptAutoScale = true;
-    double sweptScale = 1;
     std::optional<int> currentRpm;
     QString reviewFileName;
     std::vector<AppAndActive> applications;

@@ -4,6 +4,12 @@
 #include "CoreTarvik/State/AppState.h"
 #include "CoreTarvik/Store/FileHandler.h"
 
+namespace {
+
+constexpr double smallestSweptScale = 0.01;
+
+} // namespace
+
 TarvoProbeInfo& OperatingModes::attachedProbe()
 {
     return mode == OperatingMode::Review ? cached_probe : state.ProbeInfo();
@@ -91,5 +97,23 @@ void OperatingModes::stepIsoDrive(int direction)
 void OperatingModes::stepIsoGain(int direction)
 {
     state.Technique().setIsoGain(std::clamp(state.Technique().IsoGain() + 6 * direction, 10, 52));
+    controller.Refresh();
+}
+
+void OperatingModes::stepSweptScale(int direction, int holdStep)
+{
+    if (sweptfreq_autoscale)
+        return;
+    const double factor = 1 + holdStep / 50.0;
+    const double scale = direction > 0 ? swept_scale * factor : swept_scale / factor;
+    if (std::isfinite(scale))
+        swept_scale = std::max(scale, smallestSweptScale);
+    controller.Refresh();
+}
+
+void OperatingModes::toggleSweptAutoScale()
+{
+    sweptfreq_autoscale = !sweptfreq_autoscale;
+    state.updateAppState();
     controller.Refresh();
 }

@@ -36,6 +36,13 @@ public:
     void stepIsoDrive(int direction);
     void stepIsoGain(int direction);
 
+    // The swept-frequency plot: fitted to the curves, or scaled by hand.
+    [[nodiscard]] bool sweptAutoScale() const { return sweptfreq_autoscale; }
+    [[nodiscard]] double sweptScale() const { return swept_scale; }
+    /// By a factor of 1 + `holdStep` / 50 up or down, never below 1/100; only while the plot is scaled by hand.
+    void stepSweptScale(int direction, int holdStep);
+    void toggleSweptAutoScale();
+
 private:
     AppState& state;
     FileHandler& files;
@@ -44,4 +51,6 @@ private:
     OperatingMode mode = OperatingMode::Live;
     TarvoTechnique cached_live;
     TarvoProbeInfo cached_probe;
+    bool sweptfreq_autoscale = true;
+    double swept_scale = 1;
 };

@@ -19,7 +19,7 @@ void SteppedClock::advance(Uptime duration)
     deliverEvents();
     while (!appointments.empty() && appointments.front().due <= end) {
         const auto [due, timer] = appointments.front();
-        time = due;
+        time = std::max(now(), due);
         disarm(*timer);
         arm(*timer);
         fire(*timer);

@@ -14,6 +14,9 @@ public:
 
     /// Moves time on. Each timer fires at its own moment, and queued calls and deferred deletions run in between.
     void advance(Uptime duration);
+    /// Moves time on as a busy interface thread sees it: nothing fires meanwhile, and what fell due fires late, at the
+    /// next `advance`.
+    void stall(Uptime duration) { time = now() + duration; }
 
 private:
     struct Appointment {

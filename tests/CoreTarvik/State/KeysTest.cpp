@@ -26,6 +26,26 @@ TEST_F(Keys, AHeldArrowRepeatsAfter420msWithAGrowingStep)
     EXPECT_EQ(state.other_scroll_amt(), 1);
 }
 
+TEST_F(Keys, ATapThatABusyInterfaceSeesReleasedLateDoesNotRepeat)
+{
+    const SignalCount ups(state, &AppState::appListUpAction);
+    state.ButtonPress(Up);
+    // The interface is busy through the hold and through the first repeat; the release waits behind them.
+    clock.stall(600ms);
+    clock.advance(0ms);
+    clock.stall(200ms);
+    clock.advance(0ms);
+    EXPECT_EQ(ups(), 1);
+    EXPECT_FALSE(state.IsHeld());
+
+    // Had the key still been down, it would go on repeating once the interface is free.
+    clock.advance(20ms);
+    EXPECT_EQ(ups(), 2);
+    state.ButtonRelease(Up);
+    clock.advance(1s);
+    EXPECT_EQ(ups(), 2);
+}
+
 TEST_F(Keys, ASecondKeyIsIgnoredWhileTheFirstIsDown)
 {
     const SignalCount ups(state, &AppState::appListUpAction);

@@ -137,6 +137,23 @@ TEST_F(Panels, ARenamedTechniqueReplacesItsOriginalOnlyWhenAskedTo)
     }
 }
 
+TEST_F(Panels, ATechniqueOpensAtItsNameAndTheRowHighlightedForEditingIsInView)
+{
+    press(ButtonType::Select);
+    press(ButtonType::Down, 3);
+    press("List...");
+    press(ButtonType::Down);
+    press(ButtonType::Select);
+    RowList& rows = *visible<RowList>(page());
+    EXPECT_EQ(rows.scrollOffset(), 0);
+
+    press(ButtonType::Down, 3);
+    ASSERT_GT(rows.scrollOffset(), 0);
+    press("Edit");
+    ASSERT_NE(rows.current(), RowList::none);
+    EXPECT_TRUE(rows.rect().contains(rows.rowRect(rows.current()))) << highlightedLabel(window()).toStdString();
+}
+
 TEST_F(Panels, EveryRowOfEveryApplicationOpensAScreenAndGivesTheSoftKeysBack)
 {
     for (const QString& application : controller().Files().GetApplicationNames()) {

@@ -1,5 +1,6 @@
 #include "Tarvik/Tools/Files/BrowserBars.h"
 #include "Tarvik/Tools/Media/PictureView.h"
+#include "Tarvik/Widgets/Screen/TitleBar.h"
 #include "ToolsTest.h"
 
 namespace fs = std::filesystem;
@@ -238,4 +239,18 @@ TEST_F(FileScreens, TheDiskBarIsRedBelowTenMebibytes)
     EXPECT_EQ(bar.DiskSpaceColor(), QColor("greenyellow"));
     bar.setSpace({.free = 10'485'760, .capacity = 200'000'000});
     EXPECT_EQ(bar.DiskSpaceColor(), QColor("yellow"));
+}
+
+TEST_F(ToolsTest, WithoutADriveTheKindsOfInternalFilesAreOfferedHalfwayDownOverTheDimmedHub)
+{
+    open(Kind::FileManagement);
+    Screen& chooser = front();
+    ASSERT_NE(&chooser, screen);
+    EXPECT_EQ(rowLabels(chooser), (QStringList{"Screenshots", "Data Files"}));
+    const QRect placed = chooser.geometry();
+    const int below = screen->height() - placed.bottom() - 1;
+    EXPECT_GT(placed.top(), Theme::SelectedMenuItemHeight) << "the hub's own row stays in sight above it";
+    const auto* const hubTitle = screen->findChild<TitleBar*>(QString(), Qt::FindDirectChildrenOnly);
+    ASSERT_TRUE(hubTitle);
+    EXPECT_NEAR(below, placed.top() - hubTitle->height(), 1);
 }

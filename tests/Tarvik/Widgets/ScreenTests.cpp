@@ -104,6 +104,23 @@ TEST_F(Screens, ADragScrollsALongListWithoutTappingAndTheHighlightFollowsItsRow)
     EXPECT_EQ(highlightedLabel(page), "4000");
 }
 
+TEST_F(Screens, ALongListKeepsItsScrollMarkBesideTheRowsAndAShortOneHasNoneToMakeRoomFor)
+{
+    RowList& list = show(new RowList);
+    list.setRows({{.label = "Connectivity", .opens = true}});
+    EXPECT_EQ(list.rowRect(0).width(), list.width());
+
+    list.setRows(std::vector<Row>(40, {.label = "Connectivity", .opens = true}));
+    keepPicture(page, "scroll-mark");
+    const QImage picture = list.grab().toImage();
+    const int lane = list.rowRect(0).right() + 1;
+    ASSERT_LT(lane, list.width() - 4);
+    bool marked = false;
+    for (int x = lane; x < list.width(); ++x)
+        marked = marked || picture.pixelColor(x, 10) != picture.pixelColor(lane, list.height() - 10);
+    EXPECT_TRUE(marked) << "the mark shows where the view is, in the lane beside the rows";
+}
+
 TEST_F(Screens, APopupRunsTheChosenHandlerOnceAndLeftChoosesNothing)
 {
     int runs = 0;

@@ -10,6 +10,9 @@ namespace {
 
 constexpr auto holdDelay = 400ms;
 constexpr auto repeatInterval = 20ms;
+/// Longer than a frame's work. A repeat that comes later than this found the interface busy, and the key's release may
+/// still be waiting behind it.
+constexpr auto busyMargin = 100ms;
 /// Lets the key be drawn released before the picture is taken.
 constexpr auto screenshotDelay = 10ms;
 /// A held key's first step crosses the data in this many repeats.
@@ -122,11 +125,18 @@ void KeyInput::beginRepeating()
 {
     const int slices = state.Options().Zoomed() ? state.Data().cursor().LissSlices() : state.Data().AvailableSlices();
     cursorAmount = std::max(1, slices / repeatsAcrossData);
+    lastTick = clock.now();
     repeatTimer.start();
 }
 
 void KeyInput::repeat()
 {
+    // A key tapped while the interface was busy is only seen released once the interface is free again, so a repeat
+    // counts only when it comes on time.
+    const Platform::Uptime now = clock.now();
+    if (now - std::exchange(lastTick, now) > repeatInterval + busyMargin)
+        return;
+
     held = true;
     const int growth = std::max(1, cursorAmount / (state.Options().Zoomed() ? 20 : 10));
     cursorAmount = std::min(cursorAmount + growth, largestCursorStep);

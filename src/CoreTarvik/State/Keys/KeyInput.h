@@ -40,6 +40,7 @@ private:
     std::optional<ButtonType> down;
     Platform::Timer holdTimer;
     Platform::Timer repeatTimer;
+    Platform::Uptime lastTick{}; ///< Of the hold, then of each repeat.
     bool held = false;
     int cursorAmount = 1;
     int otherAmount = 1;

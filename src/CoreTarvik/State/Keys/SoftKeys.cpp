@@ -26,18 +26,6 @@ void SoftKeys::popOverride(ButtonType key)
     bind(key, std::move(previous));
 }
 
-void SoftKeys::blankAll()
-{
-    for (const ButtonType key : softKeyTypes)
-        addTempOverride(key);
-}
-
-void SoftKeys::popAll()
-{
-    for (const ButtonType key : softKeyTypes)
-        popOverride(key);
-}
-
 void SoftKeys::TogglePopupMode(bool on)
 {
     if (!on && !popupMode)

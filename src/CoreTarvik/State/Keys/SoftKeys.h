@@ -70,10 +70,6 @@ public:
     void addTempOverride(ButtonType key, const QString& text = {}, Handler handler = {});
     /// Does nothing for a key that is not borrowed.
     void popOverride(ButtonType key);
-    /// Borrows all three keys, blank.
-    void blankAll();
-    /// One `popOverride` for each key.
-    void popAll();
 
     /// While on, the arrows and Select go to the open popup. Turning it off when it is not on throws `logic_error`.
     void TogglePopupMode(bool on);

@@ -22,7 +22,6 @@ public:
     bool Update(const std::optional<AlarmStatus>& status);
 
     [[nodiscard]] const std::vector<Badge>& Badges() const { return badges; }
-    [[nodiscard]] const QString& SpeedText() const { return speedText; }
 
 protected:
     void paintEvent(QPaintEvent*) override;

@@ -65,8 +65,11 @@ void TechniqueView::checkPanelChange(TechFunction previous)
 {
     if (previous == TechFunction::TechView)
         disableTechEdit();
-    else if (state.TechniqueState() == TechFunction::TechView)
+    else if (state.TechniqueState() == TechFunction::TechView) {
+        // A technique just chosen is read from its name down, not from where the last one was left.
+        ScrollToTop();
         controller.TestTechnique(false);
+    }
 }
 
 void TechniqueView::disableTechEdit()

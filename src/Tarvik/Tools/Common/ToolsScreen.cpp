@@ -56,7 +56,8 @@ Chooser* ToolsScreen::choose(const QString& title, const QStringList& labels, in
                              std::function<void(const Chooser&)> done)
 {
     auto* const chooser = new Chooser(title, labels, current);
-    openChild(chooser, labels.size() > mostInASheet ? Cover::Whole : Cover::Sheet,
+    const Cover shortList = choicesInTheMiddle ? Cover::Middle : Cover::Sheet;
+    openChild(chooser, labels.size() > mostInASheet ? Cover::Whole : shortList,
               [chooser, done = std::move(done)] { done(*chooser); });
     return chooser;
 }

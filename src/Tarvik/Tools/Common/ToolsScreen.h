@@ -36,6 +36,8 @@ protected:
     /// Opens a pick list over the foot of the screen, or all of it when it is long. `done` runs however it is left.
     Chooser* choose(const QString& title, const QStringList& labels, int current,
                     std::function<void(const Chooser&)> done);
+    /// A hub whose rows stay in sight behind its pick lists shows them halfway down instead of at the foot.
+    bool choicesInTheMiddle = false;
     /// The same, starting on the first entry; backing out picks nothing.
     void pick(const QString& title, const QStringList& labels, std::function<void(int)> picked);
     /// Opens a screen, and writes the system options when it is done.

@@ -34,6 +34,7 @@ FileManagementControl::FileManagementControl(bool straight_to_last_opened)
     follow(system, &SystemOptions::UsbPresenceChanged);
     follow(files.Processor(), &Utilities::BackgroundFileProcessor::changed);
     highlightsFirstRow = !straight_to_last_opened;
+    choicesInTheMiddle = true;
     refresh();
     if (straight_to_last_opened)
         NavigateToLastFileOpened();

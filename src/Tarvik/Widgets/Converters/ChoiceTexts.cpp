@@ -1,5 +1,6 @@
 #include "Tarvik/Widgets/Converters/ChoiceTexts.h"
 
+#include "CoreTarvik/Model/Display/ThicknessUnit.h"
 #include "CoreTarvik/Model/Probe/TarvoEncoderAssembly.h"
 #include "CoreTarvik/Model/TarvoTechChannel.h"
 #include "Utilities/Text/Aapp.h"
@@ -99,7 +100,7 @@ QString LengthUnitString(LengthUnit unit)
 
 QString LiftoffUnitString(LiftoffUnit unit)
 {
-    return named(unit, {TR_KEY("mm"), TR_KEY("mils"), TR_KEY("μm")});
+    return ThicknessUnit(unit).name();
 }
 
 QString MeasModeString(MeasurementMode mode)
@@ -162,7 +163,7 @@ QString CurveString(const TarvoTechChannel& channel, DepthUnit unit)
 
 QString DepthUnitString(DepthUnit unit)
 {
-    return unit == DepthUnit::PCT ? "%" : LiftoffUnitString(static_cast<LiftoffUnit>(unit));
+    return ThicknessUnit(unit).name();
 }
 
 QString EncoderPolarityString(const TarvoEncoderAssembly& assembly)

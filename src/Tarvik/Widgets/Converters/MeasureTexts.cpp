@@ -47,28 +47,6 @@ QString thicknessesOf(const std::vector<double>& stored, ThicknessUnit unit)
 
 } // namespace
 
-QString ThicknessUnit::name() const
-{
-    return DepthUnitString(unit);
-}
-
-int ThicknessUnit::Precision() const
-{
-    return unit == DepthUnit::MM ? 3 : unit == DepthUnit::MILS ? 2 : unit == DepthUnit::UM ? 1 : 0;
-}
-
-double ThicknessUnit::perMil() const
-{
-    return unit == DepthUnit::MM ? 0.0254 : unit == DepthUnit::UM ? 25.4 : 1;
-}
-
-QString ThicknessUnit::SystemValToDisplayString(double stored, bool withUnit, bool optionalDigits) const
-{
-    const QString form = "0." + QString(Precision(), optionalDigits ? u'#' : u'0');
-    const QString number = stored < 0 ? "---" : formatValue(SystemValToDisplayVal(stored), form, Aapp::Culture());
-    return withUnit ? number + ' ' + name() : number;
-}
-
 double unitsPerCm(LengthUnit unit)
 {
     return unit == LengthUnit::MM ? 10 : unit == LengthUnit::INCH ? 1 / 2.54 : 1;

@@ -1,32 +1,12 @@
 #pragma once
 
+#include "CoreTarvik/Model/Display/ThicknessUnit.h"
 #include "CoreTarvik/Model/DisplayOptions.h"
 #include "CoreTarvik/Model/TarvoTechnique.h"
 
 class WheelEncoderInfo;
 
 // Stored numbers as the operator reads them: in the chosen units, and in the language's words and number format.
-
-/// Liftoff, coating thickness or defect depth in one of their units. They are stored in mils, or as percent.
-class ThicknessUnit {
-public:
-    ThicknessUnit(DepthUnit unit) : unit(unit) {}
-    ThicknessUnit(LiftoffUnit unit) : unit(static_cast<DepthUnit>(unit)) {}
-
-    [[nodiscard]] QString name() const;
-    /// Decimals.
-    [[nodiscard]] int Precision() const;
-    [[nodiscard]] double SystemValToDisplayVal(double stored) const { return stored * perMil(); }
-    [[nodiscard]] double displayValToSystemVal(double shown) const { return shown / perMil(); }
-    /// A negative value, which is no reading, gives dashes.
-    [[nodiscard]] QString SystemValToDisplayString(double stored, bool withUnit = true,
-                                                   bool optionalDigits = false) const;
-
-private:
-    [[nodiscard]] double perMil() const;
-
-    DepthUnit unit;
-};
 
 /// How many of the unit make a centimetre.
 [[nodiscard]] double unitsPerCm(LengthUnit unit);

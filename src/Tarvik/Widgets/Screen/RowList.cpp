@@ -8,6 +8,7 @@ namespace {
 
 constexpr int arrowZone = 64;
 constexpr int shortestScrollMark = 24;
+constexpr int scrollMarkLane = Theme::gap; ///< Beside the rows of a list that scrolls, so that the mark covers none.
 
 } // namespace
 
@@ -79,8 +80,12 @@ bool RowList::moveCurrent(int steps)
 
 void RowList::setHighlightShown(bool shown)
 {
+    const bool appearing = shown && !std::exchange(highlightShown, shown);
     highlightShown = shown;
     layOutRows();
+    // The row kept from before may have been scrolled out of view while the list was only being read.
+    if (appearing)
+        centreCurrent();
 }
 
 void RowList::activate(int index)
@@ -95,7 +100,7 @@ void RowList::activate(int index)
 
 QRect RowList::rowRect(int index) const
 {
-    return {0, tops[index] - scroller.offset(), width(), tops[index + 1] - tops[index] - Theme::smallGap};
+    return {0, tops[index] - scroller.offset(), rowWidth, tops[index + 1] - tops[index] - Theme::smallGap};
 }
 
 std::pair<int, int> RowList::rowsInView() const
@@ -124,9 +129,15 @@ void RowList::highlight(int index)
 void RowList::layOutRows()
 {
     const int before = tops.back();
-    tops.resize(1);
-    for (int index = 0; index < count(); ++index)
-        tops.push_back(tops.back() + items[index].heightFor(width(), highlightShown && index == highlighted));
+    const auto stack = [this](int across) {
+        rowWidth = across;
+        tops.resize(1);
+        for (int index = 0; index < count(); ++index)
+            tops.push_back(tops.back() + items[index].heightFor(across, highlightShown && index == highlighted));
+    };
+    stack(width());
+    if (tops.back() - Theme::smallGap > height())
+        stack(width() - scrollMarkLane);
     scroller.setRange(tops.back() - Theme::smallGap - height());
     if (tops.back() != before)
         updateGeometry();
@@ -184,7 +195,7 @@ void RowList::mouseReleaseEvent(QMouseEvent* event)
     if (!scroller.release() || !isSelectable(index) || !rect().contains(event->pos()))
         return;
     if (const auto handler = tapHandler)
-        handler(index, event->pos().x() > width() - arrowZone);
+        handler(index, event->pos().x() > rowWidth - arrowZone);
     else
         activate(index);
 }

@@ -73,6 +73,7 @@ private:
 
     std::vector<Row> items;
     std::vector<int> tops{0}; ///< Of each row, then of what would come after the last.
+    int rowWidth = 0;
     int highlighted = none;
     int pressed = none;
     bool highlightShown = true;

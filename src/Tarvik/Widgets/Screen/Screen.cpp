@@ -217,11 +217,17 @@ void Screen::arrange()
 
     titleBar->setVisible(top > 0);
     titleBar->setGeometry(0, 0, width(), top);
-    bodyArea->setVisible(!specifics || childTop > top);
-    if (childTop > top)
-        bodyArea->setGeometry(0, top, width(), childTop - top);
-    veil->setVisible(specifics && childTop > top);
+    int childHeight = height() - childTop;
+    if (specifics && childCover == Cover::Middle) {
+        childHeight = std::min(specifics->sizeHint().height(), height() - top);
+        childTop = top + (height() - top - childHeight) / 2;
+    }
+    const int bodyEnd = specifics && childCover == Cover::Middle ? height() : childTop;
+    bodyArea->setVisible(!specifics || bodyEnd > top);
+    if (bodyEnd > top)
+        bodyArea->setGeometry(0, top, width(), bodyEnd - top);
+    veil->setVisible(specifics && bodyEnd > top);
     veil->setGeometry(bodyArea->geometry());
     if (specifics)
-        specifics->setGeometry(0, childTop, width(), height() - childTop);
+        specifics->setGeometry(0, childTop, width(), childHeight);
 }

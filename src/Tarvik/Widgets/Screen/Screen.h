@@ -22,7 +22,8 @@ public:
     enum class Cover {
         Whole,
         Body,
-        Sheet, ///< As much of the body's foot as it asks for; the rest is dimmed.
+        Sheet,  ///< As much of the body's foot as it asks for; the rest is dimmed.
+        Middle, ///< As much of the body as it asks for, halfway down it, over the dimmed body.
     };
 
     /// A soft key's translated text and its action. Left empty, the key is blank.
