@@ -1,9 +1,15 @@
-// What the sanitizers are told before they start, for every test program and tool. Apart from main, which some tools
-// have of their own.
+// What the sanitizers are told before they start. Every test program is built with this file itself, because a linker
+// takes nothing from a library for a symbol that the sanitizer's own runtime already defines.
 
 #ifdef __SANITIZE_THREAD__
+/// What Qt's own threads do among themselves, as when two workers of its pool take turns at its queue, is not ours.
+extern "C" const char* __tsan_default_options()
+{
+    return "ignore_noninstrumented_modules=1";
+}
+
 /// Qt is not built for the thread sanitizer, which therefore misses the locks under which a queued call, a posted event
-/// or a concurrent task's result changes threads, and those inside Qt's own wait conditions and its D-Bus thread.
+/// or a concurrent task's result changes threads, and those inside Qt's own wait conditions.
 extern "C" const char* __tsan_default_suppressions()
 {
     return "race:QMetaObject::invokeMethod\n"
@@ -11,8 +17,7 @@ extern "C" const char* __tsan_default_suppressions()
            "race:qobjectdefs_impl.h\n"
            "race:QCoreApplicationPrivate::sendPostedEvents\n"
            "race:QtConcurrent\n"
-           "race:QWaitCondition\n"
-           "race:libdbus-1.so.3\n";
+           "race:QWaitCondition\n";
 }
 #endif
 
