@@ -124,6 +124,28 @@ TEST_F(TwoPeers, AWaitEndsWithItsReplyItsTimeOutOrTheClose)
     unit->Shutdown();
 }
 
+TEST_F(TwoPeers, TheOlderWaysToListenPassOverAForeignAddressAndStopAllWhenOneOfAListFails)
+{
+    unitHost->names.push_back("192.0.2.7"); // an address of no host here
+    TCPConnection::StartListening(*unit);
+    UDPConnection::StartListening(*unit);
+    EXPECT_EQ(UDPConnection::ExistingLocalListenEndPoints(*unit).size(), 1u);
+    const IPEndPoint server = TCPConnection::ExistingLocalListenEndPoints(*unit, anyUnitPort.Address).at(0);
+    EXPECT_EQ(ask(*connect(server)), "hello!");
+
+    const TcpAcceptor squatter(unit->Sockets, anyUnitPort);
+    EXPECT_NE(TCPConnection::StartListening(*unit, squatter.LocalEndPoint())->LocalListenEndPoint(),
+              squatter.LocalEndPoint());
+    EXPECT_THAT(failureOf<ArgumentException>([&] { TCPConnection::StartListening(*unit, IPEndPoint()); }),
+                HasSubstr("IPAddress.Any may not be specified"));
+    EXPECT_TRUE(TCPConnection::Listening(*unit));
+
+    const std::array list{anyUnitPort, squatter.LocalEndPoint()};
+    EXPECT_THROW(TCPConnection::StartListening(*unit, list, false), CommsSetupShutdownException);
+    EXPECT_FALSE(TCPConnection::Listening(*unit) || UDPConnection::Listening(*unit));
+    EXPECT_EQ(ask(*connect(server)), "hello!"); // a connection outlives its listener
+}
+
 TEST_F(TwoPeers, ProcessorsAreUndoneInReverse)
 {
     unit->GlobalHandlers().AppendIncomingPacketHandler<Bytes>(

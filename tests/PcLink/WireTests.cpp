@@ -47,6 +47,9 @@ TEST_F(Wire, RecordsAndValuesHaveTheirAgreedBytes)
     EXPECT_EQ(written("RequestDirStructure", ProtobufSerializer()), fromText("\x0a\x13RequestDirStructure"));
     EXPECT_EQ(written(FileTransfer::toSurrogate(std::chrono::system_clock::time_point(5h), -5h), ProtobufSerializer()),
               fromHex("08 8080d6bddffedfcf08 10 d4fdffffffffffffff01"));
+    const auto surrogate = FileTransfer::toSurrogate(std::chrono::system_clock::time_point(5h + 1ms), -5h);
+    EXPECT_EQ(FileTransfer::fromSurrogate(surrogate),
+              (FileTransfer::MomentWithOffset{std::chrono::sys_time<Ticks>(5h + 1ms), -5h}));
     EXPECT_EQ(ShortGuid::Encode("00112233-4455-6677-8899-aabbccddeeff"), "MyIRAFVEd2aImaq7zN3u_w");
     EXPECT_EQ(ShortGuid::Decode("MyIRAFVEd2aImaq7zN3u_w").ToString(), "MyIRAFVEd2aImaq7zN3u_w");
     EXPECT_EQ(Adler32Checksum::GenerateCheckSum(fromText("Wikipedia")), 0x11E60398);

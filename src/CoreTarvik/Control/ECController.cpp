@@ -29,7 +29,9 @@ ECController::ECController(Platform::Unit& unit, FileHandler& files, ECInstrumen
 {
     connect(&instrument, &ECInstrument::Log, this, [](const QString& text) { Log.info("instrument: {0}", text); });
     instrument.activateFifteenVoltsOverride(true);
+    Log.info("done making ecinstrument");
 
+    Log.info("get some disp options");
     files.LoadOptions(options);
     probe.EncoderAssembly().DefaultCustomResolution = options.LastCustomEncoderResolution;
     data.filters().setCutoffs(loadCutoffCurves(files));

@@ -472,6 +472,8 @@ bool ECData::conductivityCalibrated() const
 void ECData::calibrateCurves()
 {
     conductivityCalibration.calibrateConductivity();
+    if (!technique.IsConductivity())
+        conductivityCalibration.calibrateNCLiftoff();
     depthCalibration.updateDepthCurves();
 }
 

@@ -93,8 +93,7 @@ StepTexts liftoffStep(const AppState& state, int step)
     if (shim == shimCount(state))
         return translated(TR_KEY("Place probe in air.\nPress Next or > to advance, or < to go back."),
                           TR_KEY("Place probe in air."));
-    // No readout uses a liftoff calibration on its own, so none counts as a success.
-    return result(false);
+    return result(state.Data().conductivity().coatingCurve().fitted());
 }
 
 StepTexts encoderStep(int step)

@@ -47,4 +47,10 @@ DateTimeOffsetSurrogate toSurrogate(std::chrono::system_clock::time_point moment
     return surrogate;
 }
 
+MomentWithOffset fromSurrogate(const DateTimeOffsetSurrogate& surrogate)
+{
+    const std::chrono::minutes offset(static_cast<std::int16_t>(surrogate.offsetminutes()));
+    return {std::chrono::sys_time<Ticks>(Ticks(surrogate.datetimeticks()) - ticksAt1970 - offset), offset};
+}
+
 } // namespace PcLink::FileTransfer

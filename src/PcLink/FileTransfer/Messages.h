@@ -36,4 +36,12 @@ inline constexpr auto RequestDirStructure = "RequestDirStructure";
 [[nodiscard]] DateTimeOffsetSurrogate toSurrogate(std::chrono::system_clock::time_point moment,
                                                   std::chrono::seconds offset);
 
+/// A moment, to the tick, with the offset of the clock that showed it.
+struct MomentWithOffset {
+    std::chrono::sys_time<Ticks> moment;
+    std::chrono::minutes offset;
+    bool operator==(const MomentWithOffset&) const = default;
+};
+[[nodiscard]] MomentWithOffset fromSurrogate(const DateTimeOffsetSurrogate& surrogate);
+
 } // namespace PcLink::FileTransfer

@@ -21,17 +21,26 @@ QRectF ringArea(const QWidget& page)
 } // namespace
 
 EulaSplash::EulaSplash(Platform::Clock& clock, const QString& version, const QString& operatingSystem)
-    : clock(clock), SWVersion(Aapp::Translate("SW Version") + ": " + version),
-      EulaWarning(Aapp::Translate(
-          "Your use of this device means you accept the {0} license terms found at 'Tools->Status and Information'. If you do not accept the terms, do not use this device and contact Corvane.",
-          operatingSystem)),
-      status(Aapp::Translate("Starting up...")), turning(clock, 30ms)
+    : clock(clock), version(version), operatingSystem(operatingSystem), status(Aapp::Translate("Starting up...")),
+      turning(clock, 30ms)
 {
-    Log.info(SWVersion);
+    Log.info(SWVersion());
     connect(&turning, &Platform::Timer::timeout, this,
             [this] { update(ringArea(*this).toRect().adjusted(-4, -4, 4, 4)); });
     turning.start();
     Log.info("Done with EulaSplash()");
+}
+
+QString EulaSplash::SWVersion() const
+{
+    return Aapp::Translate("SW Version") + ": " + version;
+}
+
+QString EulaSplash::EulaWarning() const
+{
+    return Aapp::Translate(
+        "Your use of this device means you accept the {0} license terms found at 'Tools->Status and Information'. If you do not accept the terms, do not use this device and contact Corvane.",
+        operatingSystem);
 }
 
 void EulaSplash::setStatus(const QString& text)
@@ -54,13 +63,13 @@ void EulaSplash::paintEvent(QPaintEvent*)
     painter.fillRect(rect(), colors.PageBackgroundColor);
     windowIcon().paint(&painter, QRect(width() / 2 - 70, 170, 140, 140));
     Paint::text(painter, line(326, 56), "TARVIK", {44, QFont::Bold}, colors.SettingsFontColor, Paint::centre);
-    Paint::text(painter, line(384, 24), SWVersion, Theme::noteType, colors.SecondaryFontColor, Paint::centre);
+    Paint::text(painter, line(384, 24), SWVersion(), Theme::noteType, colors.SecondaryFontColor, Paint::centre);
     if (turning.isActive())
         paintProgressRing(painter);
     Paint::text(painter, line(520, 110), status, Theme::rowType,
                 turning.isActive() ? colors.SettingsFontColor : colors.FaultBorderColor,
                 Qt::AlignHCenter | Qt::AlignTop);
-    Paint::text(painter, line(660, 76), EulaWarning, Theme::helpType, colors.SecondaryFontColor, Paint::centre);
+    Paint::text(painter, line(660, 76), EulaWarning(), Theme::helpType, colors.SecondaryFontColor, Paint::centre);
     Paint::text(painter, line(740, 24), Aapp::Translate("View License"), Theme::helpType.bold(),
                 colors.SecondaryFontColor, Paint::centre);
 }

@@ -17,12 +17,16 @@ public:
     void showFailure(const QString& error);
 
 private:
+    // In the language of the interface, which is known only once the controller has read the display options.
+    [[nodiscard]] QString SWVersion() const;
+    [[nodiscard]] QString EulaWarning() const;
+
     void paintEvent(QPaintEvent* event) override;
     void paintProgressRing(QPainter& painter) const;
 
     Platform::Clock& clock;
-    QString SWVersion;
-    QString EulaWarning;
+    QString version;
+    QString operatingSystem;
     QString status;
     Platform::Timer turning;
 };

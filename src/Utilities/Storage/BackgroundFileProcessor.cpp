@@ -24,9 +24,13 @@ QString textOf(const std::error_code& failure)
 } // namespace
 
 BackgroundFileProcessor::BackgroundFileProcessor(FileHandler& files, Platform::Clock& clock)
-    : files(files), clock(clock)
+    : files(files), batchEnd(clock, batchLinger, Platform::Timer::Mode::SingleShot)
 {
     worker.setMaxThreadCount(1);
+    connect(&batchEnd, &Platform::Timer::timeout, this, [this] {
+        total = 0;
+        emit changed();
+    });
     connect(this, &BackgroundFileProcessor::messagesChanged, this, &BackgroundFileProcessor::changed);
 }
 
@@ -136,6 +140,7 @@ void BackgroundFileProcessor::append(Job job, bool discreet)
 {
     scheduled.emplace(job.item, job.destination);
     todo.push_back(std::move(job));
+    batchEnd.stop();
     total += discreet ? 0 : 1;
     emit changed();
 }
@@ -170,10 +175,7 @@ void BackgroundFileProcessor::startNextJob()
 {
     working = !todo.empty();
     if (!working) {
-        clock.after(batchLinger, this, [this] {
-            total = 0;
-            emit changed();
-        });
+        batchEnd.start();
         return;
     }
     worker.start([this, job = todo.front()] {

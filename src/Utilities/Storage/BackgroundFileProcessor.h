@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Clock.h"
 #include "Utilities/Storage/Paths.h"
 
 #include <QCoroTask>
@@ -8,10 +9,6 @@
 
 #include <deque>
 #include <map>
-
-namespace Platform {
-class Clock;
-}
 
 namespace Utilities {
 
@@ -53,7 +50,8 @@ public:
     /// The folder on the USB drive that matches the one in which a recording or a screenshot lies; made when missing.
     [[nodiscard]] OptionalPath GetUSBBuddy(const Path& file);
 
-    /// The jobs of the batch that the operator is shown. It returns to 0 shortly after the last one.
+    /// The jobs of the batch that the operator is shown. It returns to 0 shortly after the last one, unless more have
+    /// been queued meanwhile: those belong to the same batch.
     [[nodiscard]] int Total() const { return total; }
     [[nodiscard]] int Remain() const { return static_cast<int>(todo.size()); }
     [[nodiscard]] bool InfoAvailable() const { return total > 0 || !problems.empty(); }
@@ -86,12 +84,12 @@ private:
     [[nodiscard]] std::optional<QString> copy(const Job& job) const;
 
     FileHandler& files;
-    Platform::Clock& clock;
     std::deque<Job> todo;                        ///< While working, the first is the job under way.
     std::multimap<Path, OptionalPath> scheduled; ///< The destinations of `todo`, by item.
     std::vector<FileManagementProblem> problems;
     int total = 0;
     bool working = false;
+    Platform::Timer batchEnd; ///< Runs while a finished batch is still on show.
     std::stop_source abandon;
     QThreadPool worker;
 };

@@ -27,10 +27,13 @@ TEST_F(Acquiring, FramesAppendTheirSlicesAndARequestRedrawsOnce)
     std::vector<int> drawn;
     controller.StartAcquisition();
     QObject::connect(&controller, &ECController::mainPageRedraw, [&](int slices) { drawn.push_back(slices); });
-    runFrame();
+    runFor(1s);
+    drawn.clear();
     controller.Refresh(true);
     runFor(2 * frameTime);
-    EXPECT_THAT(drawn, ElementsAre(4, -4, 4));
+    EXPECT_THAT(drawn, ElementsAre(-4, 4));
+    // A trail drawn afresh has its whole erase period before it.
+    EXPECT_EQ(data.LastDataClear, unit.clock().now() - frameTime);
     EXPECT_EQ(controller.fps(), 50);
 
     controller.HaltAcquisition();
@@ -273,6 +276,19 @@ TEST_F(NoiseTesting, NeedsADriveAndWritesALineForEachFrequencyEveryTime)
         EXPECT_GT(lines[3].at(1).toDouble(), 0);
         EXPECT_LT(lines[3].at(1).toDouble(), 200);
     }
+}
+
+TEST_F(NoiseTesting, TellsTheOperatorInHisOwnLanguage)
+{
+    Aapp::SetLanguage(Aapp::Language::GERMAN);
+    enter();
+    press(ButtonType::LeftHold);
+    EXPECT_THAT(faults, ElementsAre("Bitte ein USB-Laufwerk anschließen, um den Rauschtest zu verwenden"));
+
+    plugDrive();
+    press(ButtonType::LeftHold);
+    runFor(8s);
+    EXPECT_TRUE(faults.last().startsWith("Ergebnisse des Rauschtests gespeichert unter:\n\nUSB:/NoiseTests/Default"));
 }
 
 TEST_F(NoiseTesting, TwoFrequenciesAreTriedInPairs)

@@ -83,7 +83,7 @@ TEST_F(Calibrating, TheLiftoffWizardNullsOnTheMaterialThenTakesShimsAndAir)
     state.adjustCurvesAction();
     for (const char* prompt :
          {"Place probe on material surface.", "Place probe on material with 4.00 mils shim or coating.",
-          "Place probe in air.", "Failed to calibrate."}) {
+          "Place probe in air.", "Successfully calibrated."}) {
         press("Next");
         runFor(100ms);
         EXPECT_EQ(state.WizardText(), prompt);

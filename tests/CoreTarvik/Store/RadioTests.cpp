@@ -91,6 +91,15 @@ TEST_F(Radios, AWrongKeyIsRefusedAndTheRightOneJoins)
     EXPECT_FALSE(system.NetworkConnected());
 }
 
+TEST_F(Radios, AScanWithTheRadioOffSaysThatItIsOffAndListsNothing)
+{
+    start();
+    await(system.ChangeWifi(false), 1s);
+    await(system.ScanWifi(), 2s);
+    EXPECT_EQ(system.WifiInfo(), "Powered Off");
+    EXPECT_THAT(system.Networks(), IsEmpty());
+}
+
 TEST_F(Radios, EachKindOfNetworkGetsItsOwnKindOfCredential)
 {
     start();
@@ -190,6 +199,30 @@ TEST_F(Radios, TheFirstBluetoothWatchEndsByItselfAndAStoppedOneSparesItsSuccesso
     unit.settings().set("radios/bluetooth", "disabled");
     clock.advance(1s);
     EXPECT_EQ(system.BluetoothInfo(), "1 devices found. Watcher aborted.");
+}
+
+TEST_F(Radios, AWatchAskedForDuringTheLookAtStartUpGoesOnWatching)
+{
+    start();
+    system.StartBluetoothWatcher();
+    clock.advance(2s);
+    putOutOfRange("Bench Speaker");
+    clock.advance(2s);
+    EXPECT_THAT(namesOf(system.BlueDevices()), ElementsAre("Ear Defender Headset"));
+}
+
+TEST_F(Radios, APairingShowsOnTheDeviceWhenNoWatcherReportsIt)
+{
+    start();
+    clock.advance(2s); // The look at start-up has ended by itself.
+    const DeviceInformationDisplay::Ptr headset = system.BlueDevices().at(0);
+    await(system.Pair(headset), 5s);
+    EXPECT_TRUE(headset->IsPaired());
+    EXPECT_EQ(system.NumPaired(), 1);
+
+    await(system.UnPair(headset), 5s);
+    EXPECT_TRUE(headset->CanPair());
+    EXPECT_EQ(system.NumPaired(), 0);
 }
 
 TEST_F(Radios, CastingKeepsOneReceiverAndTheDisplayOnUntilItEnds)

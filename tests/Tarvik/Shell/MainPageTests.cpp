@@ -1,3 +1,4 @@
+#include "Tarvik/Widgets/Pads/KeyBoard.h"
 #include "support/App/TestApp.h"
 
 #include <QImage>
@@ -54,6 +55,7 @@ TEST_F(Shell, OnePopupAtATimeTakesTheKeysAndAnswers)
     const PopupSettings question{.Message = "Go on?", .Btn1Text = "Yes", .Btn2Text = "No"};
     QCoro::Task<int> answer = state().PopupHandler(question);
     EXPECT_EQ(await(state().PopupHandler(question)), 0);
+    keepPicture(window(), "popup");
     chooseRow("No");
     EXPECT_EQ(await(std::move(answer), 1s), 2);
     EXPECT_EQ(softKeyTexts(), ownKeys);
@@ -80,6 +82,35 @@ TEST_F(Shell, HoldingARunKeySavesAPictureWithoutTheHelpLine)
             ASSERT_LT(picture.pixelColor(x, y).lightness(), 40) << "help text at " << x << ", " << y;
     }
     EXPECT_EQ(state().HelpText(), help);
+}
+
+TEST_F(Shell, APictureNameIsOfferedAgainUnlessItWasBuiltOnTheTimeStamp)
+{
+    const auto offered = [&] {
+        hold(ButtonType::LeftHold, 800ms);
+        return visible<KeyBoard>(window())->CurrentInputText();
+    };
+    const auto save = [&](bool fresh, const QString& typed) {
+        while (fresh && !visible<KeyBoard>(window())->CurrentInputText().isEmpty())
+            tapKey(window(), "backspace");
+        typeOnPad(window(), typed);
+        tapKey(window(), "Enter");
+        ASSERT_TRUE(runUntil([&] { return !faults().isEmpty(); }));
+        page().faults().FaultHandlerDismissed();
+        wait(2s);
+    };
+
+    const QString stamp = offered();
+    save(false, " wing");
+    const QString later = offered();
+    EXPECT_NE(later, stamp);
+    EXPECT_EQ(later.size(), stamp.size()) << "a new time stamp";
+
+    save(true, "wing");
+    EXPECT_EQ(offered(), "wing");
+    tapKey(window(), "close");
+    wait(2s);
+    EXPECT_EQ(offered(), "wing") << "a cancelled name changes nothing";
 }
 
 TEST_F(Shell, TheCountdownOfThePowerButtonCanBeCancelledOrSavesAndSwitchesOff)

@@ -51,11 +51,14 @@ TEST_F(Panels, CopiesAreNumberedAndOnlyAConfirmedQuestionDeletesOne)
     EXPECT_THAT(rowLabels(window()), Contains("Copy of " + original));
     EXPECT_EQ(highlightedLabel(window()), second);
 
+    const QStringList listKeys = softKeyTexts();
     press("Delete");
+    EXPECT_EQ(softKeyTexts(), QStringList(3)) << "the keys of the list do nothing over its question";
     goToRow("Yes");
     keepPicture(window(), "delete-question");
     press(ButtonType::Left);
     EXPECT_TRUE(fs::exists(folderOf(second)));
+    EXPECT_EQ(softKeyTexts(), listKeys);
 
     press("Delete");
     chooseRow("Yes");
@@ -101,6 +104,20 @@ TEST_F(Panels, SavingAChangedLockedTechniqueMakesAnUnlockedCopyWithItsSetUp)
     EXPECT_FALSE(technique().Modified());
     EXPECT_EQ(contentOf(folderOf(technique().Name(), "LocalCache/Applications") / "balance_info.dat"), "registers");
     EXPECT_EQ(fileOf(original), stored);
+}
+
+TEST_F(Panels, AChangeOfAccessAloneIsSavedWithoutAQuestionAsTheEditingEnds)
+{
+    press("Copy");
+    press(ButtonType::Select);
+    const QByteArray stored = fileOf(technique().Name());
+    press("Edit");
+    chooseRow("Access");
+    chooseRow("Locked");
+    press("Edit");
+    EXPECT_EQ(technique().CachedAccess(), AccessMode::Locked);
+    EXPECT_NE(fileOf(technique().Name()), stored);
+    EXPECT_EQ(softKeyTexts(), (QStringList{"List...", "Save", "Edit"}));
 }
 
 TEST_F(Panels, ARenamedTechniqueReplacesItsOriginalOnlyWhenAskedTo)
@@ -151,4 +168,36 @@ TEST_F(Panels, APreferenceIsSavedWhenItsListClosesAndShowsAtOnce)
     EXPECT_EQ(page().grab().toImage().pixelColor(2, 2), Qt::white);
     keepPicture(window(), "tools-light");
     EXPECT_TRUE(contentOf(places().documents / "LocalCache/display_options.xml").contains("HighContrast"));
+}
+
+TEST_F(Panels, AToolsRowThatTheNewProbeHasNoUseForGivesTheHighlightToTheFirstRow)
+{
+    openPanel(PanelFunction::Tools);
+    press("Tools...");
+    goToRow("Lissajous");
+    goToRow("Acquisition Direction");
+    press("Done");
+    press("Tools...");
+    EXPECT_EQ(highlightedLabel(window()), "Acquisition Direction") << "a row that is still there keeps it";
+
+    goToRow("Lissajous");
+    press("Done");
+    chooseTechnique("Surface Array", "Cracks and Corrosion");
+    openPanel(PanelFunction::Tools);
+    press("Tools...");
+    EXPECT_EQ(highlightedLabel(window()), "File Management");
+}
+
+TEST_F(Panels, ClosingAToolsScreenShowsTheNetworkAsItIsNow)
+{
+    press("Application...");
+    press("Tools...");
+    chooseRow("Connectivity");
+    unit.settings().set("network/cable", "false");
+    press(ButtonType::Left);
+
+    const std::vector<Row>& rows = visible<RowList>(page())->rows();
+    const auto row = std::ranges::find(rows, QString("Connectivity"), &Row::label);
+    ASSERT_NE(row, rows.end());
+    EXPECT_TRUE(row->value.startsWith("No Network Connection")) << row->value.toStdString();
 }

@@ -58,6 +58,22 @@ TEST_F(FileQueue, JobsWaitForTheStartRunInOrderAndTakeLateOnesAlong)
     EXPECT_FALSE(queue.InfoAvailable());
 }
 
+TEST_F(FileQueue, JobsQueuedJustAfterABatchStayOnShowUntilTheyAreDone)
+{
+    queue.QueueCopy(record("a.tvk"), drive, false);
+    work();
+    clock.advance(1s);
+    queue.QueueCopy(record("b.tvk"), drive, false);
+    clock.advance(1s);
+    EXPECT_EQ(queue.Total(), 2) << "a job that is still to be done has left the indicator";
+
+    work();
+    clock.advance(1400ms);
+    EXPECT_EQ(queue.Total(), 2);
+    clock.advance(100ms);
+    EXPECT_EQ(queue.Total(), 0);
+}
+
 TEST_F(FileQueue, AFolderGoesAfterItsContentsOnceTheOperatorAgrees)
 {
     record("a.tvk");

@@ -14,6 +14,8 @@ constexpr Base::Logger Log{"ECController"};
 constexpr auto beforeNull = 1ms;
 constexpr auto simulatedNull = 1000ms;
 
+constexpr float sameResolution = 1e-5f; // counts per cm
+
 } // namespace
 
 Acquisition::Acquisition(ECController& controller, const Partners& partners)
@@ -57,7 +59,7 @@ bool Acquisition::readyToStart()
         rememberCustomEncoder();
     }
     if (technique.IsNoiseTest() && !files.GetUSBRoot()) {
-        showFault("Please plug in a USB drive to use the noise test mode");
+        showFault(Aapp::Translate("Please plug in a USB drive to use the noise test mode"));
         return false;
     }
     return true;
@@ -69,7 +71,8 @@ void Acquisition::rememberCustomEncoder()
     if (encoders.AssemblyType() != EncoderAssemblyType::Custom || !encoders.HasAxialEncoder())
         return;
     const std::optional<float> resolution = encoders.AxialEncoder()->CountsPerCmOverride();
-    if (!resolution || resolution == options.LastCustomEncoderResolution)
+    const std::optional<float> remembered = options.LastCustomEncoderResolution;
+    if (!resolution || (remembered && std::abs(*resolution - *remembered) <= sameResolution))
         return;
     options.LastCustomEncoderResolution = resolution;
     controller.RequestOptionsSave();
@@ -139,7 +142,10 @@ void Acquisition::showNewState()
         options.decrementAcquireDisplayMode(technique);
         options.incrementAcquireDisplayMode(technique);
     }
-    relayout();
+    Log.info("Configuring display channels");
+    emit controller.mainPageConfigureDisplayChannels();
+    Log.info("Updating display mode");
+    emit controller.mainPageUpdateDisplayMode();
 
     options.setZoomed(false);
     data.RevalidatePreparedData();

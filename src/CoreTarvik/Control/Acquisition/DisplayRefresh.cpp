@@ -23,6 +23,8 @@ void DisplayRefresh::serveWithData(int slices)
 {
     // An accumulating plane holds drawings of the old settings, so any request wipes it.
     const bool fromScratch = need_refresh && (std::exchange(need_redraw, false) || controller.IsContinuousLiss());
+    if (fromScratch)
+        data.LastDataClear = unit.clock().now();
     need_refresh = true;
     refreshDisplays(fromScratch ? -slices : slices);
 }

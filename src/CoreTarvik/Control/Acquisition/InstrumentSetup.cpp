@@ -5,6 +5,9 @@
 #include "CoreTarvik/Data/Files/BalanceInfo.h"
 #include "CoreTarvik/Model/SettingTexts.h"
 
+#include <initializer_list>
+#include <utility>
+
 namespace {
 
 constexpr Base::Logger Log{"ECController"};
@@ -20,6 +23,45 @@ Hardware::ArrayType multiplexerOf(ArrayAssembly assembly)
     default: return Hardware::ArrayType::Flexible;
     }
 }
+
+/// The instrument lies below the model and repeats three of its enumerations, which are handed down by value.
+template <typename Model, typename Hardware>
+constexpr bool sameValues(std::initializer_list<std::pair<Model, Hardware>> pairs)
+{
+    return std::ranges::all_of(pairs, [](auto pair) { return int(pair.first) == int(pair.second); });
+}
+
+static_assert(sameValues<ProbeType, Hardware::ProbeType>({
+    {ProbeType::Pencil, Hardware::ProbeType::Pencil},
+    {ProbeType::SurfaceArray, Hardware::ProbeType::SurfaceArray},
+    {ProbeType::RotatingScanner, Hardware::ProbeType::RotatingScanner},
+    {ProbeType::Bobbin, Hardware::ProbeType::Bobbin},
+    {ProbeType::Conductivity, Hardware::ProbeType::Conductivity},
+}));
+static_assert(sameValues<DriveMode, Hardware::DriveMode>({
+    {DriveMode::Differential, Hardware::DriveMode::Differential},
+    {DriveMode::Absolute, Hardware::DriveMode::Absolute},
+    {DriveMode::Reflection, Hardware::DriveMode::Reflection},
+    {DriveMode::TightReflection, Hardware::DriveMode::TightReflection},
+    {DriveMode::ReflectionPlus, Hardware::DriveMode::ReflectionPlus},
+    {DriveMode::DifferentialDriverPickup, Hardware::DriveMode::DifferentialDriverPickup},
+    {DriveMode::ReflectionPlusAbsolute, Hardware::DriveMode::ReflectionPlusAbsolute},
+}));
+// The model's last two, the multi-drive merge and the layers, are made by the data set and never reach the instrument.
+static_assert(sameValues<ChanType, Hardware::ChanType>({
+    {ChanType::Abs, Hardware::ChanType::Abs},
+    {ChanType::Diff, Hardware::ChanType::Diff},
+    {ChanType::ArrayAxial, Hardware::ChanType::ArrayAxial},
+    {ChanType::ArrayTransversal, Hardware::ChanType::ArrayTransversal},
+    {ChanType::ArrayMerge, Hardware::ChanType::ArrayMerge},
+    {ChanType::KellAxial, Hardware::ChanType::KellAxial},
+    {ChanType::KellTrans, Hardware::ChanType::KellTrans},
+    {ChanType::KellMerge, Hardware::ChanType::KellMerge},
+    {ChanType::BobbinAbs, Hardware::ChanType::BobbinAbs},
+    {ChanType::BobbinDiff, Hardware::ChanType::BobbinDiff},
+    {ChanType::MultiDriveReflection, Hardware::ChanType::MultiDriveReflection},
+    {ChanType::MultiDriveAbsolute, Hardware::ChanType::MultiDriveAbsolute},
+}));
 
 EncoderConfig configOf(const WheelEncoderInfo* wheel)
 {

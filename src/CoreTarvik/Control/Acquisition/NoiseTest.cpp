@@ -122,12 +122,14 @@ void NoiseTest::saveResults()
 {
     const Utilities::OptionalPath drive = files.GetUSBRoot();
     if (!drive)
-        return showFault("Sorry, something happened to your usb drive.\nNoise results have not been saved.");
+        return showFault(
+            Aapp::Translate("Sorry, something happened to your usb drive.\nNoise results have not been saved."));
 
     const QString name =
         Utilities::format("{0} {1:yyyy-MM-dd HH_mm}.txt", technique.Name(), unit.calendar().localTime());
     const bool saved = files.CreateTextFile(files.GetFolder(drive, "NoiseTests"), name, noise_measurements);
-    showFault((saved ? "Noise results saved to:\n\nUSB:/NoiseTests/"
-                     : "Sorry, there was a problem saving noise results to:\n\nUSB:/NoiseTests/") +
+    showFault(Aapp::Translate(saved
+                                  ? TR_KEY("Noise results saved to:\n\nUSB:/NoiseTests/")
+                                  : TR_KEY("Sorry, there was a problem saving noise results to:\n\nUSB:/NoiseTests/")) +
               name);
 }

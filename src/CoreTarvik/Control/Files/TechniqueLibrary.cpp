@@ -25,6 +25,7 @@ void TechniqueLibrary::restore()
 {
     installDefaults();
     takeOver(*lastUsed({}));
+    Log.info("load setup");
     reloadDataSet();
 }
 

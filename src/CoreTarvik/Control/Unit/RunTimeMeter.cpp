@@ -1,12 +1,20 @@
 #include "CoreTarvik/Control/Unit/RunTimeMeter.h"
 
+#include "Base/Log.h"
 #include "CoreTarvik/Control/ECController.h"
+
+namespace {
+
+constexpr Base::Logger Log{"ECController"};
+
+} // namespace
 
 RunTimeMeter::RunTimeMeter(ECController& controller)
     : ControllerDuty(controller), runtime(unit.clock()), acqtime(unit.clock())
 {
     connect(&controller, &ECController::isAcquiringChanged, this, [this] { acqtime.run(state.IsAcquiring()); });
     resume();
+    Log.info("done loading runtimes");
 }
 
 RunTimes RunTimeMeter::totals() const

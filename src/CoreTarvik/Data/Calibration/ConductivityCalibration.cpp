@@ -101,6 +101,11 @@ bool ConductivityCalibration::calibrateConductivity()
     return true;
 }
 
+void ConductivityCalibration::calibrateNCLiftoff()
+{
+    coatingFit = CoatingLiftoffCurve(taken.coating, data.Technique().LiftoffRefs());
+}
+
 void ConductivityCalibration::checkCurveValidity()
 {
     const TarvoTechnique& technique = data.Technique();

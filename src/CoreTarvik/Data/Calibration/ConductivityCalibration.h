@@ -20,6 +20,8 @@ public:
     [[nodiscard]] const ConductivityCurves& curves() const { return fitted; }
     [[nodiscard]] const ConductivityPoints& points() const { return taken.conductivity; }
     [[nodiscard]] const CoatingLiftoff& coating() const { return taken.coating; }
+    /// As of the last `calibrateNCLiftoff`.
+    [[nodiscard]] const CoatingLiftoffCurve& coatingCurve() const { return coatingFit; }
     /// What a set-up holds; `checkCurveValidity` must follow.
     void setPoints(ConductivityPoints conductivity, CoatingLiftoff coating);
 
@@ -43,6 +45,8 @@ public:
 
     /// Fits the curves. True when that gives a whole calibration.
     bool calibrateConductivity();
+    /// Fits the liftoff over a coating, for a technique that does not measure conductivity.
+    void calibrateNCLiftoff();
     /// Discards points that were taken with other settings or references than the technique has now.
     void checkCurveValidity();
     void stopDriftCorrection();
@@ -60,6 +64,7 @@ private:
     Points taken;
     std::optional<Points> cached;
     ConductivityCurves fitted;
+    CoatingLiftoffCurve coatingFit;
     bool adjusted_first_cond_cal_pt = false;
 
     GoldenCurveSource goldenSource;

@@ -35,8 +35,11 @@ BluetoothService::BluetoothService(Bluetooth& bluetooth)
 
 void BluetoothService::StartBluetoothWatcher(bool auto_stop)
 {
-    if (watcher)
+    if (watcher) {
+        // A screen that needs to see pairings as they happen outranks the first look at start-up.
+        stopAfterFirstRound &= auto_stop;
         return Log.debug("watcher already running");
+    }
     if (!isEnabled()) {
         setInfo({});
         return Log.debug("No bluetooth, no watcher");
@@ -44,6 +47,7 @@ void BluetoothService::StartBluetoothWatcher(bool auto_stop)
     Log.debug("Starting watcher");
     setInfo(Aapp::Translate("Preparing to scan for Bluetooth devices"));
     clearDevices();
+    stopAfterFirstRound = auto_stop;
 
     DeviceWatcher* const started = bluetooth.watch().release();
     started->setParent(this);
@@ -51,9 +55,9 @@ void BluetoothService::StartBluetoothWatcher(bool auto_stop)
     connect(started, &DeviceWatcher::added, this, &BluetoothService::deviceAdded);
     connect(started, &DeviceWatcher::updated, this, &BluetoothService::deviceUpdated);
     connect(started, &DeviceWatcher::removed, this, &BluetoothService::deviceRemoved);
-    connect(started, &DeviceWatcher::enumerationCompleted, this, [this, auto_stop] {
+    connect(started, &DeviceWatcher::enumerationCompleted, this, [this] {
         setInfo(Aapp::Translate("{0} devices found. Search completed. Watching for updates...", devices.size()));
-        if (auto_stop)
+        if (stopAfterFirstRound)
             StopBluetoothWatcher();
         CountPaired();
     });
@@ -134,8 +138,11 @@ QCoro::Task<> BluetoothService::Pair(DeviceInformationDisplay::Ptr device)
         co_return;
     }
     // The watcher may not have reported the pairing yet, or may not be running.
-    if (!device->IsPaired())
-        ++numPaired;
+    Platform::Device paired = device->DeviceInformation;
+    paired.paired = true;
+    paired.connected = paired.present;
+    paired.canPair = false;
+    follow(device, paired);
     setInfo(Aapp::Translate("Pair complete"));
 }
 
@@ -147,9 +154,21 @@ QCoro::Task<> BluetoothService::UnPair(DeviceInformationDisplay::Ptr device)
     const Bluetooth::Unpairing status = co_await bluetooth.unpair(id);
     if (!alive)
         co_return;
+    if (status == Bluetooth::Unpairing::Unpaired) {
+        Platform::Device unpaired = device->DeviceInformation;
+        unpaired.paired = unpaired.connected = false;
+        unpaired.canPair = unpaired.present;
+        follow(device, unpaired);
+    }
     setInfo(status == Bluetooth::Unpairing::Unpaired
                 ? Aapp::Translate("Unpair complete")
                 : Aapp::Translate("Unpair not finished - ") + Utilities::enumName(status));
+}
+
+void BluetoothService::follow(const DeviceInformationDisplay::Ptr& device, const Platform::Device& now)
+{
+    update(device->DeviceInformation, now);
+    CountPaired();
 }
 
 void BluetoothService::prepareToSwitchOff()

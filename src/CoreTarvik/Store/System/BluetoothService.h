@@ -40,6 +40,8 @@ private:
     void prepareToSwitchOff() override;
     void clearDevices();
     void CountPaired();
+    /// What a pairing or an unpairing has made of the device, before a watcher reports it.
+    void follow(const DeviceInformationDisplay::Ptr& device, const Platform::Device& now);
 
     void deviceAdded(const Platform::Device& device);
     void deviceUpdated(const Platform::Device& device);
@@ -50,4 +52,5 @@ private:
     Platform::DeviceWatcher* watcher = nullptr; ///< The running one. Each is a child of this until it has stopped.
     std::vector<DeviceInformationDisplay::Ptr> devices;
     int numPaired = 0;
+    bool stopAfterFirstRound = false;
 };

@@ -24,11 +24,16 @@ QCoro::Task<> WifiService::ScanWifi()
 {
     if (isUnusable())
         co_return;
+    // A radio that is off finds nothing, and saying so as a failed scan would only alarm the operator.
+    if (!isEnabled())
+        co_return setInfo(Aapp::Translate("Powered Off"));
     setInfo(Aapp::Translate("Scanning for networks..."));
     const QPointer alive(this);
     const Platform::WifiScan scan = co_await wifi.scan();
-    if (!alive || !scan.adapterFound)
+    if (!alive)
         co_return;
+    if (!scan.adapterFound)
+        co_return setInfo({});
 
     adapterFound = true;
     if (scan.error) {

@@ -69,6 +69,41 @@ void ListenerRegistry::StartListening(const ListenerList& listeners, std::span<c
     }
 }
 
+void ListenerRegistry::StartEachOrStopAll(const ListenerMaker& make, std::span<const IPEndPoint> endPoints,
+                                          bool useRandomPortFailOver)
+{
+    try {
+        for (const IPEndPoint& endPoint : endPoints)
+            StartListening(make(endPoint), endPoint, useRandomPortFailOver);
+    } catch (...) {
+        stopAllAndRethrow();
+    }
+}
+
+void ListenerRegistry::StartOnEveryAddress(const ListenerMaker& make, bool useRandomPortFailOver)
+{
+    try {
+        for (const IPAddress& address : hub.Host.FilteredLocalAddresses()) {
+            try {
+                const IPEndPoint endPoint{address, 0};
+                StartListening(make(endPoint), endPoint, useRandomPortFailOver);
+            } catch (const CommsSetupShutdownException&) {
+                // This address cannot be opened; the next may.
+            }
+        }
+    } catch (...) {
+        stopAllAndRethrow();
+    }
+}
+
+void ListenerRegistry::stopAllAndRethrow()
+{
+    const std::exception_ptr failure = std::current_exception();
+    StopListening();
+    hub.Log.guard([&] { hub.KeepAlive.Stop(1s); });
+    std::rethrow_exception(failure);
+}
+
 void ListenerRegistry::StopListening(ConnectionType connectionType)
 {
     stopWhere([&](const ConnectionListenerBase& listener) {

@@ -22,6 +22,14 @@ public:
     void StartListening(const ListenerList& listeners, std::span<const IPEndPoint> desiredLocalEndPoints,
                         bool useRandomPortFailOver = false);
 
+    /// For the older forms that each transport offers, with a listener from `make` for each end point, which may refuse
+    /// it. When one fails, every listener of the hub stops, and the failure passes on.
+    using ListenerMaker = std::function<std::shared_ptr<ConnectionListenerBase>(const IPEndPoint&)>;
+    void StartEachOrStopAll(const ListenerMaker& make, std::span<const IPEndPoint> endPoints,
+                            bool useRandomPortFailOver);
+    /// On port 0 of each usable address, passing over one that cannot be opened. Any other failure stops them all.
+    void StartOnEveryAddress(const ListenerMaker& make, bool useRandomPortFailOver);
+
     /// TCP connections that were accepted stay open. Without a type, every listener stops.
     void StopListening(ConnectionType connectionType = {});
     void StopListening(ConnectionType connectionType, const IPEndPoint& localEndPointToClose);
@@ -41,6 +49,7 @@ public:
     [[nodiscard]] std::map<ConnectionType, std::vector<IPEndPoint>> AllExistingLocalListenEndPoints() const;
 
 private:
+    void stopAllAndRethrow();
     void stopWhere(const std::function<bool(const ConnectionListenerBase&)>& chosen);
 
     LinkHub& hub;

@@ -11,8 +11,6 @@ void Waterfall::paint(QPainter& painter)
     painter.drawImage(0, 0, picture.image());
     if (overlays.masks)
         paintMasks(painter);
-    if (overlays.clockShift)
-        paintClockScale(painter);
 
     const bool gray = isGrayScale();
     QColor frame = gray ? Qt::yellow : toColor(colors().CursorColor);
@@ -27,6 +25,9 @@ void Waterfall::paint(QPainter& painter)
     }
     if (overlays.cursor)
         paintCursor(painter, gray ? Qt::yellow : Qt::black);
+    // Over the cursor's lines, which would strike through the scale's figures.
+    if (overlays.clockShift)
+        paintClockScale(painter);
     paintLabel(painter, overlays.status, Qt::AlignLeft | Qt::AlignTop);
 }
 

@@ -2,6 +2,7 @@
 
 #include "CoreTarvik/Data/ECData.h"
 #include "CoreTarvik/Model/OneOf.h"
+#include "Tarvik/Widgets/Converters/ChoiceTexts.h"
 #include "Tarvik/Widgets/Converters/MeasureTexts.h"
 
 QString MeasVolts(std::optional<float> volts, const DisplayOptions& options)
@@ -68,8 +69,7 @@ QString conductivityText(double iacs, const DisplayOptions& options)
 
 QString lengthUnitText(const DisplayOptions& options)
 {
-    constexpr std::array names{TR_KEY("mm"), TR_KEY("cm"), TR_KEY("in")};
-    return Aapp::Translate(names[static_cast<int>(options.LengthUnit())]);
+    return LengthUnitString(options.LengthUnit());
 }
 
 std::optional<double> convertFromCm(std::optional<float> cm, const DisplayOptions& options)

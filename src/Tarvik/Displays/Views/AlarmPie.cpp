@@ -108,7 +108,12 @@ void AlarmPie::paint(QPainter& painter, QPen outline) const
         painter.drawArc(QRectF(origin - QPointF(radius, radius), QSizeF(2 * radius, 2 * radius)),
                         qRound((180 - sector.t1) * 16), qRound(-sector.sweep() * 16));
     }
+    // A full ring has no sides, only the angle where it was started.
     if (sector.sweep() >= 360) {
+        constexpr double fullRingSideOpacity = 0.6;
+        QColor side = outline.color();
+        side.setAlphaF(side.alphaF() * fullRingSideOpacity);
+        outline.setColor(side);
         outline.setDashPattern({1, 4});
         painter.setPen(outline);
     }

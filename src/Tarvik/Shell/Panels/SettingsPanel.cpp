@@ -30,7 +30,7 @@ void SettingsPanel::refresh()
         rows.push_back(std::move(row));
     }
     list().setHighlightShown(isEditing());
-    showRows(std::move(rows));
+    showSettingRows(std::move(rows));
 }
 
 void SettingsPanel::doneWithControl()

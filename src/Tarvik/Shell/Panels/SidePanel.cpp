@@ -1,6 +1,7 @@
 #include "Tarvik/Shell/Panels/SidePanel.h"
 
 #include "CoreTarvik/Control/ECController.h"
+#include "Tarvik/Widgets/Screen/Chooser.h"
 
 SidePanel::SidePanel(const Arrows& arrows, KeyAction select, QWidget* parent)
     : ListScreen(parent), controller(ECController::me()), state(controller.State())
@@ -18,4 +19,21 @@ void SidePanel::refreshIfShown()
 {
     if (isVisible() && !SpecificContent())
         refresh();
+}
+
+void SidePanel::showSettingRows(std::vector<Row> rows)
+{
+    const Row* const before = list().currentRow();
+    const QString followed = before ? before->id : QString();
+    showRows(std::move(rows));
+    if (!followed.isEmpty() && list().indexOf(followed) == RowList::none) {
+        list().setCurrent(RowList::none);
+        list().ensureCurrent();
+    }
+}
+
+void SidePanel::ask(Chooser* question, std::function<void()> whenAnswered)
+{
+    question->blankSoftKeys();
+    openChild(question, Cover::Sheet, std::move(whenAnswered));
 }

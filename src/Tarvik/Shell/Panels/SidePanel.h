@@ -3,6 +3,7 @@
 #include "CoreTarvik/State/Keys/KeyTable.h"
 #include "Tarvik/Widgets/Screen/ListScreen.h"
 
+class Chooser;
 class ECController;
 
 /// A list that lives as long as the main page and shows while its panel is open. It has no way back: the panel bar and
@@ -16,6 +17,12 @@ protected:
 
     /// Has the rows made again if they are in view.
     void refreshIfShown();
+    /// Replaces the rows. A highlighted row that is no longer among them, such as a setting that the probe has no use
+    /// for now, gives the highlight to the first row.
+    void showSettingRows(std::vector<Row> rows);
+    /// Puts a question over the foot of the rows. The soft keys are blank until it is answered, for what they offer
+    /// applies to the rows and not to the question.
+    void ask(Chooser* question, std::function<void()> whenAnswered = {});
     void onBack() override {}
 
     ECController& controller;

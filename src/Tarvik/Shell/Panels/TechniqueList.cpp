@@ -155,12 +155,11 @@ void TechniqueList::deleteTechnique()
     const QString& name = entry->technique->Name();
     const QString cancel = Aapp::Translate("Cancel");
     if (entry->technique->Access() == AccessMode::Locked)
-        return openChild(new Chooser(Aapp::Translate("Unable to delete locked Technique:") + '\n' + name, {cancel}),
-                         Cover::Sheet);
+        return ask(new Chooser(Aapp::Translate("Unable to delete locked Technique:") + '\n' + name, {cancel}));
 
     auto* const question = new Chooser(Aapp::Translate("Delete Technique:") + '\n' + name + Aapp::Translate("?"),
                                        {cancel, Aapp::Translate("Yes")});
-    openChild(question, Cover::Sheet, [this, question] {
+    ask(question, [this, question] {
         if (question->chosen() == 1)
             remove(list().current());
     });

@@ -102,7 +102,7 @@ void TechniqueView::offerCopyOfLocked()
     auto* const question = new Chooser(Aapp::Translate("Unable to save locked technique:") + '\n' + technique.Name() +
                                            "\n\n" + Aapp::Translate("Would you like to save a copy instead?"),
                                        {Aapp::Translate("Save Copy"), Aapp::Translate("Cancel"), "DEV Force Save"});
-    openChild(question, Cover::Sheet, [this, question] {
+    ask(question, [this, question] {
         if (question->chosen() == SaveCopy) {
             technique.setName(Aapp::Translate("Copy of") + ' ' + technique.CachedName());
             technique.setAccess(AccessMode::UnLocked);
@@ -120,7 +120,7 @@ void TechniqueView::askAboutOriginal()
     auto* const question = new Chooser(Aapp::Translate("Remove original Technique:") + '\n' + name + '\n' +
                                            Aapp::Translate("from") + ' ' + Aapp::Translate(application) + '?',
                                        {Aapp::Translate("Keep Original"), Aapp::Translate("Delete Original")});
-    openChild(question, Cover::Sheet, [=, this] {
+    ask(question, [=, this] {
         if (!question->chosen() || !controller.SaveTechnique())
             return;
         FileHandler& files = controller.Files();

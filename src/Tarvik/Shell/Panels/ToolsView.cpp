@@ -35,7 +35,7 @@ void ToolsView::refresh()
         }
         rows.push_back(std::move(row));
     }
-    showRows(std::move(rows));
+    showSettingRows(std::move(rows));
 }
 
 void ToolsView::checkPanelChange(ToolsFunction previous)
@@ -70,4 +70,6 @@ void ToolsView::doneWithControl()
     closeChild();
     controller.Files().SaveOptions(state.Options());
     controller.Files().SaveSystem(state.System());
+    // A screen may have changed what the connectivity row and the status bar show of the network.
+    state.System().UpdateNetworkAndIP(true);
 }

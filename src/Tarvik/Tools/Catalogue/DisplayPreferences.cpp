@@ -66,7 +66,7 @@ std::optional<Form> displayPreference(Kind kind)
                             {true, false}, &AcquisitionDirectionString);
     case Kind::CoilOrientation:
         return propertyList(TR_KEY("Coil Orientation"), options, &O::PlotCoilsReversed, &O::setPlotCoilsReversed,
-                            {false, true}, &CoilOrientationString);
+                            {false, true}, either(TR_KEY("Normal"), TR_KEY("Reverse")));
     case Kind::TouchDisabled:
         return propertyList(TR_KEY("Touch Screen"), options, &O::TouchDisabled, &O::setTouchDisabled,
                             {true, false}, &TouchDisabledString);

@@ -14,7 +14,10 @@ MiraControl::MiraControl()
 void MiraControl::refresh()
 {
     setTitle(Aapp::Translate("Remote Display"));
-    std::vector<Row> rows{{.kind = Row::Kind::Note, .label = Aapp::Translate("Status"), .value = system.MiraStatus()}};
+    std::vector<Row> rows;
+    // Without Wi-Fi the status is cleared, and an empty status would only look broken.
+    if (!system.MiraStatus().isEmpty())
+        rows.push_back({.kind = Row::Kind::Note, .label = Aapp::Translate("Status"), .value = system.MiraStatus()});
     addNote(rows, system.MiraInfo());
     if (!system.MiraDevices().empty())
         rows.push_back(heading(TR_KEY("Available Devices")));

@@ -40,6 +40,11 @@ QRectF KeyPanel::areaOf(const QRectF& cell) const
 
 void KeyPanel::select()
 {
+    // A blank key of the symbols layer is no key at all: it neither types nor looks pressed.
+    const std::vector<Key> shown = keys();
+    const auto key = std::ranges::find(shown, active, &Key::id);
+    if (key == shown.end() || (key->label.isEmpty() && key->icon.isEmpty()))
+        return;
     down = true;
     releaseTimer.start();
     update();
@@ -130,7 +135,10 @@ void KeyPanel::paintKey(QPainter& painter, const Key& key) const
 
     if (key.icon.isEmpty()) {
         const Theme::Type type = key.style == Key::Style::Character ? Theme::keyType : Theme::valueType;
-        Paint::text(painter, area.adjusted(3, 0, -3, 0), key.label, type, ink, Paint::centre);
+        // A narrow key would break a label such as "#-+" at its hyphen; one word shrinks on one line instead.
+        const bool oneWord = !key.label.contains(u' ');
+        (oneWord ? Paint::readout : Paint::text)(painter, area.adjusted(3, 0, -3, 0), key.label, type, ink,
+                                                 Paint::centre);
     } else {
         Paint::icon(painter, area, key.icon, ink);
     }

@@ -182,3 +182,27 @@ TEST(ConductivityFile, GivesCurvesOnlyWhenItsListsFitEachOther)
 }
 
 } // namespace
+
+TEST(CoatingLiftoff, ReadsTheThicknessAlongTheLineOfTheShimsOnly)
+{
+    const std::vector<double> shims{5, 10};
+    const CoatingLiftoffCurve curve(
+        {.nc_liftoff_air_pt = {4000, 4000}, .nc_liftoff_cal_pts = {{600, 600}, {1200, 1200}}}, shims);
+    ASSERT_TRUE(curve.fitted());
+    EXPECT_NEAR(curve.findNCLiftoff(600, 600).value, 5, 1e-6);
+    EXPECT_NEAR(curve.findNCLiftoff(1200, 1200).value, 10, 1e-6);
+    EXPECT_TRUE(curve.findNCLiftoff(900, 880).valid);
+    EXPECT_GT(curve.findNCLiftoff(900, 880).value, 5);
+    EXPECT_LT(curve.findNCLiftoff(900, 880).value, 10);
+    EXPECT_FALSE(curve.findNCLiftoff(1200, -1200).valid);
+    EXPECT_FALSE(CoatingLiftoffCurve::NCLiftoffCalibrated);
+}
+
+TEST(CoatingLiftoff, IsNotFittedWithoutAPointForEveryShimOrWithShimsOutOfOrder)
+{
+    const std::vector<double> shims{5, 10};
+    EXPECT_FALSE(CoatingLiftoffCurve({.nc_liftoff_cal_pts = {{600, 600}}}, shims).fitted());
+    EXPECT_FALSE(CoatingLiftoffCurve({.nc_liftoff_cal_pts = {{1200, 1200}, {600, 600}}}, shims).fitted());
+    EXPECT_FALSE(CoatingLiftoffCurve({.nc_liftoff_cal_pts = {{0, 0}, {600, 600}}}, shims).fitted());
+    EXPECT_FALSE(CoatingLiftoffCurve().findNCLiftoff(600, 600).valid);
+}

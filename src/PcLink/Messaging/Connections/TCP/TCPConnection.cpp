@@ -1,11 +1,27 @@
 #include "PcLink/Messaging/Connections/TCP/TCPConnection.h"
 
 #include "PcLink/Messaging/Connections/PacketReceiver.h"
+#include "PcLink/Messaging/Connections/TCP/TCPConnectionListener.h"
 #include "PcLink/Messaging/LinkHub.h"
 
 #include <utility>
 
 namespace PcLink {
+namespace {
+
+/// The older forms listen on one address at a time.
+ListenerRegistry::ListenerMaker listenerFor(LinkHub& hub, bool allowDiscoverable = false)
+{
+    return [&hub, allowDiscoverable](const IPEndPoint& endPoint) {
+        if (endPoint.Address == IPAddress())
+            throw ArgumentException(
+                "IPAddress.Any may not be specified for this depreciated method. Please use Connection.StartListening() instead.");
+        return std::make_shared<TCPConnectionListener>(hub, std::nullopt, ApplicationLayerProtocolStatus::Enabled,
+                                                       allowDiscoverable);
+    };
+}
+
+} // namespace
 
 std::shared_ptr<Connection> TCPConnection::GetConnection(LinkHub& hub, ConnectionInfo connectionInfo,
                                                          const OptionsOrDefault& defaultSendReceiveOptions,
@@ -136,6 +152,35 @@ std::vector<double> TCPConnection::SendStreams(std::span<const StreamSendWrapper
         timings.push_back(msPerKB);
     }
     return timings;
+}
+
+std::shared_ptr<ConnectionListenerBase> TCPConnection::StartListening(LinkHub& hub, const IPEndPoint& newLocalEndPoint,
+                                                                      bool useRandomPortFailOver,
+                                                                      bool allowDiscoverable)
+{
+    const auto listener = listenerFor(hub, allowDiscoverable)(newLocalEndPoint);
+    hub.Listeners.StartListening(listener, newLocalEndPoint, useRandomPortFailOver);
+    return listener;
+}
+
+void TCPConnection::StartListening(LinkHub& hub, std::span<const IPEndPoint> localEndPoints, bool useRandomPortFailOver)
+{
+    hub.Listeners.StartEachOrStopAll(listenerFor(hub), localEndPoints, useRandomPortFailOver);
+}
+
+void TCPConnection::StartListening(LinkHub& hub, bool useRandomPortFailOver)
+{
+    hub.Listeners.StartOnEveryAddress(listenerFor(hub), useRandomPortFailOver);
+}
+
+bool TCPConnection::Listening(const LinkHub& hub)
+{
+    return hub.Listeners.Listening(ConnectionType::TCP);
+}
+
+std::vector<IPEndPoint> TCPConnection::ExistingLocalListenEndPoints(const LinkHub& hub, const IPAddress& ipAddress)
+{
+    return hub.Listeners.ExistingLocalListenEndPoints(ConnectionType::TCP, {ipAddress, 0});
 }
 
 } // namespace PcLink

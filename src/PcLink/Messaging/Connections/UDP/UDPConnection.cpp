@@ -27,6 +27,14 @@ Bytes datagramOf(std::span<const StreamSendWrapper> streams, std::string_view me
     return datagram.release();
 }
 
+ListenerRegistry::ListenerMaker listenerFor(LinkHub& hub, bool allowDiscoverable = false)
+{
+    return [&hub, allowDiscoverable](const IPEndPoint&) {
+        return std::make_shared<UDPConnectionListener>(hub, std::nullopt, ApplicationLayerProtocolStatus::Enabled,
+                                                       hub.Settings.DefaultUDPOptions, allowDiscoverable);
+    };
+}
+
 std::shared_ptr<UDPConnection> listenerTowards(LinkHub& hub, const ConnectionInfo& info)
 {
     try {
@@ -236,6 +244,35 @@ void UDPConnection::SendPacketSpecific(Packet packet, const IPEndPoint& destinat
                    streams[1].Length());
     socket->SendTo(datagram, destination, hub->Settings.MinSendTimeoutMS);
     hub->Log.trace("Completed send of {}.", what);
+}
+
+std::shared_ptr<ConnectionListenerBase> UDPConnection::StartListening(LinkHub& hub, const IPEndPoint& localEndPoint,
+                                                                      bool useRandomPortFailOver,
+                                                                      bool allowDiscoverable)
+{
+    const auto listener = listenerFor(hub, allowDiscoverable)(localEndPoint);
+    hub.Listeners.StartListening(listener, localEndPoint, useRandomPortFailOver);
+    return listener;
+}
+
+void UDPConnection::StartListening(LinkHub& hub, std::span<const IPEndPoint> localEndPoints, bool useRandomPortFailOver)
+{
+    hub.Listeners.StartEachOrStopAll(listenerFor(hub), localEndPoints, useRandomPortFailOver);
+}
+
+void UDPConnection::StartListening(LinkHub& hub, bool useRandomPortFailOver)
+{
+    hub.Listeners.StartOnEveryAddress(listenerFor(hub), useRandomPortFailOver);
+}
+
+bool UDPConnection::Listening(const LinkHub& hub)
+{
+    return hub.Listeners.Listening(ConnectionType::UDP);
+}
+
+std::vector<IPEndPoint> UDPConnection::ExistingLocalListenEndPoints(const LinkHub& hub, const IPAddress& ipAddress)
+{
+    return hub.Listeners.ExistingLocalListenEndPoints(ConnectionType::UDP, {ipAddress, 0});
 }
 
 } // namespace PcLink

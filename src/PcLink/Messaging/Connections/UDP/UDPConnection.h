@@ -26,6 +26,20 @@ public:
     /// Throws when a handshake is asked of a connection without the protocol.
     static void RequireSuitableOptions(ApplicationLayerProtocolStatus protocol, UDPOptions udpOptions);
 
+    // The older ways to listen, beside the hub's `Listeners`, with the hub's `DefaultUDPOptions`. When one end point of
+    // a list fails, every listener of the hub stops.
+    static std::shared_ptr<ConnectionListenerBase> StartListening(LinkHub& hub, const IPEndPoint& localEndPoint,
+                                                                  bool useRandomPortFailOver = false,
+                                                                  bool allowDiscoverable = false);
+    static void StartListening(LinkHub& hub, std::span<const IPEndPoint> localEndPoints,
+                               bool useRandomPortFailOver = false);
+    /// On a free port of each usable address that can be opened.
+    static void StartListening(LinkHub& hub, bool useRandomPortFailOver = false);
+    [[nodiscard]] static bool Listening(const LinkHub& hub);
+    /// With the any-address, on every address.
+    [[nodiscard]] static std::vector<IPEndPoint> ExistingLocalListenEndPoints(const LinkHub& hub,
+                                                                              const IPAddress& ipAddress = {});
+
     /// Sends to anybody, without a connection to them.
     void SendPacketSpecific(Packet packet, const IPEndPoint& destination);
 
