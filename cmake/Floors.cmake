@@ -77,7 +77,8 @@ endfunction()
 # tarvik_tests(<folder of tests/> <libraries>): the test program <libraries' first>Tests.
 function(tarvik_tests folder first)
     file(GLOB_RECURSE sources CONFIGURE_DEPENDS ${folder}/*.cpp)
-    add_executable(${first}Tests ${sources} ${PROJECT_BINARY_DIR}/empty.cpp)
+    add_executable(${first}Tests ${sources} ${PROJECT_SOURCE_DIR}/tests/support/Sanitizers/Defaults.cpp
+                                ${PROJECT_BINARY_DIR}/empty.cpp)
     target_link_libraries(${first}Tests PRIVATE ${first} ${ARGN} TestMain)
     target_precompile_headers(${first}Tests REUSE_FROM headers_tests)
     gtest_discover_tests(${first}Tests TEST_PREFIX ${first}. DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 60

@@ -6,14 +6,6 @@
 
 #include <iostream>
 
-#ifdef __SANITIZE_THREAD__
-/// Qt is not built for the thread sanitizer, which therefore misses the lock under which a queued call changes threads.
-extern "C" const char* __tsan_default_suppressions()
-{
-    return "race:QMetaObject::invokeMethod\n";
-}
-#endif
-
 /// Tests need no display. With TARVIK_TEST_LOG set, the log goes to the terminal.
 int main(int argc, char** argv)
 {

@@ -80,8 +80,8 @@ std::optional<SliceLayout> SliceLayout::of(const Setup& setup)
     // A scanner that drives both ways sends its reflection readings before its absolute ones.
     std::vector<int> order(setup.channels.size());
     std::iota(order.begin(), order.end(), 0);
-    std::ranges::stable_partition(
-        order, [&](int chan) { return typeOf(setup.channels[chan]) != ChanType::MultiDriveAbsolute; });
+    std::stable_partition(order.begin(), order.end(),
+                          [&](int chan) { return typeOf(setup.channels[chan]) != ChanType::MultiDriveAbsolute; });
     for (const int chan : order)
         layout.place(chan);
 

@@ -79,7 +79,8 @@ void Aapp::SetLanguage(Language language)
 {
     const LanguageFacts& facts = languages.at(static_cast<std::size_t>(language));
     Table strings = owner && language != Language::ENGLISH ? LoadLangStrings(owner->tableFile, language) : Table();
-    publish(std::make_shared<Translation>(language, Utilities::Culture::fromTag(facts.tag), std::move(strings)));
+    publish(std::make_shared<Translation>(
+        Translation{language, Utilities::Culture::fromTag(facts.tag), std::move(strings)}));
     if (!owner)
         return;
     if (!owner->system.setRegionAndLanguages(facts.region(), {facts.tag, "en-US"}))

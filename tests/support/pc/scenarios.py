@@ -7,6 +7,7 @@ running application. At a pause the scenario prints a line, and goes on when it 
 import os
 import pathlib
 import random
+import select
 import socket
 import struct
 import sys
@@ -219,6 +220,20 @@ def switched_off_in_transfer():
     assert list(pc.listing(file_id("Weld", "T1"))) == ["big.tvk"]
     pc.expect_silence()
     eventually(lambda: upload_buffers() == [])
+
+
+def downloads_through_a_shift():
+    """Downloads every recording of the unit over and over, and checks each copy, until its input closes."""
+    recordings = {file.relative_to(data_files): file.read_bytes() for file in data_files.rglob("*.tvk")}
+    assert recordings
+    pc = Pc(address)
+    print("downloading", flush=True)
+    downloads = 0
+    while not select.select([sys.stdin], [], [], 0)[0]:
+        for path, content in recordings.items():
+            assert pc.download(file_id(*path.parts)) == content, path
+            downloads += 1
+    print("downloads", downloads, flush=True)
 
 
 globals()[scenario]()

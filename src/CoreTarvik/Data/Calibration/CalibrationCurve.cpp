@@ -86,7 +86,7 @@ double CalibrationCurve::limited(double answer) const
 
 void CalibrationCurve::calcCoefs() const
 {
-    Fitted& fit = fitted.emplace();
+    Fitted& fit = fitted.emplace(Fitted{});
     if (type == Type::Velmar) {
         fit.ans_offset = std::max(0.0, -RangeMin());
         fit.key_offset = std::max(0.0, -DomainMin());
@@ -108,7 +108,8 @@ std::vector<std::span<const CalibrationCurve::Ref>> CalibrationCurve::segmentPoi
     if (mode == Mode::Single)
         return {refs};
     if (mode == Mode::Dual) {
-        const auto [atCutoff, aboveCutoff] = std::ranges::equal_range(refs, dual_mode_cutoff, {}, &Ref::key);
+        const auto atCutoff = std::ranges::lower_bound(refs, dual_mode_cutoff, {}, &Ref::key);
+        const auto aboveCutoff = std::ranges::upper_bound(refs, dual_mode_cutoff, {}, &Ref::key);
         return {{refs.begin(), aboveCutoff}, {atCutoff, refs.end()}};
     }
 

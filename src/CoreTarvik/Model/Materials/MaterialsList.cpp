@@ -40,7 +40,8 @@ double MaterialsList::MinConductivity(ConductivityUnit unit) const
 MaterialsList::Match MaterialsList::MatchMaterial(double resistivity) const
 {
     const int key = Material({}, resistivity).tenkilo_resistivity;
-    auto [from, to] = std::ranges::equal_range(resistivity_sorted, key, {}, &Material::tenkilo_resistivity);
+    auto from = std::ranges::lower_bound(resistivity_sorted, key, {}, &Material::tenkilo_resistivity);
+    auto to = std::ranges::upper_bound(resistivity_sorted, key, {}, &Material::tenkilo_resistivity);
     const bool exact = from != to;
     if (!exact && from != resistivity_sorted.begin())
         --from;

@@ -78,7 +78,7 @@ public:
     /// Sends a payload or a `Packet`, and waits for the next packet of the expected type.
     template <class T>
     T SendReceiveObject(const std::string& sendingPacketType, const std::string& expectedReturnPacketType,
-                        Milliseconds timeout, const auto& object, const Exchange& exchange = {})
+                        Milliseconds timeout, const auto& object, const Exchange& exchange)
     {
         // The handler may still be running when the wait has given up, so it shares the slot.
         const auto reply = std::make_shared<Outcome<std::any>>();
@@ -86,6 +86,13 @@ public:
             PacketHandler::For<T>([reply](const PacketHeader&, Connection&, const T& value) { reply->Set(value); });
         const Packet request = requestFor(sendingPacketType, expectedReturnPacketType, object, exchange.sendOptions);
         return std::any_cast<T>(awaitReply(request, expectedReturnPacketType, handler, reply, timeout, exchange));
+    }
+    // Not a default argument: the exchange's own defaults are not known until the class is complete.
+    template <class T>
+    T SendReceiveObject(const std::string& sendingPacketType, const std::string& expectedReturnPacketType,
+                        Milliseconds timeout, const auto& object)
+    {
+        return SendReceiveObject<T>(sendingPacketType, expectedReturnPacketType, timeout, object, Exchange{});
     }
 
     /// Asks the peer for a sign of life, and closes the connection when none comes in time.

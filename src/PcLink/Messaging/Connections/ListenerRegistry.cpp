@@ -134,9 +134,10 @@ void ListenerRegistry::StopListening(const ListenerList& listeners)
 void ListenerRegistry::stopWhere(const std::function<bool(const ConnectionListenerBase&)>& chosen)
 {
     std::unique_lock lock(mutex);
-    const auto tail = std::ranges::stable_partition(started, [&](const auto& listener) { return !chosen(*listener); });
-    const ListenerList stopping(tail.begin(), tail.end());
-    started.erase(tail.begin(), tail.end());
+    const auto tail =
+        std::stable_partition(started.begin(), started.end(), [&](const auto& listener) { return !chosen(*listener); });
+    const ListenerList stopping(tail, started.end());
+    started.erase(tail, started.end());
     lock.unlock();
 
     for (const auto& listener : stopping) {
