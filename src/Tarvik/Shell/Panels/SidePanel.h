@@ -17,8 +17,8 @@ protected:
 
     /// Has the rows made again if they are in view.
     void refreshIfShown();
-    /// Replaces the rows. A highlighted row that is no longer among them, such as a setting that the probe has no use
-    /// for now, gives the highlight to the first row.
+    /// Replaces the rows. A highlighted row that is no longer among them, such as a setting that the probe just
+    /// attached has no use for, gives the highlight to the first row.
     void showSettingRows(std::vector<Row> rows);
     /// Puts a question over the foot of the rows. The soft keys are blank until it is answered, for what they offer
     /// applies to the rows and not to the question.
