@@ -52,4 +52,6 @@ signals:
     void Fault(const FaultInfo& fault);
     void ProbeChanged(const Inquiry& attached);
     void BatteryPercentChanged(int percent);
+    /// The link to the acquisition unit went down, or came up again.
+    void DeviceConnectionChanged(bool connected);
 };

@@ -8,15 +8,19 @@ TEST_F(SimulatedStatus, AnnouncesEachChangeOnce)
 {
     StatusInfo status;
     std::vector<int> faults, batteries;
+    std::vector<bool> links;
     QStringList arrays;
     QObject::connect(&status, &StatusInfo::Fault, [&](const FaultInfo& fault) { faults.push_back(fault.Fault); });
     QObject::connect(&status, &StatusInfo::BatteryPercentChanged, [&](int percent) { batteries.push_back(percent); });
     QObject::connect(&status, &StatusInfo::ProbeChanged,
                      [&](const Inquiry& now) { arrays << now.FlexArrayPartNumber; });
+    QObject::connect(&status, &StatusInfo::DeviceConnectionChanged,
+                     [&](bool connected) { links.push_back(connected); });
 
     instrument.refreshStatus(status);
     set("fault", "1015");
     unit.settings().set("power/battery", "12");
+    set("connected", "false");
     instrument.detachArray();
     EXPECT_FALSE(instrument.performBalance());
     instrument.refreshStatus(status);
@@ -24,6 +28,7 @@ TEST_F(SimulatedStatus, AnnouncesEachChangeOnce)
 
     EXPECT_THAT(faults, testing::ElementsAre(1015, 128));
     EXPECT_THAT(batteries, testing::ElementsAre(87, 12));
+    EXPECT_THAT(links, testing::ElementsAre(false));
     EXPECT_EQ(arrays, QStringList({"QMBT-620", ""}));
     EXPECT_FALSE(status.OneWireInquiry.isFirstGenerationCarrier());
 

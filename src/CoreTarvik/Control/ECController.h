@@ -81,6 +81,7 @@ public:
     void CenterData(int chan) { refresh.requestCentering(chan); }
     void RequestSetupSave() { saves.markSetup(); }
     void RequestOptionsSave() { saves.markOptions(); }
+    void RequestUnderlaySave() { saves.markUnderlay(); }
     /// A rotating scanner shown one revolution at a time.
     [[nodiscard]] bool IsSweepDisplay() const;
     /// Acquiring, with impedance planes that accumulate.

@@ -27,7 +27,11 @@ template <class T>
 std::vector<T> readList(const Utilities::XmlElement& element, const QString& attribute)
 {
     std::vector<T> values;
-    const QString text = element.get(attribute, QString());
+    QString text = element.get(attribute, QString());
+    // A list of indices that begins with a space has left out its first one, 0.
+    if constexpr (std::is_integral_v<T>)
+        if (text.startsWith(' '))
+            text.prepend('0');
     for (const QString& item : text.isEmpty() ? QStringList() : text.split(' ')) {
         const std::optional<T> value = Utilities::parseValue<T>(item);
         if (!value)

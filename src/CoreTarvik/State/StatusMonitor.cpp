@@ -80,6 +80,7 @@ StatusMonitor::StatusMonitor(AppState& state, OperatingModes& modes, ControllerC
     connect(&status, &StatusInfo::ProbeChanged, this, &StatusMonitor::probeChanged);
     connect(&status, &StatusInfo::BatteryPercentChanged, this,
             [&state](int percent) { emit state.mainPageUpdateBatteryLevel(std::min(percent, 100)); });
+    connect(&status, &StatusInfo::DeviceConnectionChanged, this, &StatusMonitor::connectionChanged);
 }
 
 void StatusMonitor::reportFault(const FaultInfo& fault)

@@ -81,6 +81,8 @@ void Housekeeping::refresh(StatusInfo& status)
 
     if (std::exchange(announcedBattery, battery) != battery)
         emit status.BatteryPercentChanged(battery);
+    if (const bool connected = settings.flag("instrument/connected"); std::exchange(linked, connected) != connected)
+        emit status.DeviceConnectionChanged(connected);
     for (const FaultInfo& fault : std::exchange(faults, {}))
         emit status.Fault(fault);
 }

@@ -26,6 +26,7 @@ private:
     std::vector<FaultInfo> faults;
     std::set<QString> presses;
     std::optional<int> announcedBattery;
+    bool linked = true;
     std::filesystem::file_time_type temperaturesWritten = std::filesystem::file_time_type::min();
 };
 

@@ -45,6 +45,7 @@ encoder_counts=       ; per cm that the wheel really gives; empty means as many 
 scanner_start=false   ; the scanner's buttons: a change to true is one press
 scanner_balance=false
 remote_viewer=false   ; true while a desktop viewer asks to connect
+connected=true        ; false while the link to the acquisition unit is down
 refuses=              ; "config" or "start"
 failing_test=         ; the self-test that fails, from 0 to 13
 )";

@@ -213,6 +213,20 @@ TEST_F(Acquiring, AProcessorWithinFiveDegreesOfItsLimitStopsAcquisition)
     EXPECT_EQ(faults.value(0), "CPU Temperature approaching shutdown");
 }
 
+TEST_F(Acquiring, ATemperatureFileIsReadOnceEvenWithALineThatDoesNotParse)
+{
+    writeFile(places().local / "temperature.csv", "2472,\"3532\",\"3581\"\r\n248C,-,?\r\n");
+    controller.StartAcquisition();
+    runFor(6s);
+    EXPECT_FALSE(state.IsAcquiring());
+    EXPECT_EQ(state.CPUTemp(), "80.1");
+
+    controller.StartAcquisition();
+    runFor(11s);
+    EXPECT_TRUE(state.IsAcquiring());
+    EXPECT_EQ(faults.count("CPU Temperature approaching shutdown"), 1);
+}
+
 TEST_F(Acquiring, DiagnosticsAndAcquisitionEndEachOther)
 {
     DiagReport report;

@@ -206,4 +206,34 @@ TEST_F(Actions, AnUnderlayIsSavedAndClearedByOneKey)
     EXPECT_TRUE(data.underlayData(0).empty());
 }
 
+TEST_F(Actions, ADraggedUnderlayIsWrittenOnceTheDragIsOver)
+{
+    record(1s);
+    open(PanelFunction::Underlays, {"Save Underlay"});
+    const auto storedOffset = [&] {
+        ECData stored;
+        stored.init(technique, probe);
+        EXPECT_TRUE(files.LoadUnderlayData(stored));
+        return QPointF(stored.UnderlayOffsetX, stored.UnderlayOffsetY);
+    };
+    const std::function<void()> endings[] = {
+        [&] { runFor(1s); },
+        [&] { controller.SelectTechnique(technique); },
+        [&] {
+            controller.HandleSuspension();
+            controller.HandleResume();
+        },
+    };
+    for (int drag = 1; const auto& end : endings) {
+        const QPointF before = storedOffset();
+        for (double moved = 0.25; moved <= drag; moved += 0.25)
+            controller.SetDataUnderlayOriginOffset(moved, -moved);
+        EXPECT_EQ(storedOffset(), before) << drag;
+        end();
+        EXPECT_EQ(storedOffset(), QPointF(drag, -drag)) << drag;
+        EXPECT_EQ(data.UnderlayOffsetX, drag);
+        ++drag;
+    }
+}
+
 } // namespace

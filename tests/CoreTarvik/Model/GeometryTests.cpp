@@ -104,4 +104,8 @@ TEST(DepthCurveSettings, PointsSurviveAFileAndGiveTheInputRange)
     read("0 2\"", "0 1 2\"");
     EXPECT_TRUE(loaded.cal_pts.empty());
     EXPECT_THROW(read("0 2\"", "2 2\""), Base::CorruptData);
+    // A list of indices that begins with a space begins with index 0; a list of numbers may not.
+    read("\"0 2\"", "\" 2\"");
+    EXPECT_EQ(loaded.cal_pts, curve.cal_pts);
+    EXPECT_THROW(read("\"0.5000", "\" 0.5000"), Base::CorruptData);
 }

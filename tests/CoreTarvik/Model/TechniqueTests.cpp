@@ -103,6 +103,24 @@ TEST(Technique, DerivedChannelsGoWhenTheyStopBeingPossible)
     EXPECT_EQ(scanner.LayerChannelSource(), 0);
 }
 
+TEST(Technique, AWeldTechniqueHasItsMixesAgainAfterReflectionPlus)
+{
+    Technique technique({ProbeType::SurfaceArray, DriveMode::Reflection, 2, {}, ArrayAssembly::OrvilWeld});
+    technique.setMixActive(true);
+    ASSERT_EQ(technique.NumMixChans(), 2);
+
+    technique.setMode(DriveMode::ReflectionPlus);
+    EXPECT_FALSE(technique.MixActive());
+    EXPECT_EQ(technique.NumMixChans(), 0);
+    EXPECT_TRUE(technique.saveTechnique().contains(R"(mix_active="False")"));
+
+    technique.setMode(DriveMode::Reflection);
+    EXPECT_TRUE(technique.MixActive());
+    EXPECT_EQ(technique.NumMixChans(), 2);
+    EXPECT_THAT(technique.types(),
+                ElementsAre(ArrayAxial, ArrayTransversal, ArrayAxial, ArrayTransversal, ArrayAxial, ArrayTransversal));
+}
+
 TEST(Technique, SortsItsReferencesAndDropsNearTwins)
 {
     Technique technique;

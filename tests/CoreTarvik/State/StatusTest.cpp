@@ -105,10 +105,22 @@ TEST_F(Status, AnArrayPluggedInDuringReviewIsTheLiveOneAfterwards)
 TEST_F(Status, ALostRemoteInstrumentStopsAcquisitionAndTurnsToSimulation)
 {
     controller.StartAcquisition();
-    state.Status_DeviceConnectionChanged(false);
+    unit.settings().set("instrument/connected", "false");
+    runFor(1s);
     EXPECT_FALSE(state.IsAcquiring());
     EXPECT_EQ(options.AcquisitionMode(), AcquisitionMode::Simulation);
     EXPECT_EQ(faults, QStringList{"Lost Connection To Instrument"});
+
+    // Back again, the link changes nothing; lost once more in the tools, it leaves them.
+    unit.settings().set("instrument/connected", "true");
+    state.setActivePanel(PanelFunction::Tools);
+    state.setToolsState(ToolsFunction::ToolsEdit);
+    runFor(1s);
+    EXPECT_EQ(faults.size(), 1);
+    unit.settings().set("instrument/connected", "false");
+    runFor(1s);
+    EXPECT_EQ(faults.value(1), "Lost Connection To Instrument, exiting Tools");
+    EXPECT_EQ(state.ToolsState(), ToolsFunction::Idle);
 }
 
 } // namespace

@@ -94,7 +94,7 @@ void GeometryActions::setUnderlayOrigin(double x, double y)
 {
     data.UnderlayOffsetX = x;
     data.UnderlayOffsetY = y;
-    files.SaveUnderlayData(data, true);
+    controller.RequestUnderlaySave();
     controller.Refresh();
 }
 

@@ -6,6 +6,8 @@ void PendingSaves::writeSetup()
 {
     if (std::exchange(need_save_setup, false) && !state.ReviewMode() && !files.SaveSetup(data))
         showFault(Aapp::Translate("Unable to save the settings"));
+    if (std::exchange(need_save_underlay, false))
+        files.SaveUnderlayData(data, true);
 }
 
 void PendingSaves::writeAll()

@@ -2,25 +2,27 @@
 
 #include "CoreTarvik/Control/ControllerDuty.h"
 
-/// The data set-up and the display options change with every key press, so they are only marked here and written
-/// when the unit has time.
+/// The data set-up, the display options and the underlay's offset change with every key press or pointer move, so they
+/// are only marked here and written when the unit has time.
 class PendingSaves : public ControllerDuty {
 public:
     explicit PendingSaves(ECController& controller) : ControllerDuty(controller) {}
 
     void markSetup() { need_save_setup = true; }
     void markOptions() { need_save_display_options = true; }
+    void markUnderlay() { need_save_underlay = true; }
 
-    /// The set-up of a reviewed file is dropped instead: it must never replace its technique's.
+    /// The set-up and the underlay belong to the data set on show, so this comes before it is replaced. The set-up
+    /// of a reviewed file is dropped instead: it must never replace its technique's.
     void writeSetup();
     void writeAll();
     /// `writeAll`, at most once a second.
     void writeWhenDue();
-    void dropSetup() { need_save_setup = false; }
-    void dropAll() { need_save_setup = need_save_display_options = false; }
+    void dropAll() { need_save_setup = need_save_display_options = need_save_underlay = false; }
 
 private:
     bool need_save_setup = false;
     bool need_save_display_options = false;
+    bool need_save_underlay = false;
     std::chrono::seconds lastChance{};
 };

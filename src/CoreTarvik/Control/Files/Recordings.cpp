@@ -48,7 +48,7 @@ void Recordings::exitReviewMode()
 {
     if (!state.ReviewMode())
         return;
-    saves.dropSetup();
+    saves.writeSetup();
     state.ExitReviewMode();
     library.reloadDataSet();
     // The file's slices may fit the live technique, and would then stay.

@@ -83,10 +83,12 @@ void UnitClock::checkTemperatures()
     if (written == LastCPUTempTime)
         return;
 
+    // A line that does not parse stays so until the system writes the file again, and a warning must not come back
+    // every few seconds because of it. Only a file that could not be read is tried again.
     const std::optional<QString> text = FileHandler::ReadTextFile(folder, temperatureFile);
-    if (text && readTemperatures(*text))
+    if (text)
         LastCPUTempTime = written;
-    else
+    if (!text || !readTemperatures(*text))
         Log.error("temperature.csv load/parse issue");
 }
 

@@ -76,8 +76,9 @@ void require(bool sound, const char* what)
 /// Everything is read and checked before the data set is touched.
 void readRecording(ECData& data, Base::ByteReader& reader, int version)
 {
+    // A probe element that does not load keeps what it read and defaults for the rest, and the recording is read on.
     TarvoProbeInfo probe;
-    require(version <= 2 || probe.load(readDocument(reader)), "bad probe block");
+    const bool probeLoaded = version <= 2 || probe.load(readDocument(reader));
     TarvoTechnique technique;
     require(technique.loadTechnique(readDocument(reader), true, &probe), "bad technique block");
     probe.ValidateEncoderAssembly(technique);
@@ -86,6 +87,9 @@ void readRecording(ECData& data, Base::ByteReader& reader, int version)
     VersionInformation versions;
     require(version <= 4 || versions.loadFrom(readDocument(reader)), "bad version block");
     const SampleBlocks samples(reader, version, technique, probe);
+    // The probe's encoders decide the layout of the samples. Those of a probe that did not load may not be those of
+    // the recording, and then the samples do not fill the file.
+    require(probeLoaded || reader.atEnd(), "samples that do not fit the probe");
 
     data.init(technique, probe, 0, true);
     DataSetup::loadSetup(data, setup);

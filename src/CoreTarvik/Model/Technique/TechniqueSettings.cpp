@@ -85,6 +85,8 @@ bool TechniqueSettings::mergeAvailable() const
 bool TechniqueSettings::checkDriveMode()
 {
     const bool replaced = mode.set(layout().supportedMode(*motor));
+    // ReflectionPlus allows no mix, so the mixes are off there, yet the switch stays on: a weld technique that goes
+    // back to Reflection has its mixes again. Saving in ReflectionPlus stores them as off.
     if (*probe == ProbeType::SurfaceArray && *mode == DriveMode::ReflectionPlus)
         numfreqs.set(2);
     return replaced;

@@ -214,12 +214,6 @@ bool RecordingStore::CheckCsvExists(const TarvoTechnique& current, const QString
     return files.GetFile(folder, withoutDataFileExtension(name) + ".csv").has_value();
 }
 
-OptionalPath RecordingStore::DefaultDataFile(SystemOptions& system, const ECData& data)
-{
-    const OptionalPath application = findFolder(GetRecordFolder(system, false), data.Technique().Application());
-    return files.GetFile(findFolder(application, data.Technique().Name()), "dfile1.tvk");
-}
-
 FileOutcome RecordingStore::LoadDataFile(const OptionalPath& file, ECData& data)
 {
     DataFile::Outcome outcome;

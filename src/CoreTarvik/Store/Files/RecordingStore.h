@@ -37,8 +37,6 @@ public:
 
     [[nodiscard]] FileOutcome SaveDataFile(SystemOptions& system, const ECData& data, const QString& name);
     [[nodiscard]] static FileOutcome LoadDataFile(const Utilities::OptionalPath& file, ECData& data);
-    /// "dfile1.tvk" of the data set's technique, for a review without a chosen file.
-    [[nodiscard]] Utilities::OptionalPath DefaultDataFile(SystemOptions& system, const ECData& data);
 
     /// Always to the USB drive, into the folder of the `current` technique. `name` is the data file's.
     [[nodiscard]] FileOutcome SaveCsvDataFile(const TarvoTechnique& current, ECData& data, const QString& name);

@@ -55,7 +55,7 @@ struct DataFiles : testing::Test, Recorder {
     ECData opened;
 
     /// A file up to its slice count, put together without the writer.
-    QByteArray headByHand(int version, int slices)
+    QByteArray headByHand(int version, int slices, std::optional<QByteArray> probeDocument = {})
     {
         const QByteArray setup =
             R"(<DataSetup version="1.0" origin_x="0" origin_y="0"><ChannelSettings alarmx="2" )"
@@ -65,8 +65,8 @@ struct DataFiles : testing::Test, Recorder {
                                     R"( fpga_version_when_acquired="1"/>)";
         probe.ValidateEncoderAssembly(technique);
         return QByteArray::fromHex("52301200") + littleEndian<std::int16_t>({version}) + QByteArray(8, 0) +
-               (version > 2 ? block(probe.save()) : "") + block(technique.saveTechnique()) + block(setup) +
-               (version > 4 ? block(versions) : "") + littleEndian<std::int32_t>({slices});
+               (version > 2 ? block(probeDocument.value_or(probe.save())) : "") + block(technique.saveTechnique()) +
+               block(setup) + (version > 4 ? block(versions) : "") + littleEndian<std::int32_t>({slices});
     }
 
     static QByteArray noSaturation(int slices) { return QByteArray(12 * slices, 0); }
@@ -191,7 +191,7 @@ TEST_F(DataFiles, ADamagedFileLeavesTheOpenRecordingUntouched)
     for (int field = 0, at = 14; field < 5; ++field, at += 4 + qFromLittleEndian<qint32>(sound.data() + at)) {
         for (const long long length : {-1, 2'000'000'000})
             damaged.push_back(QByteArray(sound).replace(at, 4, littleEndian<std::int32_t>({length})));
-        if (field < 4)
+        if (field > 0 && field < 4) // A probe block that does not load has a test of its own.
             damaged.push_back(QByteArray(sound).replace(at + 60, 1, "<"));
     }
     damaged.push_back(QByteArray(sound).replace("vscale=\"0.001", "vscale=\"0.0x1"));
@@ -211,6 +211,36 @@ TEST_F(DataFiles, ADamagedFileLeavesTheOpenRecordingUntouched)
     EXPECT_TRUE(
         load(data, fileOf(data, Content::ReviewSetup)).error.contains("does not appear to be a Tarvik data file"));
     EXPECT_TRUE(fileOf(data) == open);
+}
+
+TEST_F(DataFiles, AProbeThatDoesNotLoadLeavesTheSamplesWithinReach)
+{
+    useArray(DriveMode::Absolute);
+    probe.EncoderAssembly().setAssemblyType(EncoderAssemblyType::Traverin);
+    const QByteArray stored = probe.save();
+    const QByteArray samples = littleEndian<std::int32_t>({100, 125}) + noSaturation(1) +
+                               littleEndian<std::int16_t>(std::vector<long long>(64, 7));
+
+    // Without its second wheel the probe keeps both encoders, and the samples fit.
+    const QByteArray wheel = R"( enc2_wheel_circumference="8.155575")";
+    ASSERT_TRUE(stored.contains(wheel));
+    ASSERT_TRUE(load(opened, headByHand(5, 1, QByteArray(stored).replace(wheel, "")) + samples).loaded);
+    EXPECT_EQ(opened.ProbeInfo().EncoderAssembly().AssemblyType(), EncoderAssemblyType::Traverin);
+    EXPECT_EQ(opened.InfoChan().sliceAt(0).axial, 100);
+    EXPECT_EQ(opened.InfoChan().sliceAt(0).transverse, 125);
+    EXPECT_EQ(samplesOf(opened, 0), std::vector<EcDataPoint>(32, {7, 7}));
+
+    // A probe that is no XML at all has the encoders of its technique: one here, so these samples are not its.
+    const DataFile::Outcome unreadable = load(opened, headByHand(5, 1, "<TarvoProbeInfo") + samples);
+    EXPECT_FALSE(unreadable.loaded);
+    EXPECT_EQ(unreadable.error, "");
+
+    // A pencil has no encoders to lose.
+    technique.setProbe(ProbeType::Pencil);
+    ASSERT_TRUE(load(opened, headByHand(5, 1, "<TarvoProbeInfo") + noSaturation(1) + littleEndian<std::int16_t>({3, 4}))
+                    .loaded);
+    EXPECT_THAT(samplesOf(opened, 0), testing::ElementsAre(EcDataPoint{3, 4}));
+    EXPECT_EQ(opened.ProbeInfo().FlexId(), "QMBT-620");
 }
 
 TEST_F(DataFiles, AZoomedSaveHoldsOnlyTheStretchOnShow)
