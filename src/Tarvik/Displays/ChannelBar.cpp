@@ -15,7 +15,10 @@ QString channelText(const AppState& state, int chan)
     const ChannelTexts texts = data.texts();
     if (data.IsLayerChan(chan))
         return texts.TypeString(chan);
-    if (!data.IsMergeChan(chan) && !data.isArray() && state.Technique().Probe() != ProbeType::Bobbin)
+    const TarvoTechnique& technique = state.Technique();
+    const bool bobbinDifferential =
+        technique.Probe() == ProbeType::Bobbin && technique.Mode() == DriveMode::Differential;
+    if (!data.IsMergeChan(chan) && !data.isArray() && !bobbinDifferential)
         return shortChanDescription(data, chan);
     // The merge display names its channels itself.
     const bool named = state.reviewDisplayMode() == ReviewDisplayMode::ARRAY_MERGE_DISPLAY;

@@ -2,6 +2,7 @@
 #include "Tarvik/Displays/Curves/IsoAnalysis.h"
 #include "Tarvik/Displays/Plane/Lissajous.h"
 #include "Tarvik/Displays/Readouts/AlarmInfoDisplay.h"
+#include "Utilities/Text/EnumNames.h"
 #include "support/Displays/TestDisplays.h"
 
 #include <QtMath>
@@ -165,6 +166,24 @@ TEST_F(Signals, TheBarsFollowTheHeadChannelAndItsAlarm)
     EXPECT_EQ(strip.Badges()[0].verdict, AlarmInfoDisplay::Verdict::Alarming);
     EXPECT_EQ(strip.Badges()[1].verdict, AlarmInfoDisplay::Verdict::Off);
     keepPicture(strip, "bar-alarms");
+}
+
+TEST_F(Signals, TheChannelPlateNamesTheTypeOnlyWhereTheNumberWouldNotTellIt)
+{
+    const struct {
+        InspectionKind kind;
+        const char* shown;
+    } cases[]{
+        {{ProbeType::Bobbin, DriveMode::Absolute}, "1: 500kHz"},
+        {{ProbeType::Bobbin, DriveMode::Differential}, "500kHz Diff"},
+        {{ProbeType::Pencil, DriveMode::Reflection}, "1: 500kHz"},
+    };
+    area.hide();
+    auto& bar = show(new ChannelBar, {480, 50});
+    for (const auto& [kind, shown] : cases) {
+        setUp(kind);
+        EXPECT_EQ(bar.text(ChannelBar::Item::Channel), shown) << Utilities::enumName(kind.mode).toStdString();
+    }
 }
 
 TEST(IsoAnalysis, AnEllipseGivesItsSizesAndItsPhaseError)
