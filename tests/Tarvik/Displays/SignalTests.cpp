@@ -168,6 +168,37 @@ TEST_F(Signals, TheBarsFollowTheHeadChannelAndItsAlarm)
     keepPicture(strip, "bar-alarms");
 }
 
+TEST_F(Signals, ThePlanesGridLinesLieOneDivisionOfTheTraceApart)
+{
+    const auto expectGridOnDivisions = [&](QSize size) {
+        auto& plane = show(new Lissajous(nullptr, true), size);
+        plane.draw();
+        const QImage picture = plane.grab().toImage();
+        keepPicture(plane, QString("plane-grid-%1-%2x%3")
+                               .arg(Utilities::enumName(technique.Probe()))
+                               .arg(size.width())
+                               .arg(size.height()));
+        const double division = plane.mapping().scale / 10, centre = (size.width() - 1) / 2.0;
+        const int row = qRound((size.height() - 1) / 2.0 + 3.5 * division);
+        const auto onGrid = [&](double divisions) {
+            return picture.pixel(qRound(centre + divisions * division), row) != plane.colors().BackgroundColor.argb();
+        };
+        SCOPED_TRACE(std::to_string(size.width()) + " by " + std::to_string(size.height()));
+        for (const double divisions : {-2.0, -1.0, 1.0, 2.0})
+            EXPECT_TRUE(onGrid(divisions)) << divisions;
+        for (const double divisions : {-1.5, -0.5, 0.5, 1.5})
+            EXPECT_FALSE(onGrid(divisions)) << divisions;
+        plane.deleteLater();
+    };
+    area.hide();
+    // A conductivity plane is scaled to its height, whichever side is the shorter.
+    setUp({ProbeType::Conductivity, DriveMode::Reflection});
+    expectGridOnDivisions({200, 400});
+    expectGridOnDivisions({400, 200});
+    setUp({ProbeType::Pencil, DriveMode::Reflection});
+    expectGridOnDivisions({200, 400});
+}
+
 TEST_F(Signals, TheChannelPlateNamesTheTypeOnlyWhereTheNumberWouldNotTellIt)
 {
     const struct {
