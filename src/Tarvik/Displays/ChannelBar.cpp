@@ -9,6 +9,13 @@
 
 namespace {
 
+/// A plate is too narrow for some languages' words; those languages have a short form for it.
+QString plateCaption(const char* key, const char* shortKey)
+{
+    const QString shortForm = Aapp::Translate(shortKey);
+    return shortForm != shortKey ? shortForm : Aapp::Translate(key);
+}
+
 QString channelText(const AppState& state, int chan)
 {
     const ECData& data = state.Data();
@@ -51,8 +58,9 @@ void ChannelBar::updateChannelBar()
         {Aapp::Translate("ROT"), texts.calcDisplayRotation(chan), 1.5, idle && state.AdjustingRotation()},
         {"H", texts.ScaleX(chan), 2, idle && state.AdjustingScale()},
         {"V", texts.ScaleY(chan), 2, idle && state.AdjustingScale()},
-        {Aapp::Translate("Gain"), QString::number(technique.Gain()) + Aapp::Translate("dB"), mix ? 0 : 1.5},
-        {Aapp::Translate("Drive"), texts.Drive(chan), mix ? 0 : 1.5},
+        {plateCaption(TR_KEY("Gain"), TR_KEY("Gain (short)")),
+         QString::number(technique.Gain()) + Aapp::Translate("dB"), mix ? 0 : 1.5},
+        {plateCaption(TR_KEY("Drive"), TR_KEY("Drive (short)")), texts.Drive(chan), mix ? 0 : 1.5},
     }};
     // These tests have no one channel to speak of.
     if (technique.IsSweptFrequency() || technique.IsIsoTest())

@@ -2,9 +2,11 @@
 #include "Tarvik/Displays/Curves/IsoAnalysis.h"
 #include "Tarvik/Displays/Plane/Lissajous.h"
 #include "Tarvik/Displays/Readouts/AlarmInfoDisplay.h"
+#include "Tarvik/Widgets/Look/Theme.h"
 #include "Utilities/Text/EnumNames.h"
 #include "support/Displays/TestDisplays.h"
 
+#include <QFontMetricsF>
 #include <QtMath>
 
 namespace {
@@ -215,6 +217,23 @@ TEST_F(Signals, TheChannelPlateNamesTheTypeOnlyWhereTheNumberWouldNotTellIt)
         setUp(kind);
         EXPECT_EQ(bar.text(ChannelBar::Item::Channel), shown) << Utilities::enumName(kind.mode).toStdString();
     }
+}
+
+TEST_F(Signals, EveryLanguageCaptionsTheChannelPlatesReadably)
+{
+    constexpr int readable = 10; // pixels
+    area.hide();
+    auto& bar = show(new ChannelBar, {480, 50});
+    const QFontMetricsF metrics(Theme::plotType.sized(readable).font());
+    for (const auto language : Utilities::enumValues<Aapp::Language>()) {
+        options.setLanguage(language);
+        for (int plate = 0; plate <= int(ChannelBar::Item::Drive); ++plate) {
+            const auto item = ChannelBar::Item(plate);
+            const QString caption = bar.caption(item);
+            EXPECT_LE(metrics.horizontalAdvance(caption), bar.area(item).width() - 6) << caption.toStdString();
+        }
+    }
+    options.setLanguage(Aapp::Language::ENGLISH);
 }
 
 TEST(IsoAnalysis, AnEllipseGivesItsSizesAndItsPhaseError)
