@@ -9,13 +9,23 @@
 
 namespace {
 
+/// A plate is too narrow for some languages' words; those languages have a short form for it.
+QString plateCaption(const char* key, const char* shortKey)
+{
+    const QString shortForm = Aapp::Translate(shortKey);
+    return shortForm != shortKey ? shortForm : Aapp::Translate(key);
+}
+
 QString channelText(const AppState& state, int chan)
 {
     const ECData& data = state.Data();
     const ChannelTexts texts = data.texts();
     if (data.IsLayerChan(chan))
         return texts.TypeString(chan);
-    if (!data.IsMergeChan(chan) && !data.isArray() && state.Technique().Probe() != ProbeType::Bobbin)
+    const TarvoTechnique& technique = state.Technique();
+    const bool bobbinDifferential =
+        technique.Probe() == ProbeType::Bobbin && technique.Mode() == DriveMode::Differential;
+    if (!data.IsMergeChan(chan) && !data.isArray() && !bobbinDifferential)
         return shortChanDescription(data, chan);
     // The merge display names its channels itself.
     const bool named = state.reviewDisplayMode() == ReviewDisplayMode::ARRAY_MERGE_DISPLAY;
@@ -48,8 +58,9 @@ void ChannelBar::updateChannelBar()
         {Aapp::Translate("ROT"), texts.calcDisplayRotation(chan), 1.5, idle && state.AdjustingRotation()},
         {"H", texts.ScaleX(chan), 2, idle && state.AdjustingScale()},
         {"V", texts.ScaleY(chan), 2, idle && state.AdjustingScale()},
-        {Aapp::Translate("Gain"), QString::number(technique.Gain()) + Aapp::Translate("dB"), mix ? 0 : 1.5},
-        {Aapp::Translate("Drive"), texts.Drive(chan), mix ? 0 : 1.5},
+        {plateCaption(TR_KEY("Gain"), TR_KEY("Gain (short)")),
+         QString::number(technique.Gain()) + Aapp::Translate("dB"), mix ? 0 : 1.5},
+        {plateCaption(TR_KEY("Drive"), TR_KEY("Drive (short)")), texts.Drive(chan), mix ? 0 : 1.5},
     }};
     // These tests have no one channel to speak of.
     if (technique.IsSweptFrequency() || technique.IsIsoTest())

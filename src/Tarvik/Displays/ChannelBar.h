@@ -15,6 +15,7 @@ public:
     explicit ChannelBar(QWidget* parent = nullptr);
 
     [[nodiscard]] QString text(Item item) const { return plates[static_cast<int>(item)].text; }
+    [[nodiscard]] QString caption(Item item) const { return plates[static_cast<int>(item)].caption; }
     /// Empty for a mix channel's gain and drive, which it does not have.
     [[nodiscard]] QRect area(Item item) const;
 

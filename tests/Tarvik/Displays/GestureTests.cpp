@@ -1,3 +1,4 @@
+#include "Tarvik/Displays/Maps/Waterfall.h"
 #include "Tarvik/Displays/Plane/Lissajous.h"
 #include "support/Displays/TestDisplays.h"
 
@@ -154,6 +155,34 @@ TEST_F(Gestures, TheWaterfallMovesTheCursorTheMeasurementBoxAndTheMasks)
     const int before = data.measurer().AxialMeasEndOffset();
     drag(map, map.rect().center() - QPoint(0, 20), map.rect().center() - QPoint(120, 20));
     EXPECT_NEAR(data.measurer().AxialMeasEndOffset() - before, data.AvailableScans() / 4, 3);
+}
+
+TEST_F(Gestures, TheMeasurementBoxOfATallWaterfallFollowsTheFingerAlongAndAcrossItsScans)
+{
+    review(ProbeType::RotatingScanner);
+    state.setActivePanel(PanelFunction::Tools);
+    state.toggleMeasurementsAction();
+    data.measurer().setAxialMeasScans(data.AvailableScans() / 4);
+    data.measurer().setTransMeasPctHt(0.4);
+    showMode(ReviewDisplayMode::SWEEP);
+    ASSERT_EQ(state.reviewDisplayMode(), ReviewDisplayMode::SWEEP);
+    Waterfall& map = *visible<Waterfall>(area.view(View::Waterfall1));
+    ASSERT_GT(map.height(), map.width());
+    const double pixelsPerScan = (map.height() - 1.0) / (data.AvailableScans() - 1);
+
+    const auto dragEdge = [&](QPoint from, QPoint by, QSizeF grown) {
+        const QRectF before = map.measurementBox();
+        drag(map, from, from + by);
+        runFrame();
+        const QRectF after = map.measurementBox();
+        EXPECT_NEAR(after.width() - before.width(), grown.width(), 2);
+        EXPECT_NEAR(after.height() - before.height(), grown.height(), pixelsPerScan + 1);
+    };
+    // Scans run up a tall map: its top edge lengthens the box, and a side widens it across the coils.
+    const QRect box = map.measurementBox().toRect();
+    dragEdge({box.center().x(), box.top()}, {0, -30}, {0, 30});
+    const QRect longer = map.measurementBox().toRect();
+    dragEdge({longer.right(), longer.center().y()}, {20, 0}, {20, 0});
 }
 
 } // namespace

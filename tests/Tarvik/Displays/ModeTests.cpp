@@ -1,6 +1,8 @@
+#include "Base/Rounding.h"
 #include "CoreTarvik/Model/SettingTexts.h"
 #include "Tarvik/Displays/Curves/CurveDisplay.h"
 #include "Tarvik/Displays/Readouts/BarChart.h"
+#include "Tarvik/Widgets/Converters/MeasureTexts.h"
 #include "support/Displays/TestDisplays.h"
 
 using testing::HasSubstr;
@@ -37,7 +39,8 @@ struct Modes : testing::Test, TestDisplays {
         }
     }
 
-    QString curveReadouts() { return static_cast<CurveDisplay&>(area.view(View::Curve)).readouts(); }
+    CurveDisplay& curveDisplay() { return static_cast<CurveDisplay&>(area.view(View::Curve)); }
+    QString curveReadouts() { return curveDisplay().readouts(); }
 };
 
 struct EveryKind : Modes, testing::WithParamInterface<InspectionKind> {};
@@ -86,14 +89,48 @@ TEST_F(Modes, AWeldArraysCrossCoilsAreReviewedOnPlanesAndStrips)
 
 TEST_F(Modes, TheSweptFrequencyTestNamesItsStrongestResponse)
 {
+    const auto expectEvenPercentages = [&](int step) {
+        const CurveChart& chart = curveDisplay().plotted().value();
+        std::vector<int> percentages;
+        for (const QString& label : chart.axisLabels()) {
+            if (!label.isEmpty())
+                percentages.push_back(label.chopped(1).toInt());
+        }
+        ASSERT_GE(percentages.size(), 3u);
+        EXPECT_EQ(percentages.back(), 100);
+        for (std::size_t index = 1; index < percentages.size(); ++index)
+            EXPECT_EQ(percentages[index] - percentages[index - 1], step ? step : percentages[1] - percentages[0]);
+    };
+
     state.setActivePanel(PanelFunction::Tools);
     state.toggleSweptFrequencyAction();
+    layOut();
+    expectEvenPercentages(10);
+    EXPECT_EQ(curveReadouts(), "");
+
     controller.StartAcquisition();
-    runFor(2s);
+    int answered = 0;
+    for (int frame = 0; frame < 40; ++frame) {
+        runFor(frameTime);
+        SCOPED_TRACE(frame);
+        const std::optional<double> peak = curveDisplay().plotted().value().peakKey();
+        if (!peak) {
+            EXPECT_EQ(curveReadouts(), "");
+            continue;
+        }
+        ++answered;
+        EXPECT_THAT(curveReadouts().toStdString(),
+                    HasSubstr("Max Interpolated Response: " + FreqString(Base::roundTo(*peak)).toStdString()));
+        expectEvenPercentages(0);
+    }
+    EXPECT_GT(answered, 30);
     expectSound("other-swept-live");
     controller.HaltAcquisition();
     expectSound("other-swept-review");
     EXPECT_THAT(curveReadouts().toStdString(), HasSubstr("Max Interpolated Response"));
+    state.toggleSweptFreqAutoScale();
+    layOut();
+    expectEvenPercentages(50);
 }
 
 TEST_F(Modes, TheIsoTestMeasuresTheInstrumentsCircle)

@@ -2,8 +2,11 @@
 #include "Tarvik/Displays/Curves/IsoAnalysis.h"
 #include "Tarvik/Displays/Plane/Lissajous.h"
 #include "Tarvik/Displays/Readouts/AlarmInfoDisplay.h"
+#include "Tarvik/Widgets/Look/Theme.h"
+#include "Utilities/Text/EnumNames.h"
 #include "support/Displays/TestDisplays.h"
 
+#include <QFontMetricsF>
 #include <QtMath>
 
 namespace {
@@ -165,6 +168,72 @@ TEST_F(Signals, TheBarsFollowTheHeadChannelAndItsAlarm)
     EXPECT_EQ(strip.Badges()[0].verdict, AlarmInfoDisplay::Verdict::Alarming);
     EXPECT_EQ(strip.Badges()[1].verdict, AlarmInfoDisplay::Verdict::Off);
     keepPicture(strip, "bar-alarms");
+}
+
+TEST_F(Signals, ThePlanesGridLinesLieOneDivisionOfTheTraceApart)
+{
+    const auto expectGridOnDivisions = [&](QSize size) {
+        auto& plane = show(new Lissajous(nullptr, true), size);
+        plane.draw();
+        const QImage picture = plane.grab().toImage();
+        keepPicture(plane, QString("plane-grid-%1-%2x%3")
+                               .arg(Utilities::enumName(technique.Probe()))
+                               .arg(size.width())
+                               .arg(size.height()));
+        const double division = plane.mapping().scale / 10, centre = (size.width() - 1) / 2.0;
+        const int row = qRound((size.height() - 1) / 2.0 + 3.5 * division);
+        const auto onGrid = [&](double divisions) {
+            return picture.pixel(qRound(centre + divisions * division), row) != plane.colors().BackgroundColor.argb();
+        };
+        SCOPED_TRACE(std::to_string(size.width()) + " by " + std::to_string(size.height()));
+        for (const double divisions : {-2.0, -1.0, 1.0, 2.0})
+            EXPECT_TRUE(onGrid(divisions)) << divisions;
+        for (const double divisions : {-1.5, -0.5, 0.5, 1.5})
+            EXPECT_FALSE(onGrid(divisions)) << divisions;
+        plane.deleteLater();
+    };
+    area.hide();
+    // A conductivity plane is scaled to its height, whichever side is the shorter.
+    setUp({ProbeType::Conductivity, DriveMode::Reflection});
+    expectGridOnDivisions({200, 400});
+    expectGridOnDivisions({400, 200});
+    setUp({ProbeType::Pencil, DriveMode::Reflection});
+    expectGridOnDivisions({200, 400});
+}
+
+TEST_F(Signals, TheChannelPlateNamesTheTypeOnlyWhereTheNumberWouldNotTellIt)
+{
+    const struct {
+        InspectionKind kind;
+        const char* shown;
+    } cases[]{
+        {{ProbeType::Bobbin, DriveMode::Absolute}, "1: 500kHz"},
+        {{ProbeType::Bobbin, DriveMode::Differential}, "500kHz Diff"},
+        {{ProbeType::Pencil, DriveMode::Reflection}, "1: 500kHz"},
+    };
+    area.hide();
+    auto& bar = show(new ChannelBar, {480, 50});
+    for (const auto& [kind, shown] : cases) {
+        setUp(kind);
+        EXPECT_EQ(bar.text(ChannelBar::Item::Channel), shown) << Utilities::enumName(kind.mode).toStdString();
+    }
+}
+
+TEST_F(Signals, EveryLanguageCaptionsTheChannelPlatesReadably)
+{
+    constexpr int readable = 10; // pixels
+    area.hide();
+    auto& bar = show(new ChannelBar, {480, 50});
+    const QFontMetricsF metrics(Theme::plotType.sized(readable).font());
+    for (const auto language : Utilities::enumValues<Aapp::Language>()) {
+        options.setLanguage(language);
+        for (int plate = 0; plate <= int(ChannelBar::Item::Drive); ++plate) {
+            const auto item = ChannelBar::Item(plate);
+            const QString caption = bar.caption(item);
+            EXPECT_LE(metrics.horizontalAdvance(caption), bar.area(item).width() - 6) << caption.toStdString();
+        }
+    }
+    options.setLanguage(Aapp::Language::ENGLISH);
 }
 
 TEST(IsoAnalysis, AnEllipseGivesItsSizesAndItsPhaseError)

@@ -165,6 +165,7 @@ TEST_F(Views, ADisplayModeIsMadeTheDefaultAndSwitchedOff)
     press("Set as Default");
     const auto mode = technique.DefaultAcqDisplayMode();
     ASSERT_TRUE(mode);
+    EXPECT_EQ(softKeyTexts()[1], "Default \u2714\uFE0F");
     keepPicture(page, "view-mode-on");
     editor->select();
     keepPicture(page, "view-mode-off");

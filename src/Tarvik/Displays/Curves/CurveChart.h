@@ -32,6 +32,8 @@ public:
     /// Rings the peak, and frames the plot with its first and last stem.
     void markPeak(const QString& label);
     void markLevel(double answer) { level = pixel(0, answer).y(); }
+    /// From the bottom line of the grid to the top one; empty where a line has no label.
+    [[nodiscard]] const std::array<QString, 11>& axisLabels() const { return gridLabels; }
 
     void paint(QPainter& painter, const DataDisplaysPalette& colors) const;
 

@@ -43,9 +43,9 @@ void CurveDisplay::compose()
         return iso_draw();
     isoTable.reset();
     if (technique.IsSweptFrequency())
-        composeSweep();
-    else
-        composeDepthCurve();
+        return composeSweep();
+    response.reset();
+    composeDepthCurve();
 }
 
 bool CurveDisplay::readoutsDue(Platform::Uptime period)
@@ -62,7 +62,7 @@ QRectF CurveDisplay::plotArea(double margin) const
     return QRectF(rect()).adjusted(44, titleHeight, -width() * margin, -footerHeight - axisLabelHeight);
 }
 
-void CurveDisplay::composeSweep()
+CalibrationCurve CurveDisplay::measureResponse() const
 {
     CalibrationCurve response(CalibrationCurve::Type::Velmar, CalibrationCurve::Mode::Continuous);
     const int end = data.cursor().GetAxialCursorEndOffset(state.IsAcquiring());
@@ -72,33 +72,43 @@ void CurveDisplay::composeSweep()
                         signal && signal.length > end ? std::sqrt(signal.at(signal.length - 1 - end).squaredMagnitude())
                                                       : 0);
     }
-    if (response.NumRefs() < 2)
+    return response;
+}
+
+void CurveDisplay::composeSweep()
+{
+    // The plot and its readouts show one measurement, renewed no faster than the readouts can be read, but at once
+    // when the first response comes.
+    if (!response || response->RangeMax() <= 0 || readoutsDue(500ms))
+        response = measureResponse();
+    footer.clear();
+    if (response->NumRefs() < 2)
         return;
 
+    // Before anything answers, the scale is that of a response yet to come.
+    const double greatest = response->RangeMax() > 0 ? response->RangeMax() : 1;
     const bool fitted = state.SweptFreqAutoScale();
-    const double greatest = response.RangeMax();
+    // A fitted scale starts at a whole number of percent per division, so that its labels step evenly.
+    const double percentStep = std::max(1.0, std::ceil(10 - 10 * response->RangeMin() / greatest - 1e-9));
+    const double least = fitted ? greatest * (1 - percentStep / 10) : 0;
     QRectF plot = plotArea(0.04);
-    if (!fitted)
+    if (!fitted && response->RangeMax() > 0)
         plot.setTop(plot.bottom() - std::min(10'000.0, (height() - 80) * state.SweptFreqScale() * greatest));
     const auto percent = [greatest](double amplitude) {
-        return QString::number(greatest > 0 ? Base::roundTo(100 * amplitude / greatest) : 0) + "%";
+        return QString::number(Base::roundTo(100 * amplitude / greatest)) + "%";
     };
-    chart.emplace(response, CurveChart::Scales{{response.DomainMin(), response.DomainMax()},
-                                               {fitted ? response.RangeMin() : 0, greatest},
-                                               plot,
-                                               !fitted,
-                                               hertzText,
-                                               percent});
+    chart.emplace(
+        *response,
+        CurveChart::Scales{
+            {response->DomainMin(), response->DomainMax()}, {least, greatest}, plot, !fitted, hertzText, percent});
 
     const std::optional<double> peak = chart->peakKey();
     if (!peak)
-        return footer.clear();
+        return;
     chart->markPeak(hertzText(*peak));
-    if (readoutsDue(500ms)) {
-        const double strongest = std::ranges::max(response.Refs(), {}, &CalibrationCurve::Ref::answer).key;
-        footer = Aapp::Translate("Max Instrument Response: ") + hertzText(strongest) + "\n" +
-                 Aapp::Translate("Max Interpolated Response: ") + hertzText(*peak);
-    }
+    const double strongest = std::ranges::max(response->Refs(), {}, &CalibrationCurve::Ref::answer).key;
+    footer = Aapp::Translate("Max Instrument Response: ") + hertzText(strongest) + "\n" +
+             Aapp::Translate("Max Interpolated Response: ") + hertzText(*peak);
 }
 
 void CurveDisplay::composeDepthCurve()

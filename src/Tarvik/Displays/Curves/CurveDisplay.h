@@ -9,9 +9,11 @@ public:
     using LiveView::LiveView;
 
     [[nodiscard]] const QString& readouts() const { return footer; }
+    [[nodiscard]] const std::optional<CurveChart>& plotted() const { return chart; }
 
 private:
     void compose() override;
+    [[nodiscard]] CalibrationCurve measureResponse() const;
     void composeSweep();
     void composeDepthCurve();
     void iso_draw();
@@ -22,6 +24,7 @@ private:
     void paint(QPainter& painter) override;
     void paintIsoTable(QPainter& painter) const;
 
+    std::optional<CalibrationCurve> response;
     std::optional<CurveChart> chart;
     QString title, footer;
     std::optional<std::array<QString, 6>> isoTable;

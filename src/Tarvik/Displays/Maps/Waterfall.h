@@ -18,6 +18,8 @@ public:
     }
 
     void clearAllPointerStuff() override;
+    /// Where the measurement box is drawn, in pixels of the map.
+    [[nodiscard]] QRectF measurementBox() const { return measbox.Area(); }
 
 private:
     /// What is drawn over the map.

@@ -79,13 +79,16 @@ void Waterfall::dragMeasurementBox(QPointF to)
     Measurer& measurer = data.measurer();
     const ScanAxes layout = axes();
     const ScanAxes::Position from = layout.position(grabbed.centre), centre = layout.position(box->center());
-    const int alongEdges = AlarmBox::LeftEdge | AlarmBox::RightEdge,
-              acrossEdges = AlarmBox::TopEdge | AlarmBox::BottomEdge;
+    // Scans run along a wide map and up a tall one.
+    const int sideEdges = AlarmBox::LeftEdge | AlarmBox::RightEdge, endEdges = AlarmBox::TopEdge | AlarmBox::BottomEdge;
+    const int alongEdges = layout.wide ? sideEdges : endEdges, acrossEdges = layout.wide ? endEdges : sideEdges;
+    const double along = layout.wide ? box->width() : box->height(),
+                 across = layout.wide ? box->height() : box->width();
     const int gaps = windows.shown.length - 1;
     if (drag & alongEdges)
-        measurer.setAxialMeasScans(Base::roundTo(box->width() / (width() - 1) * gaps) + 1);
+        measurer.setAxialMeasScans(Base::roundTo(along / (layout.alongPixels() - 1) * gaps) + 1);
     if (drag & acrossEdges && !IsSliver)
-        measurer.setTransMeasPctHt(box->height() / (height() - 1));
+        measurer.setTransMeasPctHt(across / (layout.acrossPixels() - 1));
     if (drag & (AlarmOverlay::Position | alongEdges))
         measurer.setAxialMeasEndOffset(grabbed.endOffset + Base::roundTo((centre.age - from.age) * gaps));
     if (drag & (AlarmOverlay::Position | acrossEdges) && !IsSliver)

@@ -78,7 +78,8 @@ Backdrop Lissajous::backdrop() const
                     colors().ReferenceColor,
                     colors().UnderlayColor,
                     draggingUnderlay ? colors().HighlightColor : colors().UnderlayColor,
-                    options.GridType()};
+                    options.GridType(),
+                    centred().scale / 10};
     addConductivityCalibration(wanted, state, Channel(), mapping());
     if (data.UnderlayDataEnabled() && wanted.curves.empty()) {
         const std::span<const float> pairs = data.underlayData(Channel());

@@ -34,7 +34,7 @@ void DirectLissajous::drawGridLines(QPainter& painter) const
         return;
     const QColor color(shown.gridColor.argb());
     const int width = backdrop.width(), height = backdrop.height();
-    const double cell = (std::min(width, height) - 1) / 10.0;
+    const double cell = shown.division;
     if (cell < 1)
         return;
     const QPointF centre((width - 1) / 2.0, (height - 1) / 2.0);

@@ -48,6 +48,7 @@ struct Backdrop {
     QSize size;
     Rgb background, gridColor, curveColor, referenceColor, underlayColor, underlayNullColor;
     GridType grid = GridType::Off;
+    double division = 0; ///< Pixels from one grid line to the next, centred on the picture.
     std::vector<QPolygonF> curves;
     std::vector<Reference> references;
     /// Pairs of display values, which need last only until `createGrid` returns.

@@ -125,7 +125,7 @@ void DispModeViewer::refresh()
                                    : SoftKey{mode.isOff() ? Aapp::Translate("Enable") : Aapp::Translate("Disable"),
                                              [this] { toggleActivation(); }};
         if (!mode.isOff() && ordered_modes.size() > 1)
-            asDefault = {mode.isDefault() ? Aapp::Translate("Default") + " ✔" : Aapp::Translate("Set as Default"),
+            asDefault = {mode.isDefault() ? Aapp::Translate("Default") + " ✔️" : Aapp::Translate("Set as Default"),
                          [this] { toggleDefault(); }};
     }
     setSoftKeys(activation, asDefault, {Aapp::Translate("Done"), [this] { Cleanup(); }});
