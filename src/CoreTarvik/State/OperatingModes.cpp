@@ -35,6 +35,7 @@ void OperatingModes::exitReview()
     if (mode != OperatingMode::Review)
         return;
     mode = OperatingMode::Live;
+    state.setReviewFileName({});
     state.ProbeInfo().assign(cached_probe);
     state.Technique().assign(cached_live, true);
     controller.TestTechnique(true);

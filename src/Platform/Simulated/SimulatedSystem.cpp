@@ -39,7 +39,7 @@ bool SimulatedCalendar::setDateTime(const QDateTime& time)
 
 QStringList SimulatedCalendar::timeZones() const
 {
-    return installedTimeZones();
+    return installedTimeZones(timeZone());
 }
 
 QString SimulatedCalendar::timeZone() const
@@ -50,7 +50,7 @@ QString SimulatedCalendar::timeZone() const
 
 bool SimulatedCalendar::setTimeZone(const QString& name)
 {
-    if (!QTimeZone::isTimeZoneIdAvailable(name.toUtf8()))
+    if (!QTimeZone(name.toUtf8()).isValid())
         return false;
     remembered.set("clock/zone", name);
     take();

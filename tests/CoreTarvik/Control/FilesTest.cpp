@@ -111,6 +111,19 @@ TEST_F(Files, TheRunStopKeysStepThroughTheFolderAndDropABrokenFile)
     EXPECT_EQ(controller.LastFileLoaded(), first);
 }
 
+TEST_F(Files, LiveDataShowsNoRecordingsName)
+{
+    record(100ms);
+    controller.SelectStoredDataFile(saveDataFile("a"));
+    ASSERT_EQ(state.ReviewFileName(), "a.tvk");
+    emit state.exitReviewModeAction();
+    EXPECT_EQ(state.ReviewFileName(), "");
+
+    controller.SelectStoredDataFile(controller.LastFileLoaded());
+    record(100ms);
+    EXPECT_EQ(state.ReviewFileName(), "") << "a scan started from review";
+}
+
 TEST_F(Files, NoNameIsAskedForWithoutDataAndAnExportLeavesTheOpenDataAlone)
 {
     const SignalCount asked(controller, &ECController::mainPageRequestSaveFileName);

@@ -120,6 +120,22 @@ TEST_F(Panels, AChangeOfAccessAloneIsSavedWithoutAQuestionAsTheEditingEnds)
     EXPECT_EQ(softKeyTexts(), (QStringList{"List...", "Save", "Edit"}));
 }
 
+TEST_F(Panels, ATouchedRowBeginsTheEditingAsTheEditKeyDoes)
+{
+    press(ButtonType::Select);
+    tapRow(window(), "Drive");
+    ASSERT_TRUE(technique().Editing());
+    EXPECT_TRUE(islocked(state().Keys().flags(ButtonType::Btn3)));
+    press(ButtonType::Left);
+    EXPECT_EQ(state().ActivePanel(), PanelFunction::Technique) << "Left closed the editor";
+    EXPECT_TRUE(state().HelpText().contains("Click again to unlock")) << state().HelpText().toStdString();
+
+    press("Edit");
+    EXPECT_FALSE(technique().Editing());
+    EXPECT_FALSE(islocked(state().Keys().flags(ButtonType::Btn3)));
+    EXPECT_EQ(state().HelpText(), "");
+}
+
 TEST_F(Panels, ARenamedTechniqueReplacesItsOriginalOnlyWhenAskedTo)
 {
     press("Copy");

@@ -156,6 +156,33 @@ TEST_F(FileScreens, ADrivePulledDuringAQuestionIsReportedAfterTheAnswer)
     EXPECT_TRUE(exists(drive / "Pictures" / techniqueFolder / "0.jpg"));
 }
 
+TEST_F(FileScreens, WhenTheDriveGoesTheFirstRowTakesTheHighlight)
+{
+    open(Kind::FileManagement);
+    goTo("USB File Manager");
+    pullDrive();
+    EXPECT_EQ(highlightedLabel(page), "Tarvik File Manager");
+    screen->select();
+    EXPECT_EQ(front().title(), "Internal Files To Manage");
+}
+
+TEST_F(FileScreens, AChooserHalfwayDownHidesNoRowByHalf)
+{
+    open(Kind::FileManagement);
+    RowList& hub = list();
+    for (const QString place : {"USB File Manager", "Export Data as CSV to USB", "Technique Manager"}) {
+        goTo(place);
+        screen->select();
+        const QRect chooser(front().mapTo(&page, QPoint()), front().size());
+        for (int row = 0; row < hub.count(); ++row) {
+            const QRect shown = hub.rowRect(row).translated(hub.mapTo(&page, QPoint()));
+            EXPECT_TRUE(!shown.intersects(chooser) || chooser.contains(shown))
+                << place.toStdString() << ": " << hub.rows()[row].label.toStdString();
+        }
+        screen->arrowLeft();
+    }
+}
+
 TEST_F(FileScreens, AHeldKeyGathersSpeedThroughThousandsOfFiles)
 {
     for (int index = 0; index < 5000; ++index)

@@ -51,6 +51,26 @@ TEST_F(ToolsSettings, TheFirstSoftKeySwitchesBetweenPersistenceAndErase)
     EXPECT_EQ(options.AcqLissEraseSec(), 0);
 }
 
+TEST_F(ToolsSettings, TheSwitchIsBlankWhileACustomTimeIsTyped)
+{
+    const QStringList openersKeys = softKeyTexts();
+    const float erase = options.AcqLissEraseSec();
+    open(Kind::AcqLissClearing);
+    tapRow(page, "Custom");
+    EXPECT_EQ(softKeyTexts()[0], "");
+    tapKey(page, "Cancel");
+    EXPECT_EQ(softKeyTexts()[0], "To Erase");
+    EXPECT_TRUE(options.AcqLissPersistence());
+    EXPECT_EQ(options.AcqLissEraseSec(), erase);
+
+    tapRow(page, "Custom");
+    typeOnPad(page, "3");
+    tapKey(page, "Enter");
+    EXPECT_TRUE(closed());
+    EXPECT_FLOAT_EQ(options.AcqLissPersistSec(), 3);
+    EXPECT_EQ(softKeyTexts(), openersKeys);
+}
+
 TEST_F(ToolsSettings, ARotatingScannerSweepsUntilATimeIsChosen)
 {
     selectTechnique("Bolt Holes", "Aluminum 500 kHz");

@@ -125,6 +125,17 @@ TEST_F(UnitScreens, TheClockIsSetByKeys)
     EXPECT_EQ(unit.calendar().timeZone(), next);
 }
 
+TEST_F(UnitScreens, TheZoneInUseIsShownAmongTheZonesEvenWithoutAPlace)
+{
+    ASSERT_TRUE(unit.calendar().setTimeZone("Etc/UTC"));
+    open(Kind::Time);
+    selectRows({"Timezone"});
+    RowList& zones = list();
+    EXPECT_EQ(highlightedLabel(page), "Etc/UTC");
+    ASSERT_NE(zones.current(), RowList::none);
+    EXPECT_TRUE(zones.rect().contains(zones.rowRect(zones.current()))) << "in sight";
+}
+
 TEST_F(UnitScreens, WithoutAPackageTheUpdateSaysSoAndCloses)
 {
     open(Kind::SoftwareUpdates);

@@ -33,7 +33,7 @@ bool TimedateCalendar::setDateTime(const QDateTime& time)
 
 bool TimedateCalendar::setTimeZone(const QString& name)
 {
-    if (!QTimeZone::isTimeZoneIdAvailable(name.toUtf8()) || !ask("SetTimezone", {name, false}))
+    if (!QTimeZone(name.toUtf8()).isValid() || !ask("SetTimezone", {name, false}))
         return false;
     adopt(name);
     return true;

@@ -15,7 +15,7 @@ public:
     [[nodiscard]] QDateTime localTime() const override;
     [[nodiscard]] bool setDateTime(const QDateTime& time) override;
     [[nodiscard]] bool canChangeTimeZone() const override { return answered; }
-    [[nodiscard]] QStringList timeZones() const override { return installedTimeZones(); }
+    [[nodiscard]] QStringList timeZones() const override { return installedTimeZones(timeZone()); }
     [[nodiscard]] QString timeZone() const override { return QString::fromUtf8(localTime().timeZone().id()); }
     [[nodiscard]] bool setTimeZone(const QString& name) override;
 

@@ -61,6 +61,12 @@ Form Form::withSoftKey(ButtonType key, Screen::SoftKey softKey) &&
     return std::move(*this);
 }
 
+Form Form::withSoftKeyNotWhileTyping(ButtonType key, Screen::SoftKey softKey) &&
+{
+    blankWhileTyping.at(static_cast<std::size_t>(key)) = true;
+    return std::move(*this).withSoftKey(key, std::move(softKey));
+}
+
 Form Form::leavingSoftKeys() &&
 {
     softKeys = {};

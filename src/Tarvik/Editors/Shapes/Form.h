@@ -110,9 +110,12 @@ struct Form {
     Shape shape;
     int rowHeight = 0;
     SoftKeyRow softKeys{Screen::SoftKey{}, Screen::SoftKey{}, Screen::SoftKey{}};
+    /// Keys that are blank while a custom value is typed, because what they do would rebuild the rows beneath.
+    std::array<bool, 3> blankWhileTyping{};
 
     [[nodiscard]] Form withRows(int height) &&;
     [[nodiscard]] Form withSoftKey(ButtonType key, Screen::SoftKey softKey) &&;
+    [[nodiscard]] Form withSoftKeyNotWhileTyping(ButtonType key, Screen::SoftKey softKey) &&;
     [[nodiscard]] Form leavingSoftKeys() &&;
 
     /// The present value in words: the current choice, or the number with its unit.

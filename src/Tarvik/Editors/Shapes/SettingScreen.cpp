@@ -245,6 +245,10 @@ void SettingScreen::openKeypad(NumberEntry number, Action restore)
         timeToBeDone(false);
     });
     openChild(pad, Cover::Sheet);
+    for (const ButtonType key : softKeyTypes) {
+        if (form.blankWhileTyping.at(static_cast<std::size_t>(key)))
+            setSoftKey(key);
+    }
 }
 
 void SettingScreen::keypad_ValueChanged(KeyPad& pad)
@@ -277,6 +281,7 @@ void SettingScreen::CancelKeypad()
     if (!std::holds_alternative<Choices>(form.shape))
         return timeToBeDone(true);
     closeChild();
+    takeSoftKeys(form.softKeys);
     list().setCurrent(rowBeforeTyping);
     showChoices(std::get<Choices>(form.shape));
 }

@@ -24,7 +24,7 @@ protected:
     [[nodiscard]] virtual QString heading() const = 0;
     [[nodiscard]] virtual std::vector<SettingRow> settingRows() const = 0;
     [[nodiscard]] virtual bool isEditing() const = 0;
-    /// It may refuse.
+    /// For a row touched while browsing. It may refuse.
     virtual void beginEditing() = 0;
     [[nodiscard]] virtual TechSettingsControl::Subject subjectOf(std::optional<int> channel) const = 0;
     virtual void afterEditing(TechSettingsControlType) {}

@@ -13,7 +13,7 @@ TechniqueView::TechniqueView(QWidget* parent)
     connect(&state, &AppState::checkStartAcquire, this, &TechniqueView::disableTechEdit);
     connect(&state, &AppState::techViewSaveAction, this, &TechniqueView::saveTechnique);
     connect(&state, &AppState::techViewToggleEditAction, this,
-            [this] { isEditing() ? disableTechEdit() : beginEditing(); });
+            [this] { isEditing() ? disableTechEdit() : startEditing(); });
 }
 
 QString TechniqueView::heading() const
@@ -32,6 +32,14 @@ bool TechniqueView::isEditing() const
 }
 
 void TechniqueView::beginEditing()
+{
+    // A touched row begins the editing as the Edit key does, so that the key, the help line and the arrows agree.
+    startEditing();
+    if (isEditing() && !islocked(state.Keys().flags(ButtonType::Btn3)))
+        state.toggleBtn3LockAction();
+}
+
+void TechniqueView::startEditing()
 {
     if (state.ReviewMode())
         return;

@@ -21,6 +21,8 @@ private:
     [[nodiscard]] TechSettingsControl::Subject subjectOf(std::optional<int> channel) const override;
     void afterEditing(TechSettingsControlType type) override;
 
+    /// What the Edit key does; the key locks itself.
+    void startEditing();
     void checkPanelChange(TechFunction previous);
     void disableTechEdit();
 

@@ -5,6 +5,8 @@
 #include "Tarvik/Shell/Overlays/ValueRequests.h"
 #include "Utilities/Text/EnumNames.h"
 
+#include <memory>
+
 using namespace std::chrono_literals;
 
 namespace {
@@ -85,8 +87,11 @@ QCoro::Task<> Screenshots::save(Shot shot, QString name)
         co_return;
     }
 
+    // One answer per picture: a save that ends after its time-out has been reported stays silent.
     const QPointer<QObject> saving = new QObject(this);
-    controller.Unit().clock().after(longestSave, saving, [this] {
+    const auto timedOut = std::make_shared<bool>(false);
+    controller.Unit().clock().after(longestSave, saving, [this, timedOut] {
+        *timedOut = true;
         controller.ShowFault(Aapp::Translate("Timed out trying to create screenshot file"));
     });
     const QString outcome =
@@ -94,5 +99,6 @@ QCoro::Task<> Screenshots::save(Shot shot, QString name)
     if (!saving)
         co_return;
     saving->deleteLater();
-    controller.ShowFault(outcome);
+    if (!*timedOut)
+        controller.ShowFault(outcome);
 }

@@ -73,8 +73,8 @@ Form trail(ECController& controller, std::optional<double>& custom, const Action
     };
     return Form{persists ? Aapp::Translate("Lissajous Persistence") : Aapp::Translate("Lissajous Erase"),
                 presets.choices(custom)}
-        .withSoftKey(ButtonType::Btn1,
-                     {persists ? Aapp::Translate("To Erase") : Aapp::Translate("To Persistence"), toggle});
+        .withSoftKeyNotWhileTyping(
+            ButtonType::Btn1, {persists ? Aapp::Translate("To Erase") : Aapp::Translate("To Persistence"), toggle});
 }
 
 Presets cscanSeconds(DisplayOptions& options)

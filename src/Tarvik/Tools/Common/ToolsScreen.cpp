@@ -29,8 +29,11 @@ void ToolsScreen::present(std::vector<Row> rows)
 {
     const QString highlighted = list().currentRow() ? list().currentRow()->id : QString();
     list().setRows(std::move(rows));
-    if (list().indexOf(highlighted) == RowList::none)
+    if (list().indexOf(highlighted) == RowList::none) {
         list().setCurrent(RowList::none);
+        if (firstRowInheritsHighlight && !highlighted.isEmpty())
+            list().ensureCurrent();
+    }
     if (highlightsFirstRow && std::ranges::any_of(list().rows(), &Row::isSelectable)) {
         highlightsFirstRow = false;
         list().ensureCurrent();

@@ -64,6 +64,8 @@ protected:
     FileHandler& files;
     /// The first row that `present` is given takes the highlight.
     bool highlightsFirstRow = true;
+    /// When the highlighted row goes, the first row takes the highlight; otherwise none has it.
+    bool firstRowInheritsHighlight = false;
 
 private:
     BusyRing* ring;

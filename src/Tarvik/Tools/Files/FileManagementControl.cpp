@@ -34,6 +34,8 @@ FileManagementControl::FileManagementControl(bool straight_to_last_opened)
     follow(system, &SystemOptions::UsbPresenceChanged);
     follow(files.Processor(), &Utilities::BackgroundFileProcessor::changed);
     highlightsFirstRow = !straight_to_last_opened;
+    // A drive that goes takes its rows along, and Select must still act.
+    firstRowInheritsHighlight = true;
     choicesInTheMiddle = true;
     refresh();
     if (straight_to_last_opened)

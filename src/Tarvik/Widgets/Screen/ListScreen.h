@@ -20,6 +20,7 @@ protected:
     void onUp() override { rowList->moveCurrent(-1); }
     void onDown() override { rowList->moveCurrent(1); }
     void onSelect() override { rowList->activateCurrent(); }
+    [[nodiscard]] std::pair<int, int> withWholeRows(int top, int bottom) const override;
 
 private:
     RowList* rowList;

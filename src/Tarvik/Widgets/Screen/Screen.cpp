@@ -219,8 +219,12 @@ void Screen::arrange()
     titleBar->setGeometry(0, 0, width(), top);
     int childHeight = height() - childTop;
     if (specifics && childCover == Cover::Middle) {
-        childHeight = std::min(specifics->sizeHint().height(), height() - top);
-        childTop = top + (height() - top - childHeight) / 2;
+        // No row of the dimmed body shows by half around it.
+        const int wanted = std::min(specifics->sizeHint().height(), height() - top);
+        const int centred = top + (height() - top - wanted) / 2;
+        const auto [from, to] = withWholeRows(centred, centred + wanted);
+        childTop = std::max(top, from);
+        childHeight = std::min(height(), to) - childTop;
     }
     const int bodyEnd = specifics && childCover == Cover::Middle ? height() : childTop;
     bodyArea->setVisible(!specifics || bodyEnd > top);

@@ -78,6 +78,9 @@ protected:
     /// Runs once as the screen ends, either way, before `Done`: stop here whatever must not outlive it.
     virtual void onEnd() {}
 
+    /// The band from `top` to `bottom` of this screen, widened to take in whole every row of the body that it cuts.
+    [[nodiscard]] virtual std::pair<int, int> withWholeRows(int top, int bottom) const { return {top, bottom}; }
+
     /// A screen whose title is empty has no title row.
     void setTitle(const QString& text);
     [[nodiscard]] QVBoxLayout& body() { return *bodyLayout; }
