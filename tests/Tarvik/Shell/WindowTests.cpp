@@ -103,10 +103,10 @@ TEST_F(Window, OnAShortDesktopAClickATouchAndAKeyLandWhereTheyAreDrawn)
     EXPECT_EQ(state().ToolsState(), ToolsFunction::ToolsEdit);
 
     const MainButtonPanel& bar = *visible<MainButtonPanel>(window());
-    QPointingDevice* const finger = QTest::createTouchDevice();
+    const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
     const QPoint calibration = centreOf(bar, bar.areaOf(PanelFunction::Calibration));
-    QTest::touchEvent(&surface(), finger).press(0, calibration);
-    QTest::touchEvent(&surface(), finger).release(0, calibration);
+    QTest::touchEvent(&surface(), finger.get()).press(0, calibration);
+    QTest::touchEvent(&surface(), finger.get()).release(0, calibration);
     wait(40ms);
     EXPECT_EQ(state().ActivePanel(), PanelFunction::Calibration);
 }
