@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QGraphicsView>
 #include <QScreen>
+#include <QSignalSpy>
 #include <QTest>
 
 namespace {
@@ -109,4 +110,16 @@ TEST_F(Window, OnAShortDesktopAClickATouchAndAKeyLandWhereTheyAreDrawn)
     QTest::touchEvent(&surface(), finger.get()).release(0, calibration);
     wait(40ms);
     EXPECT_EQ(state().ActivePanel(), PanelFunction::Calibration);
+}
+
+TEST_F(Window, OnAShortDesktopAKeyHeldAsTheWindowGoesToTheBackIsLetGo)
+{
+    switchOn(desktopArea().size());
+    QApplication::setActiveWindow(&topWindow());
+    const QSignalSpy released(&window(), &UnitCase::keyReleased);
+    QTest::mousePress(&surface(), Qt::LeftButton, {}, drawnAt(UnitCase::areaOf(ButtonType::Down).center()));
+    QWidget other;
+    other.show();
+    QApplication::setActiveWindow(&other);
+    EXPECT_EQ(released.count(), 1);
 }

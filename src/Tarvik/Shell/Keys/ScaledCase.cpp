@@ -40,3 +40,13 @@ void ScaledCase::closeEvent(QCloseEvent* event)
     if (QWidget* const unit = held->widget())
         QCoreApplication::sendEvent(unit, event);
 }
+
+void ScaledCase::changeEvent(QEvent* event)
+{
+    // The case hears of no change of activation while it is shown here, and it lets its keys go on one.
+    if (QWidget* const unit = held->widget(); unit && event->type() == QEvent::ActivationChange) {
+        QEvent change(QEvent::ActivationChange);
+        QCoreApplication::sendEvent(unit, &change);
+    }
+    QGraphicsView::changeEvent(event);
+}

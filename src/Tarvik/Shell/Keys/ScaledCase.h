@@ -22,6 +22,7 @@ public:
 
 private:
     void closeEvent(QCloseEvent* event) override;
+    void changeEvent(QEvent* event) override;
 
     QGraphicsScene scene;
     QGraphicsProxyWidget* held;
