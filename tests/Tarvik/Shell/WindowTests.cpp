@@ -85,7 +85,7 @@ TEST_F(Window, OnADesktopTooShortForTheCaseTheWholeUnitIsSeenScaledDown)
     }
 }
 
-TEST_F(Window, OnAShortDesktopAClickATouchAndAKeyLandWhereTheyAreDrawn)
+TEST_F(Window, OnAShortDesktopAClickATouchAndAKeyLandWhereTheyAreDrawnAndClosingEndsTheProgram)
 {
     switchOn(desktopArea().size());
     ASSERT_NE(&topWindow(), &window());
@@ -110,6 +110,9 @@ TEST_F(Window, OnAShortDesktopAClickATouchAndAKeyLandWhereTheyAreDrawn)
     QTest::touchEvent(&surface(), finger.get()).release(0, calibration);
     wait(40ms);
     EXPECT_EQ(state().ActivePanel(), PanelFunction::Calibration);
+
+    topWindow().close();
+    EXPECT_TRUE(hasEnded) << "closing the window did not end the program";
 }
 
 TEST_F(Window, OnAShortDesktopAKeyHeldAsTheWindowGoesToTheBackIsLetGo)
