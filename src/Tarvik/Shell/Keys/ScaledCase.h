@@ -10,7 +10,8 @@ class QGraphicsProxyWidget;
 /// its own window.
 ///
 /// Qt's own scale factor cannot do this: below 1 it shrinks the window but not what its painters draw, which crops the
-/// keys away.
+/// keys away. Qt's embedding passes on no finger that rests while another comes down, so such a second finger arrives
+/// as a touch of its own.
 class ScaledCase : public QGraphicsView {
     Q_OBJECT
 
