@@ -88,7 +88,12 @@ TEST_F(TwoPeers, AListenersHandlersRunBeforeTheHubsAndAFailingOneStopsNobody)
     EXPECT_THROW(listener->AppendIncomingPacketHandler("Ask", counter), PacketHandlerException);
     EXPECT_THROW(listener->AppendIncomingPacketHandler<Bytes>("Ask", noteArrival, SendReceiveOptions()),
                  PacketHandlerException);
+    EXPECT_TRUE(log.contains(
+        "Added listener specific incoming packetHandler for 'Ask' packetType on listener [TCP-E] Not Listening"));
     unit->Listeners.StartListening(listener, anyUnitPort);
+    EXPECT_THAT(failureOf<ArgumentException>(
+                    [&] { (void)unit->Listeners.ExistingLocalListenEndPoints(ConnectionType::Bluetooth); }),
+                HasSubstr("is not defined for the connection type: Bluetooth"));
 
     EXPECT_EQ(ask(*connect(listener->LocalListenEndPoint())), "hello!");
     EXPECT_EQ(calls, 1);

@@ -2,6 +2,7 @@
 
 #include "CoreTarvik/Control/ECController.h"
 #include "Tarvik/App/EulaSplash.h"
+#include "Tarvik/Shell/Keys/ScaledCase.h"
 #include "Tarvik/Shell/Keys/UnitCase.h"
 #include "Tarvik/Shell/MainPage.h"
 #include "Tarvik/Widgets/Look/Theme.h"
@@ -14,6 +15,19 @@ using namespace std::chrono_literals;
 namespace {
 
 constexpr Base::Logger Log{"App"};
+
+/// What a window manager adds above a window.
+constexpr int titleBarAllowance = 40;
+
+/// The case's own size is 1; it only ever shrinks.
+double scaleToFit(QSize desktop)
+{
+    const QSize whole = UnitCase::caseSize;
+    if (desktop.width() >= whole.width() && desktop.height() >= whole.height())
+        return 1;
+    return std::min(
+        {1.0, double(desktop.width()) / whole.width(), double(desktop.height() - titleBarAllowance) / whole.height()});
+}
 
 Base::LocalTime wallClockOf(const Platform::Calendar& calendar)
 {
@@ -54,8 +68,27 @@ void App::Boom(const QString& arguments)
     Log.info("Starting or switching {0}.", arguments);
     if (arguments == quitUri)
         return quit();
-    unitCase->raise();
-    unitCase->activateWindow();
+    topWindow().raise();
+    topWindow().activateWindow();
+}
+
+void App::show(QSize desktop)
+{
+    const double scale = scaleToFit(desktop);
+    if (!unitCase->drawsCase()) {
+        unitCase->showFullScreen();
+    } else if (scale < 1) {
+        Log.info("The desktop is too short for the case: it is drawn at {0:.2f} of its size.", scale);
+        scaledCase = std::make_unique<ScaledCase>(*unitCase, scale);
+        scaledCase->show();
+    } else {
+        unitCase->show();
+    }
+}
+
+QWidget& App::topWindow() const
+{
+    return scaledCase ? static_cast<QWidget&>(*scaledCase) : *unitCase;
 }
 
 MainPage* App::page() const

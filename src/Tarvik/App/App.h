@@ -13,6 +13,7 @@ class EulaSplash;
 class FileHandler;
 class MainPage;
 class InstrumentScreens;
+class ScaledCase;
 class UnitCase;
 
 /// The running program. It builds the long-lived objects in order, behind the splash, and owns them.
@@ -31,7 +32,13 @@ public:
     /// Saves everything and raises `finished`.
     void quit();
 
+    /// Shows the window on a desktop with this much free room: the case at its own size where it fits, the whole case
+    /// scaled down where the desktop is too short for it, and the screen alone, full-screen, without the case.
+    void show(QSize desktop);
+
     [[nodiscard]] UnitCase& window() const { return *unitCase; }
+    /// What the desktop shows: the case's own window, or the one that shows it scaled down.
+    [[nodiscard]] QWidget& topWindow() const;
     /// Null while the splash is showing.
     [[nodiscard]] MainPage* page() const;
 
@@ -59,6 +66,7 @@ private:
     std::unique_ptr<ECController> controller;
     std::unique_ptr<InstrumentScreens> screens;
     std::unique_ptr<UnitCase> unitCase;
+    std::unique_ptr<ScaledCase> scaledCase; // after the case, which it hands back before the case goes
     QPointer<EulaSplash> splash;
     QPointer<MainPage> mainPage;
     bool setupEnded = false;

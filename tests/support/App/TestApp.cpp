@@ -22,13 +22,16 @@ int functionKeyOf(ButtonType key)
 
 } // namespace
 
-void TestApp::switchOn()
+void TestApp::switchOn(std::optional<QSize> desktop)
 {
     hasEnded = false;
     instrument.emplace(unit);
     app.emplace(unit, *instrument, true);
     QObject::connect(&*app, &App::finished, [this] { hasEnded = true; });
-    window().show();
+    if (desktop)
+        app->show(*desktop);
+    else
+        window().show();
     if (!runUntil([this] { return app->page() != nullptr; }, 5s))
         throw std::runtime_error("the main page did not open");
     wait(moment);

@@ -11,12 +11,14 @@
 /// Whatever the operator looks for and does not find throws, which ends the test there.
 class TestApp : public TestUnit {
 public:
-    /// Starts the program and waits for the main page.
-    void switchOn();
+    /// Starts the program and waits for the main page. The window is shown as the program shows it on a desktop with
+    /// that much free room, or else at the case's own size.
+    void switchOn(std::optional<QSize> desktop = std::nullopt);
     /// Ends it as the quit URI does. It can then be switched on again.
     void switchOff();
 
     [[nodiscard]] UnitCase& window() const { return app->window(); }
+    [[nodiscard]] QWidget& topWindow() const { return app->topWindow(); }
     [[nodiscard]] MainPage& page() const { return *app->page(); }
     [[nodiscard]] static ECController& controller() { return ECController::me(); }
     [[nodiscard]] static AppState& state() { return controller().State(); }

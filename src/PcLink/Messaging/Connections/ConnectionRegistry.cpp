@@ -211,23 +211,24 @@ void ConnectionRegistry::UpdateConnectionReferenceByEndPoint(Connection& connect
 
 void ConnectionRegistry::admit(const ConnectionInfo& info, const IPEndPoint& remote, bool isNew) const
 {
-    const auto refuse = [&](std::string_view reason) {
-        throw ConnectionSetupException(fmt::format("Connection remoteEndPoint ({}) {}", remote, reason));
-    };
     const auto& allowed = hub.Settings.AllowedIncomingIPRanges;
     if (allowed && info.ServerSide && !IPRange::Contains(*allowed, remote.Address))
-        refuse("refused as it is not authorised based upon the AllowedIncomingIPRanges.");
+        throw ConnectionSetupException(fmt::format(
+            "Connection remoteEndPoint ({}) refused as it is not authorised based upon the AllowedIncomingIPRanges.",
+            remote));
 
     DOSProtection& protection = hub.DOSProtection;
     if (!protection.Enabled)
         return;
     // A standing ban comes first: counting one more harmless connection would lift it.
     if (protection.RemoteIPAddressBanned(remote.Address))
-        refuse("is currently banned by DOS protection.");
+        throw ConnectionSetupException(
+            fmt::format("Connection remoteEndPoint ({}) is currently banned by DOS protection.", remote));
     if (isNew && protection.LogConnectionInitialise(remote.Address)) {
         const std::chrono::hh_mm_ss ban(protection.BanTimeout);
-        refuse(fmt::format("has been banned for {:02}:{:02}:{:02} due to a high number of connection initialisations.",
-                           ban.hours().count(), ban.minutes().count(), ban.seconds().count()));
+        throw ConnectionSetupException(fmt::format(
+            "Connection remoteEndPoint ({}) has been banned for {:02}:{:02}:{:02} due to a high number of connection initialisations.",
+            remote, ban.hours().count(), ban.minutes().count(), ban.seconds().count()));
     }
 }
 

@@ -50,8 +50,20 @@ void ListenerRegistry::StartListening(const std::shared_ptr<ConnectionListenerBa
                 listener->ConnectionType, desiredLocalEndPoint));
     }
     listener->StartListening(desiredLocalEndPoint, useRandomPortFailOver);
-    hub.Log.info("Listener started ({} - {}).", listener->Kind(), listener->LocalListenEndPoint());
+    const IPEndPoint bound = listener->LocalListenEndPoint();
+    hub.Log.info("Listener started ({} - {}).", listener->Kind(), bound);
     std::erase(started, listener);
+    // A fail-over port may have landed where another listener is recorded.
+    for (const auto& other : started) {
+        if (other->ConnectionType == listener->ConnectionType && other->LocalListenEndPoint() == bound) {
+            listener->StopListening();
+            throw InvalidOperationException(fmt::format(
+                "According to the listener dictionary there is already a listener for {} connections with a local IPEndPoint {}. This should not be possible.",
+                listener->ConnectionType, bound));
+        }
+    }
+    if (!listener->IsListening())
+        throw CommsSetupShutdownException("Listener is not listening after calling StartListening.");
     started.push_back(listener);
 }
 
@@ -160,6 +172,16 @@ ListenerList ListenerRegistry::ExistingLocalListeners(ConnectionType connectionT
                !endPointToMatch.Matches(listener->LocalListenEndPoint());
     });
     return found;
+}
+
+std::vector<IPEndPoint> ListenerRegistry::ExistingLocalListenEndPoints(ConnectionType connectionType) const
+{
+    if (connectionType != ConnectionType::TCP && connectionType != ConnectionType::UDP)
+        throw ArgumentException(
+            fmt::format("Method ExistingLocalListenEndPoints is not defined for the connection type: {}",
+                        connectionType),
+            "connectionType");
+    return ExistingLocalListenEndPoints(connectionType, IPEndPoint());
 }
 
 std::vector<IPEndPoint> ListenerRegistry::ExistingLocalListenEndPoints(ConnectionType connectionType,

@@ -42,8 +42,10 @@ public:
     /// Those that are listening on an end point that the pattern matches.
     [[nodiscard]] ListenerList ExistingLocalListeners(ConnectionType connectionType,
                                                       const IPEndPoint& endPointToMatch = {}) const;
-    [[nodiscard]] std::vector<IPEndPoint>
-    ExistingLocalListenEndPoints(ConnectionType connectionType, const IPEndPoint& localEndPointToMatch = {}) const;
+    /// Every end point that a listener of the type, TCP or UDP, listens on.
+    [[nodiscard]] std::vector<IPEndPoint> ExistingLocalListenEndPoints(ConnectionType connectionType) const;
+    [[nodiscard]] std::vector<IPEndPoint> ExistingLocalListenEndPoints(ConnectionType connectionType,
+                                                                       const IPEndPoint& localEndPointToMatch) const;
     /// Listening or not.
     [[nodiscard]] ListenerList AllExistingLocalListeners() const;
     [[nodiscard]] std::map<ConnectionType, std::vector<IPEndPoint>> AllExistingLocalListenEndPoints() const;

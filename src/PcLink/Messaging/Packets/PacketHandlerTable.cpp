@@ -5,6 +5,32 @@
 
 namespace PcLink {
 
+namespace {
+
+/// What a change of a table logs, by level and then by `Change`: {0} is the packet type, {1} the connection or listener
+/// that owns the table.
+// clang-format off
+constexpr std::array<std::array<const char*, 5>, 3> notes{{
+    {"Added incoming packetHandler for '{0}' packetType.",
+     "Removed a packetHandler for '{0}' packetType. No handlers remain.",
+     "Removed a packetHandler for '{0}' packetType. Handlers remain.",
+     "Removed all incoming packetHandlers for '{0}' packetType.",
+     "Removed all incoming packetHandlers for all packetTypes"},
+    {"Added connection specific incoming packetHandler for '{0}' packetType with {1}",
+     "Removed a connection specific packetHandler for '{0}' packetType. No handlers remain with {1}",
+     "Removed a connection specific packetHandler for '{0}' packetType. Handlers remain with {1}",
+     "Removed all connection specific incoming packetHandlers for '{0}' packetType with {1}",
+     "Removed all connection specific incoming packetHandlers for all packetTypes with {1}"},
+    {"Added listener specific incoming packetHandler for '{0}' packetType on listener {1}",
+     "Removed a listener specific packetHandler for '{0}' packetType. No handlers remain on listener {1}",
+     "Removed a listener specific packetHandler for '{0}' packetType. Handlers remain on listener {1}",
+     "Removed all listener specific incoming packetHandlers for '{0}' packetType on listener {1}",
+     "Removed all listener specific incoming packetHandlers for all packetTypes on listener {1}"},
+}};
+// clang-format on
+
+} // namespace
+
 void PacketHandlerTable::AppendIncomingPacketHandler(const std::string& packetType, const PacketHandler& handler,
                                                      const OptionsOrDefault& options)
 {
@@ -22,7 +48,7 @@ void PacketHandlerTable::AppendIncomingPacketHandler(const std::string& packetTy
                 "This specific packet handler delegate already exists for the provided packetTypeStr.");
         entry.handlers.push_back(handler);
     }
-    note("Added {0}incoming packetHandler for '{1}' packetType{2}", packetType);
+    note(Change::Added, packetType);
 }
 
 void PacketHandlerTable::checkUnmanaged(const OptionsOrDefault& options) const
@@ -68,9 +94,7 @@ void PacketHandlerTable::RemoveIncomingPacketHandler(const std::string& packetTy
     if (!remain)
         entries.erase(entry);
     lock.unlock();
-    note(remain ? "Removed a {0}packetHandler for '{1}' packetType. Handlers remain{2}"
-                : "Removed a {0}packetHandler for '{1}' packetType. No handlers remain{2}",
-         packetType);
+    note(remain ? Change::RemovedOne : Change::RemovedLast, packetType);
 }
 
 void PacketHandlerTable::RemoveIncomingPacketHandler(const std::string& packetType)
@@ -84,7 +108,7 @@ void PacketHandlerTable::RemoveIncomingPacketHandler(const std::string& packetTy
     else
         entry->second.handlers.clear();
     lock.unlock();
-    note("Removed all {0}incoming packetHandlers for '{1}' packetType{2}", packetType);
+    note(Change::RemovedType, packetType);
 }
 
 void PacketHandlerTable::RemoveIncomingPacketHandler()
@@ -95,8 +119,7 @@ void PacketHandlerTable::RemoveIncomingPacketHandler()
     for (auto& [packetType, entry] : entries)
         entry.handlers.clear();
     lock.unlock();
-    note(level == Level::Global ? "Removed all incoming packetHandlers for all packetTypes"
-                                : "Removed all {0}incoming packetHandlers for all packetTypes{2}");
+    note(Change::RemovedAll);
 }
 
 std::optional<SendReceiveOptions> PacketHandlerTable::PacketTypeUnwrapperOptions(const std::string& packetType) const
@@ -124,16 +147,11 @@ void PacketHandlerTable::copyHandlersTo(PacketHandlerTable& other) const
     }
 }
 
-void PacketHandlerTable::note(std::string_view pattern, std::string_view packetType) const
+void PacketHandlerTable::note(Change change, std::string_view packetType) const
 {
-    if (!tableLog.LoggingEnabled())
-        return;
-    switch (level) {
-    case Level::Global: return tableLog.info(pattern, "", packetType, ".");
-    case Level::Connection: return tableLog.info(pattern, "connection specific ", packetType, " with " + ownerText());
-    case Level::Listener:
-        return tableLog.info(pattern, "listener specific ", packetType, " on listener " + ownerText());
-    }
+    if (tableLog.LoggingEnabled())
+        tableLog.info(notes.at(std::size_t(level)).at(std::size_t(change)), packetType,
+                      level == Level::Global ? std::string() : ownerText());
 }
 
 } // namespace PcLink

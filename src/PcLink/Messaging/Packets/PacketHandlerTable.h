@@ -106,8 +106,9 @@ private:
     };
 
     void checkUnmanaged(const OptionsOrDefault& options) const;
-    /// In `pattern`, {0} is the level, {1} the packet type and {2} the owner.
-    void note(std::string_view pattern, std::string_view packetType = {}) const;
+    /// What the log says of a change to the table.
+    enum class Change { Added, RemovedLast, RemovedOne, RemovedType, RemovedAll };
+    void note(Change change, std::string_view packetType = {}) const;
 
     Level level;
     const LinkLog& tableLog;

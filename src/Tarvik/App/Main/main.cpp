@@ -13,25 +13,9 @@
 
 namespace {
 
-/// What a window manager adds above a window.
-constexpr int titleBarAllowance = 40;
-
 bool hasRoomForCase()
 {
     return QApplication::primaryScreen()->size().width() >= UnitCase::narrowestForCase;
-}
-
-/// Qt takes its scale only as it starts, so on a desktop too short for the case it is started a second time.
-void startQt(std::optional<QApplication>& qt, int& argc, char** argv)
-{
-    qt.emplace(argc, argv);
-    const int available = QApplication::primaryScreen()->availableSize().height();
-    const int needed = UnitCase::caseSize.height();
-    if (!hasRoomForCase() || available >= needed || qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
-        return;
-    qt.reset();
-    qputenv("QT_SCALE_FACTOR", QByteArray::number(double(available - titleBarAllowance) / needed));
-    qt.emplace(argc, argv);
 }
 
 int run(const Options& options, SingleInstance& instance)
@@ -49,10 +33,7 @@ int run(const Options& options, SingleInstance& instance)
     const TerminationSignals termination([&] { app.quit(); });
     QObject::connect(&instance, &SingleInstance::activated, &app, &App::Boom);
     QObject::connect(&app, &App::finished, [] { QApplication::exit(); });
-    if (withCase)
-        app.window().show();
-    else
-        app.window().showFullScreen();
+    app.show(QApplication::primaryScreen()->availableSize());
     app.Boom(options.uri);
     return QApplication::exec();
 }
@@ -80,9 +61,8 @@ try {
     if (options.uri == App::quitUri)
         return 0;
 
-    std::optional<QApplication> qt;
     int programNameOnly = 1;
-    startQt(qt, programNameOnly, argv);
+    const QApplication qt(programNameOnly, argv);
     instance.listen();
     return run(options, instance);
 } catch (const std::filesystem::filesystem_error& error) {

@@ -72,6 +72,12 @@ UnitCase::UnitCase(Platform::Clock& clock, bool withCase)
     connect(&powerHold, &Platform::Timer::timeout, this, &UnitCase::powerButtonHeld);
 }
 
+QRect UnitCase::areaOf(ButtonType key)
+{
+    const CaseKey* const found = findKey([&](const CaseKey& candidate) { return candidate.type == key; });
+    return found ? found->area : QRect();
+}
+
 void UnitCase::setPage(QWidget* page)
 {
     if (QWidget* const previous = std::exchange(shownPage, page)) {

@@ -21,6 +21,9 @@ public:
 
     /// Puts a page on the screen, in place of the last one.
     void setPage(QWidget* page);
+    [[nodiscard]] bool drawsCase() const { return withCase; }
+    /// Where a key of the case is drawn, in the case's own size.
+    [[nodiscard]] static QRect areaOf(ButtonType key);
 
 signals:
     void keyPressed(ButtonType key);
