@@ -81,6 +81,31 @@ bool drawDenseTrace(PixelBuffer& picture, const PreparedWindow& window, int coil
     return whole;
 }
 
+/// The code of a sample: the same sums as `PlaneMapping::pixel` and `solidPixel`, so that a kept trace lights just the
+/// pixels that one drawn afresh lights.
+struct DenseTrace::Placing {
+    Placing(const PlaneMapping& mapping, QSize size)
+        : left(mapping.origin.x()), top(mapping.origin.y()), scale(mapping.scale), right(size.width() - 1),
+          bottom(size.height() - 1)
+    {
+    }
+
+    Code operator()(float h, float v) const
+    {
+        const double x = left + static_cast<double>(h) * scale, y = top + static_cast<double>(-v) * scale;
+        const bool inside = (x >= 0) & (x <= right) & (y >= 0) & (y <= bottom);
+        // Brought onto the plane first, since a point far off it has no whole number of pixels.
+        const auto onPlane = [](double value, double last) {
+            const double above = value > 0 ? value : 0;
+            return static_cast<int>((above < last ? above : last) + 0.5);
+        };
+        // All bits set, which is `away`, off the plane.
+        return onPlane(y, bottom) << 16 | onPlane(x, right) | -static_cast<Code>(!inside);
+    }
+
+    double left, top, scale, right, bottom;
+};
+
 bool DenseTrace::follow(const SearchArea& area, const PlaneMapping& mapping, QSize size)
 {
     const PreparedWindow& window = area.window;
@@ -124,7 +149,7 @@ void DenseTrace::forget(const Key& wanted)
     outsideIn.assign((capacity() + slotsPerBlock - 1) / slotsPerBlock, 0);
     outside = 0;
     for (std::vector<std::uint32_t>& share : shares)
-        share.assign(pixels, 0);
+        share.assign(pixels + 1, 0); // and one for the points outside
 }
 
 void DenseTrace::forEachRun(Span stretch, const auto& visit) const
@@ -140,13 +165,8 @@ void DenseTrace::forEachRun(Span stretch, const auto& visit) const
 
 void DenseTrace::place(const PreparedWindow& window, std::int64_t first, Span stretch)
 {
-    const QSizeF box = key.size - QSize(1, 1);
-    forEachRun(stretch, [&](int slot, int length, std::int64_t at) {
-        for (int scan = static_cast<int>(at - first), end = scan + length; scan < end; ++scan, ++slot) {
-            for (int coil = 0; coil < coils(); ++coil)
-                codes[slot * coils() + coil] = codeOf(key.mapping.pixel(window.at(scan, key.firstCoil + coil)), box);
-        }
-    });
+    for (int coil = 0; coil < coils(); ++coil)
+        placeColumn(window, first, stretch, coil);
 }
 
 void DenseTrace::count(const Tally& tally, Span points, Span steps)
@@ -193,49 +213,73 @@ void DenseTrace::rebuild(const PreparedWindow& window, Span now)
             counts[pixel] = sum;
         }
     });
+    for (std::vector<std::uint32_t>& counted : shares)
+        counted.back() = 0;
 }
 
 void DenseTrace::countAfresh(const PreparedWindow& window, std::int64_t first, Span own, const Tally& add)
 {
-    // Copies, so that the stores below cannot be taken to change them.
-    const PreparedWindow samples = window;
-    const PlaneMapping mapping = key.mapping;
-    const QSizeF box = key.size - QSize(1, 1);
-    const int width = coils(), firstCoil = key.firstCoil;
-    Code* const kept = codes.data();
+    const int width = coils(), spare = key.size.width() * key.size.height();
+    std::uint32_t* const counted = add.counts;
     int outsideOwn = 0;
     for (int coil = 0; coil < width; ++coil) {
-        const auto codeAt = [&](std::int64_t at) {
-            return codeOf(mapping.pixel(samples.at(static_cast<int>(at - first), firstCoil + coil)), box);
-        };
-        // Each worker counts the steps into its points. A run of points on one pixel is counted at once, since
-        // adding to one count over and over waits on each addition.
-        Code before = own.first > first ? codeAt(own.first - 1) : away;
-        std::uint32_t run = 0;
-        forEachRun(own, [&](int slot, int length, std::int64_t at) {
-            for (const int end = slot + length; slot < end; ++slot, ++at) {
-                const Code code = codeAt(at);
-                kept[slot * width + coil] = code;
-                if (code == before && code != away) {
-                    ++run;
-                    continue;
+        const Code* const column = codes.data() + coil;
+        // Each worker counts the steps into its points.
+        Code before = away;
+        if (own.first > first) {
+            const PlanePoint point = window.at(static_cast<int>(own.first - 1 - first), key.firstCoil + coil);
+            before = Placing(key.mapping, key.size)(point.h, point.v);
+        }
+        placeColumn(window, first, own, coil);
+        forEachRun(own, [&](int slot, int length, std::int64_t) {
+            // Without a branch that noise could not foretell: a point outside adds to a count that no pixel has.
+            for (const int end = slot + length; slot < end;) {
+                const int blockEnd = std::min(end, (slot / slotsPerBlock + 1) * slotsPerBlock);
+                int outsideHere = 0;
+                for (; slot < blockEnd; ++slot) {
+                    const Code code = column[slot * width];
+                    const bool inside = code != away;
+                    counted[inside ? add.indexOf(code) : spare] += 1;
+                    outsideHere += !inside;
+                    if (inside && isLong(before, code))
+                        add.step(before, code);
+                    before = code;
                 }
-                if (before != away)
-                    add.point(before, run);
-                if (code != away) {
-                    add.step(before, code);
-                    run = 1;
-                } else {
-                    std::atomic_ref(outsideIn[slot / slotsPerBlock]).fetch_add(1, std::memory_order_relaxed);
-                    ++outsideOwn;
+                if (outsideHere > 0) {
+                    std::atomic_ref(outsideIn[(blockEnd - 1) / slotsPerBlock])
+                        .fetch_add(outsideHere, std::memory_order_relaxed);
+                    outsideOwn += outsideHere;
                 }
-                before = code;
             }
         });
-        if (before != away)
-            add.point(before, run);
     }
     std::atomic_ref(outside).fetch_add(outsideOwn, std::memory_order_relaxed);
+}
+
+void DenseTrace::placeColumn(const PreparedWindow& window, std::int64_t first, Span stretch, int coil)
+{
+    const Placing placing(key.mapping, key.size);
+    const float* const horz = window.horz.data();
+    const float* const vert = window.vert.data();
+    const int width = coils(), stride = key.width, size = key.array_size;
+    Code* const column = codes.data() + coil;
+    forEachRun(stretch, [&](int slot, int length, std::int64_t at) {
+        int entry = window.index(static_cast<int>(at - first), key.firstCoil + coil);
+        if (stride == 1 && width == 1 && entry + length <= size) {
+            // One value to a scan, as most probes have: read straight along the ring.
+            const float* const h = horz + entry;
+            const float* const v = vert + entry;
+            Code* const into = column + slot;
+            for (int scan = 0; scan < length; ++scan)
+                into[scan] = placing(h[scan], v[scan]);
+            return;
+        }
+        for (const int end = slot + length; slot < end; ++slot) {
+            column[slot * width] = placing(horz[entry], vert[entry]);
+            entry += stride;
+            entry -= entry >= size ? size : 0;
+        }
+    });
 }
 
 bool DenseTrace::catchUp(const PreparedWindow& window, Span now)
@@ -257,7 +301,7 @@ bool DenseTrace::catchUp(const PreparedWindow& window, Span now)
     std::int64_t work = before.size() + now.size() - 2 * common.size();
     for (const Span& stretch : changed)
         work += 2 * stretch.size();
-    if (work > now.size() / 2)
+    if (work > now.size() / 4)
         return false;
 
     // What has left is taken away as it was counted, before any code is replaced.
@@ -305,32 +349,4 @@ void DenseTrace::paint(PixelBuffer& picture, const PixelBuffer& backdrop, Pixel 
     const Pixel* const behind = backdrop.row(0);
     for (std::size_t pixel = 0; pixel < pixels; ++pixel)
         shown[pixel] = counts[pixel] != 0 ? color : behind[pixel];
-}
-
-void DenseTrace::forEachExcursion(const std::function<void(Base::Section)>& visit) const
-{
-    if (!shown || outside == 0)
-        return;
-    const std::int64_t scans = shown->size();
-    std::optional<Base::Section> run;
-    for (std::int64_t at = shown->first; at < shown->end;) {
-        const std::int64_t slot = slotOf(at);
-        const std::int64_t block = slot / slotsPerBlock;
-        const std::int64_t length = std::min({shown->end - at, (block + 1) * slotsPerBlock - slot, capacity() - slot});
-        if (outsideIn[block] > 0) {
-            // With the steps into and out of the block.
-            const int begin = static_cast<int>(std::max<std::int64_t>(0, at - shown->first - 1));
-            const int end = static_cast<int>(std::min(scans, at - shown->first + length + 1));
-            if (run && begin <= run->end) {
-                run->end = end;
-            } else {
-                if (run)
-                    visit(*run);
-                run = Base::Section{begin, end};
-            }
-        }
-        at += length;
-    }
-    if (run)
-        visit(*run);
 }

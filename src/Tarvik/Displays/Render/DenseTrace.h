@@ -4,7 +4,6 @@
 #include "Tarvik/Displays/Render/DirectLissajous.h"
 
 #include <array>
-#include <functional>
 #include <optional>
 
 /// A trace of this many samples goes over itself so often that smoothing its edges no longer shows.
@@ -59,7 +58,7 @@ public:
     [[nodiscard]] bool leavesThePicture() const { return outside > 0; }
     /// Calls `visit(scans)` for the runs of the window's scans, oldest first, that hold every step which begins or
     /// ends outside the picture. Between two runs the trace stays inside for a step at least.
-    void forEachExcursion(const std::function<void(Base::Section)>& visit) const;
+    void forEachExcursion(const auto& visit) const;
 
 private:
     /// A point's pixel, as x in the low and y in the high half; `away` outside the picture.
@@ -102,11 +101,14 @@ private:
     };
 
     [[nodiscard]] static QPoint pixelOf(Code code) { return {code & 0xFFFF, code >> 16}; }
-    [[nodiscard]] static Code codeOf(QPointF pixel, QSizeF box)
+    /// Whether a step from one point to the next lights pixels between them.
+    [[nodiscard]] static bool isLong(Code from, Code to)
     {
-        const std::optional<QPoint> at = solidPixel(pixel, box);
-        return at ? at->y() << 16 | at->x() : away;
+        return from != away &&
+               (std::abs((from & 0xFFFF) - (to & 0xFFFF)) >= 2 || std::abs((from >> 16) - (to >> 16)) >= 2);
     }
+    /// Turns samples into codes.
+    struct Placing;
     void forget(const Key& wanted);
     /// Counts the window afresh, shared among the workers.
     void rebuild(const PreparedWindow& window, Span now);
@@ -120,6 +122,8 @@ private:
     void place(const PreparedWindow& window, std::int64_t first, Span stretch);
     /// One worker's share of `rebuild`: it places and adds the points of `own` and the steps into them.
     void countAfresh(const PreparedWindow& window, std::int64_t first, Span own, const Tally& add);
+    /// Takes the codes of one coil, as `place` does.
+    void placeColumn(const PreparedWindow& window, std::int64_t first, Span stretch, int coil);
     /// Adds `tally` for the points of `points` and the steps from the points of `steps`.
     void count(const Tally& tally, Span points, Span steps);
 
@@ -142,3 +146,31 @@ private:
     /// The workers' own counts while the trace is counted afresh; all zero between.
     std::array<std::vector<std::uint32_t>, Base::WorkerPool::workers> shares;
 };
+
+void DenseTrace::forEachExcursion(const auto& visit) const
+{
+    if (!shown || outside == 0)
+        return;
+    const std::int64_t scans = shown->size();
+    std::optional<Base::Section> run;
+    for (std::int64_t at = shown->first; at < shown->end;) {
+        const std::int64_t slot = slotOf(at);
+        const std::int64_t block = slot / slotsPerBlock;
+        const std::int64_t length = std::min({shown->end - at, (block + 1) * slotsPerBlock - slot, capacity() - slot});
+        if (outsideIn[block] > 0) {
+            // With the steps into and out of the block.
+            const int begin = static_cast<int>(std::max<std::int64_t>(0, at - shown->first - 1));
+            const int end = static_cast<int>(std::min(scans, at - shown->first + length + 1));
+            if (run && begin <= run->end) {
+                run->end = end;
+            } else {
+                if (run)
+                    visit(*run);
+                run = Base::Section{begin, end};
+            }
+        }
+        at += length;
+    }
+    if (run)
+        visit(*run);
+}
