@@ -240,10 +240,15 @@ TEST_P(PlanesKeepTheirTraces, AndDrawThemAsIfAfreshAfterEveryKindOfChange)
     if (!data.isRotating()) {
         ASSERT_GE(data.cursor().LissSlices(), denseTraceSamples);
     }
+    int pictures = 0;
+    const std::set<std::string> pictured{"new scans, frame by frame", "scans off the plane",
+                                         "the cursor moving by small steps"};
     for (const auto& [change, make] : changes) {
         make();
         runFor(2 * frameTime);
         expectAsDrawnAfresh("after " + change);
+        if (pictured.contains(change))
+            keepPicture(area, QString("kept-trace-%1-%2").arg(int(GetParam().probe)).arg(pictures++));
     }
 }
 

@@ -6,6 +6,8 @@
 #include "Tarvik/Displays/Render/TracePen.h"
 #include "Tarvik/Widgets/Look/Paint.h"
 
+#include <QVarLengthArray>
+
 DirectLissajous::DirectLissajous() = default;
 DirectLissajous::~DirectLissajous() = default;
 

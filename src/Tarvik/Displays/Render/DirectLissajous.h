@@ -8,6 +8,8 @@
 
 #include <QPolygonF>
 
+#include <memory>
+
 class DenseTrace;
 
 /// Where display values lie on an impedance plane.
