@@ -138,17 +138,24 @@ private:
             return;
         const AcqDisplayMode heaviest = byTime.rbegin()->second;
         showMode(heaviest);
+        // In turns, so that what else the machine does falls on both alike.
+        constexpr int longest = ECController::MAX_LISS_ERASE_SECONDS;
+        std::map<int, std::vector<double>> times;
+        for (int turn = 0; turn < 6; ++turn) {
+            for (const int seconds : {1, longest}) {
+                options.setAcqLissPersistSec(seconds);
+                frameTimes(5);
+                std::ranges::copy(frameTimes(50), std::back_inserter(times[seconds]));
+            }
+        }
         const auto slowest = [&](int seconds) {
-            options.setAcqLissPersistSec(seconds);
-            frameTimes(5);
-            const std::vector<double> times = frameTimes(300);
-            return times[times.size() * 99 / 100 - 1];
+            std::vector<double>& sorted = times[seconds];
+            std::ranges::sort(sorted);
+            return sorted[sorted.size() * 99 / 100 - 1];
         };
-        const double second = slowest(1);
-        const double longest = slowest(ECController::MAX_LISS_ERASE_SECONDS);
         Bench::report(fmt::format("Frame, {0}, live, {1}, 99 in 100 with a persistence of {2} s", name,
-                                  Utilities::enumName(heaviest).toStdString(), ECController::MAX_LISS_ERASE_SECONDS),
-                      longest, "of 1 s", second, 1.3);
+                                  Utilities::enumName(heaviest).toStdString(), longest),
+                      slowest(longest), "of 1 s", slowest(1), 1.3);
     }
 
     std::string name;
