@@ -46,8 +46,12 @@ struct Spirals {
 struct Drawing {
     explicit Drawing(QSize size)
     {
-        lissajous.createGrid({size, Rgb::hex(0x000000), Rgb::hex(0x303030), {}, {}, {}, {}, GridType::Linear});
+        lissajous.createGrid(backdrop(size));
         lissajous.setColors(Rgb::hex(0x00FF00), Rgb::hex(0xFF8000));
+    }
+    static Backdrop backdrop(QSize size)
+    {
+        return {size, Rgb::hex(0x000000), Rgb::hex(0x303030), {}, {}, {}, {}, GridType::Linear};
     }
     DirectLissajous lissajous;
 };
@@ -74,7 +78,7 @@ TEST(KeptTrace, DrawsWhatATraceDrawnAfreshDrawsAfterEveryMoveOfItsWindow)
         {"scans in the middle rewritten", 39'000, 15'000, std::pair(45'000, 300)},
         {"rewritten while moving", 39'500, 15'000, std::pair(41'000, 5000)},
         {"the whole ring", 0, Spirals::scans},
-        {"the whole ring, one turn on", 0 + 1000, Spirals::scans},
+        {"the whole ring, from another scan", 1000, Spirals::scans},
         {"a leap to scans never shown", 20'000, 12'500},
         {"all rewritten", 20'000, 12'500, std::pair(0, Spirals::scans)},
         {"a new scale", 20'000, 12'500, {}, Spirals::plane, 700},
@@ -91,8 +95,7 @@ TEST(KeptTrace, DrawsWhatATraceDrawnAfreshDrawsAfterEveryMoveOfItsWindow)
                 spirals.write(move.rewrite->first, move.rewrite->second, 0.5);
             const SearchArea area = spirals.area(move.first, move.count, firstCoil, lastCoil);
             const PlaneMapping mapping{QPointF(move.size.width() - 1, move.size.height() - 1) / 2, move.scale};
-            kept.lissajous.createGrid(
-                {move.size, Rgb::hex(0x000000), Rgb::hex(0x303030), {}, {}, {}, {}, GridType::Linear});
+            kept.lissajous.createGrid(Drawing::backdrop(move.size));
             kept.lissajous.drawWindow(area, mapping, false);
 
             Drawing fresh(move.size);

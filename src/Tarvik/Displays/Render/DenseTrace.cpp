@@ -345,8 +345,8 @@ std::vector<DenseTrace::Span> DenseTrace::rewritten(Span common) const
 void DenseTrace::paint(PixelBuffer& picture, const PixelBuffer& backdrop, Pixel color) const
 {
     const std::size_t pixels = counts.size();
-    Pixel* const shown = picture.row(0);
+    Pixel* const into = picture.row(0);
     const Pixel* const behind = backdrop.row(0);
     for (std::size_t pixel = 0; pixel < pixels; ++pixel)
-        shown[pixel] = counts[pixel] != 0 ? color : behind[pixel];
+        into[pixel] = counts[pixel] != 0 ? color : behind[pixel];
 }
