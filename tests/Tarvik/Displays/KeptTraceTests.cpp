@@ -1,3 +1,4 @@
+#include "Base/ParallelFor.h"
 #include "Tarvik/Displays/Plane/Lissajous.h"
 #include "Tarvik/Displays/Render/DenseTrace.h"
 #include "support/Displays/TestDisplays.h"
@@ -58,6 +59,8 @@ struct Drawing {
 
 TEST(KeptTrace, DrawsWhatATraceDrawnAfreshDrawsAfterEveryMoveOfItsWindow)
 {
+    // Counting afresh is shared among the workers, as in the program.
+    const Base::WorkerPool workers;
     struct Move {
         std::string what;
         int first, count; ///< scans of the window; a first past the end counts on round the ring
