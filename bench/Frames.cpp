@@ -33,7 +33,9 @@ constexpr std::size_t largeBuffer = 1'000'000;
 
 class FrameBench : TestDisplays {
 public:
-    FrameBench(std::string name, const InspectionKind& kind) : name(std::move(name))
+    /// With `persistences`, it also sets the longest persistence against one second's.
+    FrameBench(std::string name, const InspectionKind& kind, bool persistences = false)
+        : name(std::move(name)), persistences(persistences)
     {
         setUp(kind, [](TarvoTechnique& chosen) {
             chosen.setEncoderSampling(false);
@@ -50,6 +52,8 @@ public:
         scanSpecimen();
         runUnwatched(61s);
         reportHeaviest("live", DisplayModes::GetValidAcqDispModes(technique));
+        if (persistences)
+            reportPersistences();
         controller.HaltAcquisition();
         data.cursor().setReviewLissBufferSlices(data.AvailableSlices() / 2);
         reportHeaviest("dragging", DisplayModes::GetValidReviewDispModes(technique));
@@ -120,7 +124,42 @@ private:
         Bench::report(target + ", largest allocation", allocated, "limit", 100, 1, "kB");
     }
 
+    /// The heaviest live mode with three planes: a plane should cost what changes, whatever the length of its window.
+    void reportPersistences()
+    {
+        std::map<double, AcqDisplayMode> byTime;
+        for (const AcqDisplayMode mode : DisplayModes::GetValidAcqDispModes(technique)) {
+            showMode(mode);
+            if (std::ranges::all_of(std::array{View::Liss1, View::Liss2, View::Liss3},
+                                    [&](View view) { return area.view(view).isVisible(); }))
+                byTime[frameTimes(15)[7]] = mode;
+        }
+        if (byTime.empty())
+            return;
+        const AcqDisplayMode heaviest = byTime.rbegin()->second;
+        showMode(heaviest);
+        // In turns, so that what else the machine does falls on both alike.
+        constexpr int longest = ECController::MAX_LISS_ERASE_SECONDS;
+        std::map<int, std::vector<double>> times;
+        for (int turn = 0; turn < 6; ++turn) {
+            for (const int seconds : {1, longest}) {
+                options.setAcqLissPersistSec(seconds);
+                frameTimes(5);
+                std::ranges::copy(frameTimes(50), std::back_inserter(times[seconds]));
+            }
+        }
+        const auto slowest = [&](int seconds) {
+            std::vector<double>& sorted = times[seconds];
+            std::ranges::sort(sorted);
+            return sorted[sorted.size() * 99 / 100 - 1];
+        };
+        Bench::report(fmt::format("Frame, {0}, live, {1}, 99 in 100 with a persistence of {2} s", name,
+                                  Utilities::enumName(heaviest).toStdString(), longest),
+                      slowest(longest), "of 1 s", slowest(1), 1.3);
+    }
+
     std::string name;
+    bool persistences;
 };
 
 } // namespace
@@ -142,6 +181,6 @@ int main(int argc, char* argv[])
     const std::vector<std::string> chosen(argv + 1, argv + argc);
     for (const auto& [name, kind] : probes) {
         if (chosen.empty() || std::ranges::count(chosen, name))
-            FrameBench(name, kind).run();
+            FrameBench(name, kind, name == probes.front().first).run();
     }
 }

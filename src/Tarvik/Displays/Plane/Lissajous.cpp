@@ -51,12 +51,14 @@ void Lissajous::compose()
     const std::optional<int> scans = std::exchange(newScans, std::nullopt);
     const bool leftContinuous = std::exchange(last_was_continuous, scans.has_value()) != scans.has_value();
     direct_liss.createGrid(backdrop(), std::exchange(next_draw_needs_directliss_clear, false) || leftContinuous);
-    if (!scans)
-        direct_liss.clear();
 
     const Window window = chooseWindow(scans);
+    const bool acrossCoils = window.measurement && data.isRotating();
     direct_liss.setColors(traceColor(), colors().SaturationColor);
-    direct_liss.drawData(window.area, mapping(), window.measurement && data.isRotating());
+    if (scans)
+        direct_liss.drawData(window.area, mapping(), acrossCoils);
+    else
+        direct_liss.drawWindow(window.area, mapping(), acrossCoils);
 
     nullPoint = mapping().pixel(technique.IsConductivity() ? data.geometry().preparedDp(Channel(), {}) : PlanePoint{});
     placeCursor(window);

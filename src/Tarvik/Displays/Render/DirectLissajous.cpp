@@ -6,6 +6,11 @@
 #include "Tarvik/Displays/Render/TracePen.h"
 #include "Tarvik/Widgets/Look/Paint.h"
 
+#include <QVarLengthArray>
+
+DirectLissajous::DirectLissajous() = default;
+DirectLissajous::~DirectLissajous() = default;
+
 void DirectLissajous::createGrid(const Backdrop& wanted, bool afresh)
 {
     if (wanted == shown && !afresh)
@@ -104,22 +109,43 @@ void DirectLissajous::drawData(const SearchArea& area, const PlaneMapping& mappi
                 pen.lineTo(mapping.pixel(area.window.at(scan, coil)));
         return;
     }
-    for (int coil = area.firstCoil; coil <= area.lastCoil; ++coil, pen.lift()) {
-        if (area.window.length < denseTraceSamples) {
+    if (area.window.length < denseTraceSamples) {
+        for (int coil = area.firstCoil; coil <= area.lastCoil; ++coil, pen.lift())
             for (int scan = 0; scan < area.window.length; ++scan)
                 pen.lineTo(mapping.pixel(area.window.at(scan, coil)));
-        } else if (!drawDenseTrace(picture, area.window, coil, mapping, traceColor.argb())) {
-            drawExcursions(area.window, coil, mapping);
-        }
+        return;
     }
+    // Every coil's solid pixels first, so that none covers where another leaves the picture, as a kept trace draws.
+    QVarLengthArray<int, 8> leaving;
+    for (int coil = area.firstCoil; coil <= area.lastCoil; ++coil) {
+        if (!drawDenseTrace(picture, area.window, coil, mapping, traceColor.argb()))
+            leaving.append(coil);
+    }
+    for (const int coil : leaving)
+        drawExcursions(area.window, coil, mapping, {0, area.window.length});
 }
 
-void DirectLissajous::drawExcursions(const PreparedWindow& window, int coil, const PlaneMapping& mapping)
+void DirectLissajous::drawWindow(const SearchArea& area, const PlaneMapping& mapping, bool acrossCoils)
+{
+    const bool dense = !acrossCoils && !area.empty() && area.window.length >= denseTraceSamples;
+    if (dense && !kept)
+        kept = std::make_unique<DenseTrace>();
+    if (!dense || !kept->follow(area, mapping, picture.size())) {
+        clear();
+        return drawData(area, mapping, acrossCoils);
+    }
+    kept->paint(picture, backdrop, traceColor.argb());
+    for (int coil = area.firstCoil; coil <= area.lastCoil && kept->leavesThePicture(); ++coil)
+        kept->forEachExcursion([&](Base::Section scans) { drawExcursions(area.window, coil, mapping, scans); });
+}
+
+void DirectLissajous::drawExcursions(const PreparedWindow& window, int coil, const PlaneMapping& mapping,
+                                     Base::Section scans)
 {
     TracePen pen(picture, traceColor, saturationColor);
     const QSizeF box = picture.size() - QSize(1, 1);
-    QPointF before = mapping.pixel(window.at(0, coil));
-    for (int scan = 1; scan < window.length; ++scan) {
+    QPointF before = mapping.pixel(window.at(scans.begin, coil));
+    for (int scan = scans.begin + 1; scan < scans.end; ++scan) {
         const QPointF point = mapping.pixel(window.at(scan, coil));
         if (liesIn(before, box) && liesIn(point, box)) {
             pen.lift();

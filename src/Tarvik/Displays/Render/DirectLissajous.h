@@ -8,6 +8,10 @@
 
 #include <QPolygonF>
 
+#include <memory>
+
+class DenseTrace;
+
 /// Where display values lie on an impedance plane.
 struct PlaneMapping {
     QPointF origin;
@@ -63,6 +67,10 @@ struct Backdrop {
 /// Draws traces over a backdrop that it keeps. They accumulate until the picture is cleared.
 class DirectLissajous {
 public:
+    DirectLissajous();
+    ~DirectLissajous();
+    Q_DISABLE_COPY_MOVE(DirectLissajous)
+
     /// Clears the picture, unless the backdrop is as before and `afresh` is false.
     void createGrid(const Backdrop& wanted, bool afresh = false);
     void clear();
@@ -74,6 +82,9 @@ public:
 
     /// An impedance plane: a trace for each coil or, `acrossCoils`, for each scan.
     void drawData(const SearchArea& area, const PlaneMapping& mapping, bool acrossCoils);
+    /// The same, in place of all that was drawn on the backdrop before. A dense trace costs what has changed since the
+    /// last frame.
+    void drawWindow(const SearchArea& area, const PlaneMapping& mapping, bool acrossCoils);
     /// A strip chart, or one sweep of it. Where several scans fall on a pixel it draws the run from the least of
     /// `lower` to the greatest of `upper`, and covers the backdrop.
     void drawStrip(const RingView<float>& upper, const RingView<float>& lower, int coil, const StripMapping& mapping);
@@ -85,13 +96,14 @@ private:
     void drawGridLines(QPainter& painter) const;
     void drawCalibration(QPainter& painter) const;
     void drawUnderlay();
-    /// The steps of a trace that begin or end outside the picture.
-    void drawExcursions(const PreparedWindow& window, int coil, const PlaneMapping& mapping);
+    /// The steps of a trace between `scans` that begin or end outside the picture.
+    void drawExcursions(const PreparedWindow& window, int coil, const PlaneMapping& mapping, Base::Section scans);
 
     Backdrop shown;
     PixelBuffer backdrop;
     PixelBuffer picture;
     Rgb traceColor, saturationColor;
+    std::unique_ptr<DenseTrace> kept; ///< made for the first dense window
     /// A strip's ranges, from one frame to the next: the upper and, apart from it, the lower envelope.
     ScanBlocks<ValueRange> upperBlocks, lowerBlocks;
 };

@@ -1,0 +1,266 @@
+#include "Base/ParallelFor.h"
+#include "Tarvik/Displays/Plane/Lissajous.h"
+#include "Tarvik/Displays/Render/DenseTrace.h"
+#include "support/Displays/TestDisplays.h"
+
+#include <numbers>
+
+namespace {
+
+/// A ring of made-up scans: spirals whose arms lie a few pixels apart, so that a step too many or too few shows,
+/// with now and then a point far off the plane.
+struct Spirals {
+    static constexpr int scans = 40'000, turn = 251;
+    static constexpr QSize plane{801, 801};
+
+    explicit Spirals(int coils) : coils(coils)
+    {
+        rings.resize(scans * coils);
+        changes.resize(scans * coils);
+        write(0, scans, 0);
+    }
+
+    void write(int first, int count, double phase)
+    {
+        for (int scan = first; scan < first + count; ++scan) {
+            for (int coil = 0; coil < coils; ++coil) {
+                const int at = (scan % scans) * coils + coil;
+                const double angle = 2 * std::numbers::pi * scan / turn + phase + coil;
+                const double radius = scan % 997 == 0 ? 3.0 : 0.25 + 0.2 * (scan % 12'000) / 12'000.0 + 0.02 * coil;
+                rings.set(at, {float(radius * std::cos(angle)), float(radius * std::sin(angle))});
+            }
+        }
+        changes.wrote(RingLayout{(first % scans) * coils, coils, count, scans * coils});
+    }
+
+    [[nodiscard]] SearchArea area(int first, int count, int firstCoil, int lastCoil) const
+    {
+        return {rings.window(RingLayout{(first % scans) * coils, coils, count, scans * coils}, &changes), firstCoil,
+                lastCoil};
+    }
+
+    int coils;
+    PlaneRings rings;
+    RingChanges changes;
+};
+
+struct Drawing {
+    explicit Drawing(QSize size)
+    {
+        lissajous.createGrid(backdrop(size));
+        lissajous.setColors(Rgb::hex(0x00FF00), Rgb::hex(0xFF8000));
+    }
+    static Backdrop backdrop(QSize size)
+    {
+        return {size, Rgb::hex(0x000000), Rgb::hex(0x303030), {}, {}, {}, {}, GridType::Linear};
+    }
+    DirectLissajous lissajous;
+};
+
+TEST(KeptTrace, DrawsWhatATraceDrawnAfreshDrawsAfterEveryMoveOfItsWindow)
+{
+    // Counting afresh is shared among the workers, as in the program.
+    const Base::WorkerPool workers;
+    struct Move {
+        std::string what;
+        int first, count; ///< scans of the window; a first past the end counts on round the ring
+        std::optional<std::pair<int, int>> rewrite = {};
+        QSize size = Spirals::plane;
+        double scale = 800;
+    };
+    const std::vector<Move> moves{
+        {"the first window", 1000, 15'000},
+        {"new scans in, old ones out", 1300, 15'000},
+        {"a few scans on", 1301, 15'000},
+        {"back a little", 1100, 15'000},
+        {"a longer window", 900, 20'000},
+        {"a shorter one, at both ends", 2000, 13'000},
+        {"past the ring's end", 30'000, 15'000},
+        {"back across it", 39'000, 15'000},
+        {"the newest scans rewritten", 39'000, 15'000, std::pair(52'000, 2000)},
+        {"scans in the middle rewritten", 39'000, 15'000, std::pair(45'000, 300)},
+        {"rewritten while moving", 39'500, 15'000, std::pair(41'000, 5000)},
+        {"the whole ring", 0, Spirals::scans},
+        {"the whole ring, from another scan", 1000, Spirals::scans},
+        {"a leap to scans never shown", 20'000, 12'500},
+        {"all rewritten", 20'000, 12'500, std::pair(0, Spirals::scans)},
+        {"a new scale", 20'000, 12'500, {}, Spirals::plane, 700},
+        {"a smaller plane", 20'000, 12'500, {}, {500, 420}, 440},
+        {"too short to be dense", 20'000, 5000, {}, {500, 420}, 440},
+        {"dense again", 20'100, 12'500, {}, {500, 420}, 440},
+    };
+    for (const auto& [firstCoil, lastCoil, coils] : {std::tuple(0, 0, 1), std::tuple(1, 2, 3)}) {
+        Spirals spirals(coils);
+        Drawing kept(Spirals::plane);
+        for (const Move& move : moves) {
+            SCOPED_TRACE(move.what + ", coils " + std::to_string(firstCoil) + " to " + std::to_string(lastCoil));
+            if (move.rewrite)
+                spirals.write(move.rewrite->first, move.rewrite->second, 0.5);
+            const SearchArea area = spirals.area(move.first, move.count, firstCoil, lastCoil);
+            const PlaneMapping mapping{QPointF(move.size.width() - 1, move.size.height() - 1) / 2, move.scale};
+            kept.lissajous.createGrid(Drawing::backdrop(move.size));
+            kept.lissajous.drawWindow(area, mapping, false);
+
+            Drawing fresh(move.size);
+            fresh.lissajous.drawData(area, mapping, false);
+            ASSERT_EQ(kept.lissajous.image(), fresh.lissajous.image());
+        }
+    }
+}
+
+constexpr int sampleRate = 5000;  // a second's window is a smooth trace, four seconds' a dense one
+constexpr int persistSeconds = 4; // so that the window is dense
+
+struct PlanesKeepTheirTraces : testing::Test, TestDisplays, testing::WithParamInterface<InspectionKind> {
+    void SetUp() override
+    {
+        setUp(GetParam(), [](TarvoTechnique& chosen) {
+            chosen.setEncoderSampling(false);
+            chosen.setSampleRate(sampleRate);
+            chosen.setBufferSeconds(10);
+        });
+        options.setAcqLissPersistence(true);
+        options.setAcqLissPersistSec(persistSeconds);
+        scanSpecimen();
+        showMostPlanes();
+    }
+
+    /// The live or review mode with the most impedance planes.
+    void showMostPlanes()
+    {
+        const auto planesShown = [&] {
+            return std::ranges::count_if(planes, [&](View view) { return area.view(view).isVisible(); });
+        };
+        std::int64_t most = 0;
+        const auto tryEach = [&](const auto& modes) {
+            auto best = modes.front();
+            for (const auto mode : modes) {
+                showMode(mode);
+                if (planesShown() > most)
+                    std::tie(most, best) = std::pair(planesShown(), mode);
+            }
+            showMode(best);
+        };
+        if (state.IsAcquiring())
+            tryEach(DisplayModes::GetValidAcqDispModes(technique));
+        else
+            tryEach(DisplayModes::GetValidReviewDispModes(technique));
+        ASSERT_GE(most, 2);
+    }
+
+    /// Each plane on show against one that draws the same frame with nothing kept from before.
+    void expectAsDrawnAfresh(const std::string& after)
+    {
+        SCOPED_TRACE(after);
+        if (controller.IsContinuousLiss())
+            return; // the trace accumulates there, which nothing fresh could show
+        int compared = 0;
+        for (const View view : planes) {
+            Lissajous& kept = static_cast<Lissajous&>(area.view(view));
+            if (!kept.isVisible())
+                continue;
+            Lissajous fresh(nullptr, view == View::Liss1);
+            fresh.setChannel(kept.Channel());
+            fresh.resize(kept.size());
+            fresh.show();
+            fresh.setNewScans(std::nullopt);
+            fresh.draw();
+            const QImage drawnAfresh = fresh.grab().toImage(), drawnOn = kept.grab().toImage();
+            ASSERT_EQ(drawnOn.size(), drawnAfresh.size());
+            for (int y = 0; y < drawnOn.height(); ++y) {
+                for (int x = 0; x < drawnOn.width(); ++x)
+                    ASSERT_EQ(drawnOn.pixel(x, y), drawnAfresh.pixel(x, y))
+                        << "plane " << int(view) << " at " << x << ", " << y;
+            }
+            ++compared;
+        }
+        EXPECT_GE(compared, 1);
+    }
+
+    void changeFilters()
+    {
+        FilterSettings filters = technique.GetChan(0)->Filters();
+        filters.hp_active = !filters.hp_active;
+        filters.ma_active = true;
+        controller.AssignFilterParams(0, filters);
+    }
+
+    void moveCursorTo(double fraction)
+    {
+        data.cursor().SetAxialCursorEndOffset(static_cast<int>(data.AvailableSlices() * fraction));
+        controller.Refresh();
+        runFrame();
+    }
+
+    static constexpr std::array planes{View::Liss1, View::Liss2, View::Liss3};
+};
+
+TEST_P(PlanesKeepTheirTraces, AndDrawThemAsIfAfreshAfterEveryKindOfChange)
+{
+    const auto scaleBy = [&](float factor) {
+        for (int chan = 0; chan < technique.NumRawAndMixChans(); ++chan)
+            controller.SetVerticalVoltsPerDiv(chan, controller.GetVerticalVoltsPerDiv(chan) * factor);
+    };
+    const std::vector<std::pair<std::string, std::function<void()>>> changes{
+        {"the first frames", [] {}},
+        {"new scans, frame by frame", [&] { runFor(300ms); }},
+        {"scans that came while the planes were hidden", [&] { runUnwatched(2s); }},
+        {"the ring wrapping, so that the oldest scans are written over", [&] { runUnwatched(7s); }},
+        {"a filter that rewrites what is shown", [&] { changeFilters(); }},
+        {"a null, which starts the buffer afresh", [&] { controller.nullRequested(); }},
+        {"scans after the null", [&] { runUnwatched(4s); }},
+        {"a rotation", [&] { controller.SetRotation(0, controller.GetRotation(0) + 40); }},
+        {"a scale that takes the trace off the plane", [&] { scaleBy(0.05f); }},
+        {"scans off the plane", [&] { runFor(200ms); }},
+        {"the scale back", [&] { scaleBy(20); }},
+        {"a persistence short enough for a smooth trace", [&] { options.setAcqLissPersistSec(1); }},
+        {"the long persistence again", [&] { options.setAcqLissPersistSec(persistSeconds); }},
+        {"erasing in place of persistence for a while",
+         [&] {
+             options.setAcqLissPersistence(false);
+             runFor(500ms);
+             options.setAcqLissPersistence(true);
+         }},
+        {"a clear", [&] { controller.Refresh(true); }},
+        {"a smaller plane", [&] { layOut(true); }},
+        {"the origin dragged", [&] { controller.SetOriginOffset(0, 1.5, -2); }},
+        {"review",
+         [&] {
+             controller.HaltAcquisition();
+             showMostPlanes();
+             data.cursor().setReviewLissBufferSlices(persistSeconds * sampleRate);
+             controller.Refresh();
+             ASSERT_GE(data.cursor().LissSlices(), denseTraceSamples);
+         }},
+        {"the cursor moving by small steps",
+         [&] {
+             for (const double at : {0.1, 0.12, 0.15, 0.2})
+                 moveCursorTo(at);
+         }},
+        {"the cursor moving back", [&] { moveCursorTo(0.13); }},
+        {"the cursor leaping across the buffer", [&] { moveCursorTo(0.9); }},
+        {"a null in review", [&] { controller.nullRequested(); }},
+        {"a rotation in review", [&] { controller.SetRotation(0, controller.GetRotation(0) - 70); }},
+    };
+    // A scanner shows its revolutions while acquiring, and dense traces in review.
+    if (!data.isRotating()) {
+        ASSERT_GE(data.cursor().LissSlices(), denseTraceSamples);
+    }
+    int pictures = 0;
+    const std::set<std::string> pictured{"new scans, frame by frame", "scans off the plane",
+                                         "the cursor moving by small steps"};
+    for (const auto& [change, make] : changes) {
+        make();
+        runFor(2 * frameTime);
+        expectAsDrawnAfresh("after " + change);
+        if (pictured.contains(change))
+            keepPicture(area, QString("kept-trace-%1-%2").arg(int(GetParam().probe)).arg(pictures++));
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Planes, PlanesKeepTheirTraces,
+                         testing::Values(InspectionKind{ProbeType::Pencil, DriveMode::Reflection, 2},
+                                         InspectionKind{ProbeType::RotatingScanner, DriveMode::ReflectionPlusAbsolute,
+                                                        2}));
+
+} // namespace
