@@ -2,7 +2,9 @@
 #include "support/App/TestApp.h"
 
 #include <QImage>
+#include <QSemaphore>
 #include <QTest>
+#include <QThreadPool>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -15,6 +17,31 @@ struct Shell : AppTest {
 };
 
 struct Starting : testing::Test, TestApp {};
+
+/// Holds every worker of the shared pool, so that a picture being saved meanwhile is written only once this goes, as
+/// on a slow card. The screen's larger fills need those workers too, so it is not painted meanwhile.
+class SlowCard {
+public:
+    explicit SlowCard(QWidget& screen) : screen(screen)
+    {
+        screen.setUpdatesEnabled(false);
+        for (int worker = 0; worker < held; ++worker)
+            pool().start([this] { finished.acquire(); });
+    }
+    ~SlowCard()
+    {
+        finished.release(held);
+        pool().waitForDone();
+        screen.setUpdatesEnabled(true);
+    }
+
+private:
+    static QThreadPool& pool() { return *QThreadPool::globalInstance(); }
+
+    QWidget& screen;
+    const int held = pool().maxThreadCount();
+    QSemaphore finished;
+};
 
 } // namespace
 
@@ -82,6 +109,27 @@ TEST_F(Shell, HoldingARunKeySavesAPictureWithoutTheHelpLine)
             ASSERT_LT(picture.pixelColor(x, y).lightness(), 40) << "help text at " << x << ", " << y;
     }
     EXPECT_EQ(state().HelpText(), help);
+}
+
+TEST_F(Shell, EachPictureHasOneAnswerEvenWhenItsSaveOutlastsTheTimeOut)
+{
+    hold(ButtonType::LeftHold, 800ms);
+    press(ButtonType::Select);
+    ASSERT_TRUE(runUntil([&] { return !faults().isEmpty(); }));
+    wait(11s);
+    ASSERT_EQ(faults().size(), 1);
+    EXPECT_TRUE(faults().front().startsWith("Saved screenshot as:")) << faults().front().toStdString();
+    page().faults().FaultHandlerDismissed();
+
+    hold(ButtonType::LeftHold, 800ms);
+    {
+        const SlowCard slowCard(window());
+        press(ButtonType::Select);
+        wait(11s);
+        EXPECT_EQ(faults(), QStringList{"Timed out trying to create screenshot file"});
+    }
+    wait(1s);
+    EXPECT_EQ(faults(), QStringList{"Timed out trying to create screenshot file"});
 }
 
 TEST_F(Shell, APictureNameIsOfferedAgainUnlessItWasBuiltOnTheTimeStamp)
