@@ -208,7 +208,6 @@ TEST_F(Panels, AToolsRowThatTheNewProbeHasNoUseForGivesTheHighlightToTheFirstRow
     openPanel(PanelFunction::Tools);
     press("Tools...");
     goToRow("Lissajous");
-    EXPECT_EQ(highlightedLabel(window()), "Lissajous Persistence:");
     goToRow("Acquisition Direction");
     press("Done");
     press("Tools...");

@@ -16,7 +16,6 @@ struct Entry {
     QString value;
     bool applies = true;
     const char* icon = "";
-    QString translatedLabel; ///< Where the display options name the row themselves.
 };
 
 Entry heading(const char* label, bool applies = true)
@@ -42,6 +41,7 @@ std::vector<ToolsRow> toolsRowsFor(const AppState& state)
     const bool byDistance = array && technique.EncoderSampling();
     const bool measures = DisplayModes::DetermineAppMode(technique) != AppMode::CONDUCTIVITY_COATING_THICKNESS;
     const bool light = options.ColorPalette() == ColorPalette::HighContrast;
+    const bool persists = options.AcqLissPersistence() && !rotating;
 
     // clang-format off
     const Entry entries[] = {
@@ -55,7 +55,8 @@ std::vector<ToolsRow> toolsRowsFor(const AppState& state)
         {TR_KEY("Display Cursor Measurement/Info"), Kind::CalMeasDisplay,       CalMeasDisplayString(options.CalMeasDisplayMode()), measures},
 
         heading(TR_KEY("Display")),
-        {{},                                        Kind::AcqLissClearing,      trailOf(options, rotating), !array, "", options.AcqLissToolsLabel(technique.Probe())},
+        {persists ? TR_KEY("Lissajous Persistence")
+                  : TR_KEY("Lissajous Erase"),      Kind::AcqLissClearing,      trailOf(options, rotating), !array},
         {TR_KEY("C-scan Persistence"),              Kind::AcqLissSec2d,         BufferSecondsString(options.AcqCscanSec()), rotating || (array && !byDistance)},
         {TR_KEY("C-scan Persistence"),              Kind::AcqLissCm2d,          BufferDistanceString(options.AcqCscanCm(), options.LengthUnit()), byDistance},
         {TR_KEY("C-scan Tick Display"),             Kind::CscanTickType,        ClockTickTypeString(options.ClockPosition()), rotating},
@@ -95,8 +96,8 @@ std::vector<ToolsRow> toolsRowsFor(const AppState& state)
         if (!entry.applies)
             continue;
         const Row::Kind form = entry.kind ? Row::Kind::Menu : Row::Kind::Heading;
-        const QString label = entry.label ? Aapp::Translate(entry.label) : entry.translatedLabel;
-        rows.push_back({{.kind = form, .label = label, .value = entry.value, .icon = entry.icon}, entry.kind});
+        rows.push_back({{.kind = form, .label = Aapp::Translate(entry.label), .value = entry.value, .icon = entry.icon},
+                        entry.kind});
     }
     return rows;
 }
