@@ -29,6 +29,9 @@ struct Window : testing::Test, TestApp {
     }
 };
 
+/// What a window manager's frame adds above a window, at most.
+constexpr int titleBar = 40;
+
 QRect desktopArea()
 {
     return QApplication::primaryScreen()->availableGeometry();
@@ -56,16 +59,16 @@ double differenceOf(const QImage& one, const QImage& other)
 TEST_F(Window, OnADesktopTooShortForTheCaseTheWholeUnitIsSeenScaledDown)
 {
     const QSize caseSize = UnitCase::caseSize;
-    // The screen that the tests run on, a laptop's, a small monitor's, one with room to spare, less their panels, and
-    // one of just the case's size.
-    for (const QSize desktop :
-         {desktopArea().size(), QSize(1366, 740), QSize(1200, 970), QSize(1920, 1170), UnitCase::caseSize}) {
+    // The screen that the tests run on, a laptop's, a small monitor's, a common full-HD one, one with room to spare,
+    // less their panels, and one of just the case's size, with and without room for a title bar.
+    for (const QSize desktop : {desktopArea().size(), QSize(1366, 740), QSize(1200, 970), QSize(1920, 1040),
+                                QSize(1920, 1170), caseSize, caseSize + QSize(0, titleBar)}) {
         SCOPED_TRACE(testing::Message() << desktop.width() << 'x' << desktop.height());
         switchOn(desktop);
         const QWidget& shown = topWindow();
-        const bool roomy = desktop.width() >= caseSize.width() && desktop.height() >= caseSize.height();
+        const bool roomy = desktop.width() >= caseSize.width() && desktop.height() >= caseSize.height() + titleBar;
         EXPECT_LE(shown.width(), desktop.width());
-        EXPECT_LE(shown.height(), desktop.height());
+        EXPECT_LE(shown.height() + titleBar, desktop.height()) << "the framed window is taller than the desktop";
         if (desktop == desktopArea().size()) {
             EXPECT_TRUE(desktopArea().contains(shown.frameGeometry()));
         }
