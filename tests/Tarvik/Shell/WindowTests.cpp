@@ -1,3 +1,5 @@
+#include "Tarvik/Displays/DisplayArea.h"
+#include "Tarvik/Displays/Views/LiveView.h"
 #include "support/App/TestApp.h"
 
 #include <QApplication>
@@ -94,10 +96,11 @@ TEST_F(Window, OnAShortDesktopAClickATouchAndAKeyLandWhereTheyAreDrawnAndClosing
     ASSERT_NE(&topWindow(), &window());
     const QStringList rows = rowLabels(window());
 
-    QTest::mouseClick(&surface(), Qt::LeftButton, {}, drawnAt(UnitCase::areaOf(ButtonType::Down).center()));
+    // To the window, as the desktop sends it, before a click has given anything the focus.
+    QTest::keyClick(topWindow().windowHandle(), Qt::Key_F6);
     wait(40ms);
-    EXPECT_EQ(highlightedLabel(window()), rows[1]);
-    QTest::keyClick(&topWindow(), Qt::Key_F4);
+    EXPECT_EQ(highlightedLabel(window()), rows[1]) << "the key did not reach the case";
+    QTest::mouseClick(&surface(), Qt::LeftButton, {}, drawnAt(UnitCase::areaOf(ButtonType::Up).center()));
     wait(40ms);
     EXPECT_EQ(highlightedLabel(window()), rows[0]);
 
@@ -116,6 +119,35 @@ TEST_F(Window, OnAShortDesktopAClickATouchAndAKeyLandWhereTheyAreDrawnAndClosing
 
     topWindow().close();
     EXPECT_TRUE(hasEnded) << "closing the window did not end the program";
+}
+
+TEST_F(Window, OnAShortDesktopAFingerOnALiveViewReachesItAsATouch)
+{
+    // A press that Qt makes up from a finger would still move the trace, but no gesture of two fingers could follow it.
+    struct PressKinds : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            touched |= event->type() == QEvent::TouchBegin;
+            clicked |= event->type() == QEvent::MouseButtonPress;
+            return false;
+        }
+        bool touched = false;
+        bool clicked = false;
+    };
+
+    switchOn(desktopArea().size());
+    openPanel(PanelFunction::Calibration);
+    LiveView& map = page().findChild<DisplayArea*>()->view(View::Cscan1);
+    ASSERT_TRUE(map.isVisible());
+    PressKinds seen;
+    map.installEventFilter(&seen);
+
+    const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
+    const QPoint middle = centreOf(map, map.rect());
+    QTest::touchEvent(&surface(), finger.get()).press(0, middle);
+    QTest::touchEvent(&surface(), finger.get()).release(0, middle);
+    EXPECT_TRUE(seen.touched) << "the map was not touched";
+    EXPECT_FALSE(seen.clicked) << "the touch came as a mouse press";
 }
 
 TEST_F(Window, OnAShortDesktopAKeyHeldAsTheWindowGoesToTheBackIsLetGo)
