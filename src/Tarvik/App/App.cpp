@@ -19,12 +19,10 @@ constexpr Base::Logger Log{"App"};
 /// What a window manager adds above a window.
 constexpr int titleBarAllowance = 40;
 
-/// The case's own size is 1; it only ever shrinks.
+/// The case's own size is 1; it only ever shrinks. It is the framed window that has to fit, title bar and all.
 double scaleToFit(QSize desktop)
 {
     const QSize whole = UnitCase::caseSize;
-    if (desktop.width() >= whole.width() && desktop.height() >= whole.height())
-        return 1;
     return std::min(
         {1.0, double(desktop.width()) / whole.width(), double(desktop.height() - titleBarAllowance) / whole.height()});
 }

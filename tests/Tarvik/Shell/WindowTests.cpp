@@ -1,3 +1,5 @@
+#include "Tarvik/Displays/DisplayArea.h"
+#include "Tarvik/Displays/Views/LiveView.h"
 #include "support/App/TestApp.h"
 
 #include <QApplication>
@@ -29,6 +31,9 @@ struct Window : testing::Test, TestApp {
     }
 };
 
+/// What a window manager's frame adds above a window, at most.
+constexpr int titleBar = 40;
+
 QRect desktopArea()
 {
     return QApplication::primaryScreen()->availableGeometry();
@@ -56,16 +61,16 @@ double differenceOf(const QImage& one, const QImage& other)
 TEST_F(Window, OnADesktopTooShortForTheCaseTheWholeUnitIsSeenScaledDown)
 {
     const QSize caseSize = UnitCase::caseSize;
-    // The screen that the tests run on, a laptop's, a small monitor's, one with room to spare, less their panels, and
-    // one of just the case's size.
-    for (const QSize desktop :
-         {desktopArea().size(), QSize(1366, 740), QSize(1200, 970), QSize(1920, 1170), UnitCase::caseSize}) {
+    // The screen that the tests run on, a laptop's, a small monitor's, a common full-HD one, one with room to spare,
+    // less their panels, and one of just the case's size, with and without room for a title bar.
+    for (const QSize desktop : {desktopArea().size(), QSize(1366, 740), QSize(1200, 970), QSize(1920, 1040),
+                                QSize(1920, 1170), caseSize, caseSize + QSize(0, titleBar)}) {
         SCOPED_TRACE(testing::Message() << desktop.width() << 'x' << desktop.height());
         switchOn(desktop);
         const QWidget& shown = topWindow();
-        const bool roomy = desktop.width() >= caseSize.width() && desktop.height() >= caseSize.height();
+        const bool roomy = desktop.width() >= caseSize.width() && desktop.height() >= caseSize.height() + titleBar;
         EXPECT_LE(shown.width(), desktop.width());
-        EXPECT_LE(shown.height(), desktop.height());
+        EXPECT_LE(shown.height() + titleBar, desktop.height()) << "the framed window is taller than the desktop";
         if (desktop == desktopArea().size()) {
             EXPECT_TRUE(desktopArea().contains(shown.frameGeometry()));
         }
@@ -91,10 +96,11 @@ TEST_F(Window, OnAShortDesktopAClickATouchAndAKeyLandWhereTheyAreDrawnAndClosing
     ASSERT_NE(&topWindow(), &window());
     const QStringList rows = rowLabels(window());
 
-    QTest::mouseClick(&surface(), Qt::LeftButton, {}, drawnAt(UnitCase::areaOf(ButtonType::Down).center()));
+    // To the window, as the desktop sends it, before a click has given anything the focus.
+    QTest::keyClick(topWindow().windowHandle(), Qt::Key_F6);
     wait(40ms);
-    EXPECT_EQ(highlightedLabel(window()), rows[1]);
-    QTest::keyClick(&topWindow(), Qt::Key_F4);
+    EXPECT_EQ(highlightedLabel(window()), rows[1]) << "the key did not reach the case";
+    QTest::mouseClick(&surface(), Qt::LeftButton, {}, drawnAt(UnitCase::areaOf(ButtonType::Up).center()));
     wait(40ms);
     EXPECT_EQ(highlightedLabel(window()), rows[0]);
 
@@ -113,6 +119,35 @@ TEST_F(Window, OnAShortDesktopAClickATouchAndAKeyLandWhereTheyAreDrawnAndClosing
 
     topWindow().close();
     EXPECT_TRUE(hasEnded) << "closing the window did not end the program";
+}
+
+TEST_F(Window, OnAShortDesktopAFingerOnALiveViewReachesItAsATouch)
+{
+    // A press that Qt makes up from a finger would still move the trace, but no gesture of two fingers could follow it.
+    struct PressKinds : QObject {
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            touched |= event->type() == QEvent::TouchBegin;
+            clicked |= event->type() == QEvent::MouseButtonPress;
+            return false;
+        }
+        bool touched = false;
+        bool clicked = false;
+    };
+
+    switchOn(desktopArea().size());
+    openPanel(PanelFunction::Calibration);
+    LiveView& map = page().findChild<DisplayArea*>()->view(View::Cscan1);
+    ASSERT_TRUE(map.isVisible());
+    PressKinds seen;
+    map.installEventFilter(&seen);
+
+    const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
+    const QPoint middle = centreOf(map, map.rect());
+    QTest::touchEvent(&surface(), finger.get()).press(0, middle);
+    QTest::touchEvent(&surface(), finger.get()).release(0, middle);
+    EXPECT_TRUE(seen.touched) << "the map was not touched";
+    EXPECT_FALSE(seen.clicked) << "the touch came as a mouse press";
 }
 
 TEST_F(Window, OnAShortDesktopAKeyHeldAsTheWindowGoesToTheBackIsLetGo)
