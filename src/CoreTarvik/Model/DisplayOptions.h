@@ -98,7 +98,12 @@ public:
     void setDynamicSampling(bool on) { update(chosen.dynamic_sampling, on); }
     void setContinuousMode(bool on) { update(chosen.continuous_mode, on); }
     void setReviewSetupMode(::ReviewSetupMode mode) { update(chosen.review_setup_mode, mode); }
-    void setAcquisitionMode(::AcquisitionMode mode) { update(acquisition_mode, mode); }
+    /// Announces `acquisitionModeChosen` on every call, even for the mode in force.
+    void setAcquisitionMode(::AcquisitionMode mode)
+    {
+        update(acquisition_mode, mode);
+        emit acquisitionModeChosen();
+    }
 
     // `Angles`, in the chosen angle mode
     [[nodiscard]] bool FineRotationControl() const { return Angles::isFine(angle_mode); }
@@ -115,6 +120,8 @@ signals:
     void languageChanged();
     void dataViewChanged();
     void paletteChanged();
+    /// Someone set the acquisition mode, whether or not that changed it.
+    void acquisitionModeChosen();
 
 private:
     struct Preferences {

@@ -81,6 +81,7 @@ StatusMonitor::StatusMonitor(AppState& state, OperatingModes& modes, ControllerC
     connect(&status, &StatusInfo::BatteryPercentChanged, this,
             [&state](int percent) { emit state.mainPageUpdateBatteryLevel(std::min(percent, 100)); });
     connect(&status, &StatusInfo::DeviceConnectionChanged, this, &StatusMonitor::connectionChanged);
+    connect(&state.Options(), &DisplayOptions::acquisitionModeChosen, this, [this] { mode_before_loss.reset(); });
 }
 
 void StatusMonitor::reportFault(const FaultInfo& fault)
@@ -189,11 +190,19 @@ void StatusMonitor::showProbeMismatch()
 
 void StatusMonitor::connectionChanged(bool connected)
 {
-    if (connected)
-        return Log.info("Remote Connection Established");
+    DisplayOptions& options = state.Options();
+    if (connected) {
+        Log.info("Remote Connection Established");
+        if (const auto before = std::exchange(mode_before_loss, std::nullopt))
+            options.setAcquisitionMode(*before);
+        return;
+    }
 
     Log.info("Lost Remote Connection");
-    state.Options().setAcquisitionMode(AcquisitionMode::Simulation);
+    if (const AcquisitionMode before = options.AcquisitionMode(); before != AcquisitionMode::Simulation) {
+        options.setAcquisitionMode(AcquisitionMode::Simulation);
+        mode_before_loss = before;
+    }
     controller.HaltAcquisition();
     if (state.ActivePanel() != PanelFunction::Tools)
         return emit state.mainPageShowFault(Aapp::Translate("Lost Connection To Instrument"));

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "CoreTarvik/Model/Display/DisplayTypes.h"
 #include "CoreTarvik/Model/TarvoProbeInfo.h"
 #include "Instrument/StatusInfo.h"
 
@@ -40,4 +41,7 @@ private:
     OperatingModes& modes;
     ControllerCommands& controller;
     TarvoProbeInfo last_received;
+    /// The acquisition mode that a lost link turned to simulation, to come back with the link. Gone as soon as anyone
+    /// else sets the mode.
+    std::optional<AcquisitionMode> mode_before_loss;
 };

@@ -111,7 +111,7 @@ TEST_F(Status, ALostRemoteInstrumentStopsAcquisitionAndTurnsToSimulation)
     EXPECT_EQ(options.AcquisitionMode(), AcquisitionMode::Simulation);
     EXPECT_EQ(faults, QStringList{"Lost Connection To Instrument"});
 
-    // Back again, the link changes nothing; lost once more in the tools, it leaves them.
+    // Back again, the link shows no fault; lost once more in the tools, it leaves them.
     unit.settings().set("instrument/connected", "true");
     state.setActivePanel(PanelFunction::Tools);
     state.setToolsState(ToolsFunction::ToolsEdit);
@@ -121,6 +121,36 @@ TEST_F(Status, ALostRemoteInstrumentStopsAcquisitionAndTurnsToSimulation)
     runFor(1s);
     EXPECT_EQ(faults.value(1), "Lost Connection To Instrument, exiting Tools");
     EXPECT_EQ(state.ToolsState(), ToolsFunction::Idle);
+}
+
+TEST_F(Status, TheLinkBringsBackItsAcquisitionModeUnlessTheOperatorChoseOneMeanwhile)
+{
+    using enum AcquisitionMode;
+    const struct {
+        const char* what;
+        AcquisitionMode before;
+        std::vector<AcquisitionMode> chosenMeanwhile;
+        AcquisitionMode after;
+    } cases[] = {
+        {"nothing chosen", Normal, {}, Normal},
+        {"nothing chosen, from another mode", Remote, {}, Remote},
+        {"simulation chosen while in it", Normal, {Simulation}, Simulation},
+        {"normal chosen", Remote, {Normal}, Normal},
+        {"normal and then simulation chosen", Normal, {Normal, Simulation}, Simulation},
+        {"simulation before the loss", Simulation, {}, Simulation},
+    };
+    for (const auto& [what, before, chosenMeanwhile, after] : cases) {
+        SCOPED_TRACE(what);
+        options.setAcquisitionMode(before);
+        unit.settings().set("instrument/connected", "false");
+        runFor(1s);
+        ASSERT_EQ(options.AcquisitionMode(), Simulation);
+        for (const AcquisitionMode chosen : chosenMeanwhile)
+            options.setAcquisitionMode(chosen);
+        unit.settings().set("instrument/connected", "true");
+        runFor(1s);
+        EXPECT_EQ(options.AcquisitionMode(), after);
+    }
 }
 
 } // namespace
