@@ -82,6 +82,11 @@ public:
     void RequestSetupSave() { saves.markSetup(); }
     void RequestOptionsSave() { saves.markOptions(); }
     void RequestUnderlaySave() { saves.markUnderlay(); }
+    void SaveSetupNow() override
+    {
+        saves.markSetup();
+        saves.writeSetup();
+    }
     /// A rotating scanner shown one revolution at a time.
     [[nodiscard]] bool IsSweepDisplay() const;
     /// Acquiring, with impedance planes that accumulate.

@@ -14,6 +14,9 @@ public:
 
     virtual void TestTechnique(bool quiet) = 0;
     virtual void HaltAcquisition() = 0;
+    /// Writes the set-up of the data set on show, and its underlay when that waits to be written, before the data set
+    /// is replaced.
+    virtual void SaveSetupNow() = 0;
 
     /// The time left until a pending automatic rotation or scale calibration runs.
     [[nodiscard]] virtual std::optional<std::chrono::milliseconds> AwaitingLiveCalibration() const = 0;

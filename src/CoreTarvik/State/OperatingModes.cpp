@@ -48,7 +48,7 @@ void OperatingModes::enterTest(OperatingMode test)
         return;
     TarvoTechnique& technique = state.Technique();
     if (mode == OperatingMode::Live) {
-        files.SaveSetup(state.Data());
+        controller.SaveSetupNow();
         cached_live.assign(technique, true);
     }
     mode = test;

@@ -216,6 +216,15 @@ TEST_F(Actions, ADraggedUnderlayIsWrittenOnceTheDragIsOver)
         EXPECT_TRUE(files.LoadUnderlayData(stored));
         return QPointF(stored.UnderlayOffsetX, stored.UnderlayOffsetY);
     };
+    // A test mode puts a data set of its own in place of the live one, and reads the underlay back when it ends.
+    const auto throughTest = [&](void (AppState::*toggle)()) {
+        return [&, toggle] {
+            state.setActivePanel(PanelFunction::Tools);
+            (state.*toggle)();
+            EXPECT_TRUE(state.inTestMode());
+            (state.*toggle)();
+        };
+    };
     const std::function<void()> endings[] = {
         [&] { runFor(1s); },
         [&] { controller.SelectTechnique(technique); },
@@ -223,6 +232,9 @@ TEST_F(Actions, ADraggedUnderlayIsWrittenOnceTheDragIsOver)
             controller.HandleSuspension();
             controller.HandleResume();
         },
+        throughTest(&AppState::toggleSweptFrequencyAction),
+        throughTest(&AppState::toggleNoiseTestingAction),
+        throughTest(&AppState::toggleIsoTestingAction),
     };
     for (int drag = 1; const auto& end : endings) {
         const QPointF before = storedOffset();
