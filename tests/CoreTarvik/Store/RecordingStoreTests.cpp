@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QImage>
+#include <QSemaphore>
+#include <QThreadPool>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -32,6 +34,33 @@ public:
 private:
     rlimit before{};
     void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
+};
+
+/// Holds every worker of the shared pool until `release`, so that work handed to the pool meanwhile waits, and its
+/// awaiting coroutine is resumed only by a later turn of the event loop.
+class HeldWorkers {
+public:
+    HeldWorkers()
+    {
+        for (int worker = 0; worker < held; ++worker)
+            pool().start([this] { released.acquire(); });
+    }
+    ~HeldWorkers() { release(); }
+    HeldWorkers(const HeldWorkers&) = delete;
+    HeldWorkers& operator=(const HeldWorkers&) = delete;
+
+    /// Returns once the workers and all the work that waited for them are done.
+    void release()
+    {
+        released.release(std::exchange(held, 0));
+        pool().waitForDone();
+    }
+
+private:
+    static QThreadPool& pool() { return *QThreadPool::globalInstance(); }
+
+    int held = pool().maxThreadCount();
+    QSemaphore released;
 };
 
 struct Recordings : StoreFixture {
@@ -149,6 +178,34 @@ TEST_F(Recordings, ScreenshotsAreJpegsThatNeverReplaceEachOther)
     picture = QImage();
     EXPECT_EQ(screenshot("Tools", "", "empty"), "Failed to create screenshot file.");
     EXPECT_THAT(namesIn(places().pictures / "Tarvo/Tools"), ElementsAre("menu (1).jpg", "menu.jpg"));
+}
+
+TEST_F(Recordings, AScreenshotGivenUpLeavesNoFileWhetherItsPictureWasWrittenOrNot)
+{
+    const fs::path folder = places().pictures / "Tarvo/Tools";
+    struct Case {
+        const char* stop;
+        bool beforeTheWorker;
+        std::vector<std::string> leftByTheWorker;
+    };
+    for (const auto& [stop, beforeTheWorker, leftByTheWorker] : {
+             Case{"before the worker takes it up", true, {}},
+             Case{"after the worker has put the picture in place", false, {"menu.jpg"}},
+         }) {
+        SCOPED_TRACE(stop);
+        std::stop_source timeOut;
+        HeldWorkers workers;
+        QCoro::Task<QString> saving = files.SaveImageToFile(system, picture, "Tools", "", "menu", timeOut.get_token());
+        ASSERT_THAT(namesIn(folder), ElementsAre("menu_TMP_.jpg"));
+        if (beforeTheWorker)
+            timeOut.request_stop();
+        workers.release();
+        EXPECT_EQ(namesIn(folder), leftByTheWorker);
+
+        timeOut.request_stop();
+        EXPECT_EQ(await(std::move(saving)), "Failed to create screenshot file.");
+        EXPECT_THAT(namesIn(folder), IsEmpty());
+    }
 }
 
 TEST_F(Recordings, AScreenshotAsksForItsDriveUntilItIsThereOrNobodyAnswers)

@@ -111,14 +111,18 @@ TEST_F(Shell, HoldingARunKeySavesAPictureWithoutTheHelpLine)
     EXPECT_EQ(state().HelpText(), help);
 }
 
-TEST_F(Shell, EachPictureHasOneAnswerEvenWhenItsSaveOutlastsTheTimeOut)
+TEST_F(Shell, EachPictureHasOneTrueAnswerEvenWhenItsSaveOutlastsTheTimeOut)
 {
+    const fs::path folder = places().pictures / "Tarvo/Applications";
     hold(ButtonType::LeftHold, 800ms);
     press(ButtonType::Select);
     ASSERT_TRUE(runUntil([&] { return !faults().isEmpty(); }));
     wait(11s);
     ASSERT_EQ(faults().size(), 1);
     EXPECT_TRUE(faults().front().startsWith("Saved screenshot as:")) << faults().front().toStdString();
+    const std::vector<std::string> saved = namesIn(folder);
+    ASSERT_EQ(saved.size(), 1u);
+    EXPECT_TRUE(faults().front().endsWith(QString::fromStdString(saved.front()))) << saved.front();
     page().faults().FaultHandlerDismissed();
 
     hold(ButtonType::LeftHold, 800ms);
@@ -127,9 +131,12 @@ TEST_F(Shell, EachPictureHasOneAnswerEvenWhenItsSaveOutlastsTheTimeOut)
         press(ButtonType::Select);
         wait(11s);
         EXPECT_EQ(faults(), QStringList{"Timed out trying to create screenshot file"});
+        EXPECT_EQ(namesIn(folder).size(), 2u) << "the second picture is under way";
     }
+    EXPECT_EQ(namesIn(folder), saved) << "the slow save ends without writing its picture";
     wait(1s);
     EXPECT_EQ(faults(), QStringList{"Timed out trying to create screenshot file"});
+    EXPECT_EQ(namesIn(folder), saved);
 }
 
 TEST_F(Shell, APictureNameIsOfferedAgainUnlessItWasBuiltOnTheTimeStamp)

@@ -92,14 +92,18 @@ bool writeStreamed(const OptionalPath& target, const RecordingStore::Writer& wri
     return false;
 }
 
-bool writeJpeg(QImage image, const Path& target)
+/// Takes over the temporary file of `target` at once, and leaves it only as the finished picture: a failure, or a save
+/// given up by `stop` before the picture is in place, removes it.
+bool writeJpeg(QImage image, const Path& target, const std::stop_token& stop)
 {
     constexpr int dotsPerMetre = 3780; // 96 to the inch
     constexpr int quality = 90;
+    Base::SafeFile file(target);
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     QBuffer encoded;
-    return image.save(&encoded, "JPEG", quality) && !Base::writeFileSafely(target, Base::bytesOf(encoded.data()));
+    return image.save(&encoded, "JPEG", quality) && file.write(Base::bytesOf(encoded.data())) &&
+           !stop.stop_requested() && file.commit();
 }
 
 /// Each copy's name gains the time of its report, `utcOffset` seconds from UTC.
@@ -245,7 +249,7 @@ bool RecordingStore::LoadReviewSetup(ECData& data)
 }
 
 QCoro::Task<QString> RecordingStore::SaveImageToFile(SystemOptions& system, QImage image, QString app, QString tech,
-                                                     QString name)
+                                                     QString name, std::stop_token stop)
 {
     if (name.endsWith(".jpg"))
         name.chop(4);
@@ -269,11 +273,14 @@ QCoro::Task<QString> RecordingStore::SaveImageToFile(SystemOptions& system, QIma
     if (!file)
         co_return Aapp::Translate("Failed to create screenshot file: {0}", fileName);
 
-    QFuture<bool> writing = QtConcurrent::run(writeJpeg, image, *folder / Utilities::toPath(fileName));
-    if (co_await writing)
+    const Path target = *folder / Utilities::toPath(fileName);
+    QFuture<bool> writing = QtConcurrent::run(writeJpeg, image, target, stop);
+    const bool written = co_await writing;
+    if (written && !stop.stop_requested())
         co_return savedScreenshotMessage(app, tech, fileName);
+    // Given up after the worker's last look, the picture that it put in place goes as well.
     if (alive)
-        files.DeleteItem(file, false);
+        files.DeleteItem(written ? target : *file, false);
     co_return Aapp::Translate("Failed to create screenshot file.");
 }
 

@@ -6,6 +6,8 @@
 
 #include <QCoroTask>
 
+#include <stop_token>
+
 class ECData;
 class QImage;
 class SettingsStore;
@@ -46,9 +48,10 @@ public:
     bool SaveReviewSetup(const ECData& data);
     static bool LoadReviewSetup(ECData& data);
 
-    /// Saves a JPEG, on a worker, and gives the message for the operator. `app` and `tech` may be empty.
+    /// Saves a JPEG, on a worker, and gives the message for the operator. `app` and `tech` may be empty. Once `stop` is
+    /// requested, whenever that is before the message, no file of the picture is left, under either of its names.
     [[nodiscard]] QCoro::Task<QString> SaveImageToFile(SystemOptions& system, QImage image, QString app, QString tech,
-                                                       QString name);
+                                                       QString name, std::stop_token stop = {});
 
     bool SaveDiagnostics(const QString& content, const QString& name);
     /// Copies the reports to the USB drive, on a worker, and gives the message for the operator.

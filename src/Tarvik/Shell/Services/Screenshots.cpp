@@ -5,7 +5,7 @@
 #include "Tarvik/Shell/Overlays/ValueRequests.h"
 #include "Utilities/Text/EnumNames.h"
 
-#include <memory>
+#include <stop_token>
 
 using namespace std::chrono_literals;
 
@@ -87,18 +87,19 @@ QCoro::Task<> Screenshots::save(Shot shot, QString name)
         co_return;
     }
 
-    // One answer per picture: a save that ends after its time-out has been reported stays silent.
+    // One answer per picture, and a true one: the time-out gives the save up, so that it leaves no file of the picture,
+    // and the save then stays silent.
     const QPointer<QObject> saving = new QObject(this);
-    const auto timedOut = std::make_shared<bool>(false);
-    controller.Unit().clock().after(longestSave, saving, [this, timedOut] {
-        *timedOut = true;
+    std::stop_source timeOut;
+    controller.Unit().clock().after(longestSave, saving, [this, timeOut]() mutable {
+        timeOut.request_stop();
         controller.ShowFault(Aapp::Translate("Timed out trying to create screenshot file"));
     });
-    const QString outcome =
-        co_await files.SaveImageToFile(controller.System(), shot.image, shot.folder, shot.subfolder, name);
+    const QString outcome = co_await files.SaveImageToFile(controller.System(), shot.image, shot.folder, shot.subfolder,
+                                                           name, timeOut.get_token());
     if (!saving)
         co_return;
     saving->deleteLater();
-    if (!*timedOut)
+    if (!timeOut.stop_requested())
         controller.ShowFault(outcome);
 }
