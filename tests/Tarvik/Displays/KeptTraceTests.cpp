@@ -1,6 +1,7 @@
 #include "Base/ParallelFor.h"
 #include "Tarvik/Displays/Plane/Lissajous.h"
 #include "Tarvik/Displays/Render/DenseTrace.h"
+#include "Tarvik/Displays/Views/ScanWindow.h"
 #include "support/Displays/TestDisplays.h"
 
 #include <algorithm>
@@ -252,11 +253,21 @@ struct PlanesKeepTheirTraces : testing::Test, TestDisplays, testing::WithParamIn
         controller.AssignFilterParams(0, filters);
     }
 
+    /// The scans that the planes show in review, centred on the cursor.
+    [[nodiscard]] ScanWindow reviewWindow()
+    {
+        return ScanWindow::settled(data.cursor().GetAxialCursorEndOffset(false), data.cursor().LissSlices(),
+                                   data.prepared(0).length, false);
+    }
+
+    /// The window moves with the cursor only while it is more than half a window from either end of the buffer.
     void moveCursorTo(double fraction)
     {
+        const ScanWindow before = reviewWindow();
         data.cursor().SetAxialCursorEndOffset(static_cast<int>(data.AvailableSlices() * fraction));
         controller.Refresh();
         runFrame();
+        EXPECT_NE(reviewWindow().offset, before.offset) << "with the cursor at " << fraction << " of the buffer";
     }
 
     static constexpr std::array planes{View::Liss1, View::Liss2, View::Liss3};
@@ -301,10 +312,10 @@ TEST_P(PlanesKeepTheirTraces, AndDrawThemAsIfAfreshAfterEveryKindOfChange)
          }},
         {"the cursor moving by small steps",
          [&] {
-             for (const double at : {0.1, 0.12, 0.15, 0.2})
+             for (const double at : {0.45, 0.46, 0.48, 0.5})
                  moveCursorTo(at);
          }},
-        {"the cursor moving back", [&] { moveCursorTo(0.13); }},
+        {"the cursor moving back", [&] { moveCursorTo(0.47); }},
         {"the cursor leaping across the buffer", [&] { moveCursorTo(0.9); }},
         {"a null in review", [&] { controller.nullRequested(); }},
         {"a rotation in review", [&] { controller.SetRotation(0, controller.GetRotation(0) - 70); }},
