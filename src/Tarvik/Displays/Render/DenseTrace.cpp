@@ -130,8 +130,12 @@ bool DenseTrace::follow(const SearchArea& area, const PlaneMapping& mapping, QSi
         forget(wanted);
     const std::int64_t first = window.start_loc / window.width;
     const Span now{first, first + window.length};
-    if (!shown || !catchUp(window, now))
+    if (shown && catchUp(window, now)) {
+        ++followed.caughtUp;
+    } else {
         rebuild(window, now);
+        ++followed.afresh;
+    }
     shown = now;
     countedAt = RingChanges::now();
     return true;

@@ -60,6 +60,13 @@ public:
     /// ends outside the picture. Between two runs the trace stays inside for a step at least.
     void forEachExcursion(const auto& visit) const;
 
+    /// The frames so far that counted the window afresh, and those that took away and added only what had changed.
+    struct Frames {
+        int afresh = 0;
+        int caughtUp = 0;
+    };
+    [[nodiscard]] const Frames& frames() const { return followed; }
+
 private:
     /// A point's pixel, as x in the low and y in the high half; `away` outside the picture.
     using Code = std::int32_t;
@@ -145,6 +152,7 @@ private:
     std::vector<int> outsideIn;
     /// The workers' own counts while the trace is counted afresh; all zero between.
     std::array<std::vector<std::uint32_t>, Base::WorkerPool::workers> shares;
+    Frames followed;
 };
 
 void DenseTrace::forEachExcursion(const auto& visit) const

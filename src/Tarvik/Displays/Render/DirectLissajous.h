@@ -91,6 +91,8 @@ public:
     void drawSweep(const RingView<float>& values, int coil, const StripMapping& mapping);
 
     [[nodiscard]] const QImage& image() const { return picture.image(); }
+    /// What `drawWindow` keeps from frame to frame; none before its first dense window.
+    [[nodiscard]] const DenseTrace* keptTrace() const { return kept.get(); }
 
 private:
     void drawGridLines(QPainter& painter) const;
