@@ -2,6 +2,7 @@
 
 #include <QCoreApplication>
 #include <QFile>
+#include <QThreadPool>
 
 namespace fs = std::filesystem;
 
@@ -42,6 +43,18 @@ std::vector<std::string> namesIn(const fs::path& folder)
         names.push_back(entry.path().filename());
     std::ranges::sort(names);
     return names;
+}
+
+HeldWorkers::HeldWorkers() : held(QThreadPool::globalInstance()->maxThreadCount())
+{
+    for (int worker = 0; worker < held; ++worker)
+        QThreadPool::globalInstance()->start([this] { released.acquire(); });
+}
+
+void HeldWorkers::release()
+{
+    released.release(std::exchange(held, 0));
+    QThreadPool::globalInstance()->waitForDone();
 }
 
 std::string ownLoopbackAddress(int which)

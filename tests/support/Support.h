@@ -3,6 +3,7 @@
 #include "Base/Log.h"
 
 #include <QByteArray>
+#include <QSemaphore>
 #include <QString>
 #include <QTemporaryDir>
 #include <gmock/gmock.h>
@@ -39,6 +40,23 @@ void writeFile(const std::filesystem::path& file, const QByteArray& content);
 
 /// An address in 127.0.0.0/8 that no other running test program has. Each has four, numbered from 0.
 [[nodiscard]] std::string ownLoopbackAddress(int which = 0);
+
+/// Holds every worker of the shared pool until `release`, so that work handed to the pool meanwhile waits, and its
+/// awaiting coroutine is resumed only by a later turn of the event loop.
+class HeldWorkers {
+public:
+    HeldWorkers();
+    ~HeldWorkers() { release(); }
+    HeldWorkers(const HeldWorkers&) = delete;
+    HeldWorkers& operator=(const HeldWorkers&) = delete;
+
+    /// Returns once the workers and all the work that waited for them are done.
+    void release();
+
+private:
+    int held;
+    QSemaphore released;
+};
 
 /// Collects what is logged while it lives.
 class LogCapture {

@@ -4,8 +4,6 @@
 
 #include <QFile>
 #include <QImage>
-#include <QSemaphore>
-#include <QThreadPool>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -34,33 +32,6 @@ public:
 private:
     rlimit before{};
     void (*handler)(int) = std::signal(SIGXFSZ, SIG_IGN);
-};
-
-/// Holds every worker of the shared pool until `release`, so that work handed to the pool meanwhile waits, and its
-/// awaiting coroutine is resumed only by a later turn of the event loop.
-class HeldWorkers {
-public:
-    HeldWorkers()
-    {
-        for (int worker = 0; worker < held; ++worker)
-            pool().start([this] { released.acquire(); });
-    }
-    ~HeldWorkers() { release(); }
-    HeldWorkers(const HeldWorkers&) = delete;
-    HeldWorkers& operator=(const HeldWorkers&) = delete;
-
-    /// Returns once the workers and all the work that waited for them are done.
-    void release()
-    {
-        released.release(std::exchange(held, 0));
-        pool().waitForDone();
-    }
-
-private:
-    static QThreadPool& pool() { return *QThreadPool::globalInstance(); }
-
-    int held = pool().maxThreadCount();
-    QSemaphore released;
 };
 
 struct Recordings : StoreFixture {

@@ -2,9 +2,7 @@
 #include "support/App/TestApp.h"
 
 #include <QImage>
-#include <QSemaphore>
 #include <QTest>
-#include <QThreadPool>
 
 using testing::ElementsAre;
 using testing::IsEmpty;
@@ -22,25 +20,16 @@ struct Starting : testing::Test, TestApp {};
 /// on a slow card. The screen's larger fills need those workers too, so it is not painted meanwhile.
 class SlowCard {
 public:
-    explicit SlowCard(QWidget& screen) : screen(screen)
-    {
-        screen.setUpdatesEnabled(false);
-        for (int worker = 0; worker < held; ++worker)
-            pool().start([this] { finished.acquire(); });
-    }
+    explicit SlowCard(QWidget& screen) : screen(screen) { screen.setUpdatesEnabled(false); }
     ~SlowCard()
     {
-        finished.release(held);
-        pool().waitForDone();
+        workers.release();
         screen.setUpdatesEnabled(true);
     }
 
 private:
-    static QThreadPool& pool() { return *QThreadPool::globalInstance(); }
-
     QWidget& screen;
-    const int held = pool().maxThreadCount();
-    QSemaphore finished;
+    HeldWorkers workers;
 };
 
 } // namespace
