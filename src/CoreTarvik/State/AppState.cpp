@@ -243,9 +243,6 @@ void AppState::resetFunctions(bool from_acq)
     if (!inTestMode())
         setToolsState(ToolsFunction::Idle);
     setTechniqueState(panel == PanelFunction::Technique ? TechFunction::TechView : TechFunction::Idle);
-    // However it is closed, a wizard that acquires gives back what it changed.
-    if (LiveWizarding())
-        emit cancelWizardAction();
     setCalibrationState(CalibrationFunction::Idle);
     setFilterState(FilterFunction::Idle);
     watchingVideo = false;
