@@ -15,8 +15,8 @@ constexpr const char* suspended = "Unit suspended, exiting calibration";
 constexpr const char* linkLost = "Lost Connection To Instrument, exiting calibration";
 
 enum class Wizard { Conductivity, Liftoff, Encoder };
-/// Early: a point or two taken. Late: all but the last.
-enum class Moment { Early, Late };
+/// Opening: the lists of references, before the probe is read. Early: a point or two taken. Late: all but the last.
+enum class Moment { Opening, Early, Late };
 
 /// What a wizard changes, as the data set holds it.
 struct Calibration {
@@ -169,6 +169,8 @@ struct WizardCutShort : testing::TestWithParam<std::tuple<Wizard, Moment, Interr
         switch (wizard) {
         case Wizard::Conductivity:
             on.controller.calibrateConductivityOrLiftoffCurves();
+            if (moment == Moment::Opening)
+                return on.press("Next");
             nullInAir(on);
             take(on, {{titanium, bare}, {alloy7075, bare}});
             if (late)
@@ -176,6 +178,8 @@ struct WizardCutShort : testing::TestWithParam<std::tuple<Wizard, Moment, Interr
             break;
         case Wizard::Liftoff:
             on.state.adjustCurvesAction();
+            if (moment == Moment::Opening)
+                return;
             for (int step = 0; step < (late ? 4 : 3); ++step) {
                 on.press("Next");
                 on.runFor(700ms);
@@ -193,7 +197,6 @@ struct WizardCutShort : testing::TestWithParam<std::tuple<Wizard, Moment, Interr
             }
             break;
         }
-        ASSERT_TRUE(on.state.LiveWizarding());
         ASSERT_TRUE(on.state.IsAcquiring());
     }
 };
@@ -244,8 +247,9 @@ TEST_P(WizardCutShort, LeavesTheCalibrationFromBeforeAndClaimsNoSuccess)
     const Calibration before = calibrationOf(first->data, first->probe);
     ASSERT_EQ(storedCalibration(*first), before);
     reopen(wizard, moment);
+    ASSERT_TRUE(first->state.LiveWizarding());
     // The encoder's resolution changes only at Done.
-    if (wizard != Wizard::Encoder) {
+    if (wizard != Wizard::Encoder && moment != Moment::Opening) {
         ASSERT_NE(calibrationOf(first->data, first->probe), before);
     }
 
@@ -265,8 +269,12 @@ std::vector<std::tuple<Wizard, Moment, Interruption>> cases()
 {
     std::vector<std::tuple<Wizard, Moment, Interruption>> all;
     for (const Wizard wizard : {Wizard::Conductivity, Wizard::Liftoff, Wizard::Encoder}) {
-        for (const Moment moment : {Moment::Early, Moment::Late}) {
+        for (const Moment moment : {Moment::Opening, Moment::Early, Moment::Late}) {
             for (const Interruption& interruption : interruptions) {
+                // Before the probe is read there is no acquisition to stop; the encoder's wizard reads it at once.
+                const bool stops = interruption.says == stopped;
+                if (moment == Moment::Opening && (stops || wizard == Wizard::Encoder))
+                    continue;
                 // An encoder's resolution is the probe's, which a restart reads afresh in any case.
                 if (wizard != Wizard::Encoder || std::string_view(interruption.name) != "PowerOff")
                     all.emplace_back(wizard, moment, interruption);
@@ -280,8 +288,8 @@ std::string nameOf(const testing::TestParamInfo<std::tuple<Wizard, Moment, Inter
 {
     const auto& [wizard, moment, interruption] = info.param;
     constexpr const char* wizards[] = {"Conductivity", "Liftoff", "Encoder"};
-    return std::string(wizards[static_cast<int>(wizard)]) + (moment == Moment::Early ? "Early" : "Late") +
-           interruption.name;
+    constexpr const char* moments[] = {"Opening", "Early", "Late"};
+    return std::string(wizards[static_cast<int>(wizard)]) + moments[static_cast<int>(moment)] + interruption.name;
 }
 
 INSTANTIATE_TEST_SUITE_P(Wizards, WizardCutShort, testing::ValuesIn(cases()), nameOf);
