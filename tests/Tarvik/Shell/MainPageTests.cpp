@@ -1,4 +1,5 @@
 #include "Tarvik/Widgets/Pads/KeyBoard.h"
+#include "Tarvik/Widgets/Pads/KeyPad.h"
 #include "support/App/TestApp.h"
 
 #include <QImage>
@@ -12,6 +13,13 @@ namespace {
 
 struct Shell : AppTest {
     [[nodiscard]] QString output(const char* name) { return unit.outputs().value(name); }
+
+    void holdPowerButton(std::chrono::milliseconds time)
+    {
+        unit.settings().set("power/button", "true");
+        wait(time);
+        unit.settings().set("power/button", "false");
+    }
 };
 
 struct Starting : testing::Test, TestApp {};
@@ -159,11 +167,7 @@ TEST_F(Shell, APictureNameIsOfferedAgainUnlessItWasBuiltOnTheTimeStamp)
 
 TEST_F(Shell, TheCountdownOfThePowerButtonCanBeCancelledOrSavesAndSwitchesOff)
 {
-    const auto holdButton = [&](std::chrono::milliseconds time) {
-        unit.settings().set("power/button", "true");
-        wait(time);
-        unit.settings().set("power/button", "false");
-    };
+    const auto holdButton = [&](std::chrono::milliseconds time) { holdPowerButton(time); };
     holdButton(900ms);
     wait(1s);
     EXPECT_THAT(faults(), IsEmpty());
@@ -181,6 +185,27 @@ TEST_F(Shell, TheCountdownOfThePowerButtonCanBeCancelledOrSavesAndSwitchesOff)
     EXPECT_TRUE(hasEnded);
     EXPECT_TRUE(fs::exists(places().documents / "LocalCache/Last Used"));
     EXPECT_TRUE(fs::exists(places().documents / "TarvInfo/runtimes.dat"));
+}
+
+TEST_F(Shell, TheKeypadOfADepthPointClosesWithItsCalibrationAndGivesTheKeysBack)
+{
+    technique().GetChan(0)->setCurveState(controller().Options().DepthUnit(), DepthCurveSettings::CurveState::Volts);
+    controller().StartAcquisition();
+    wait(200ms);
+    controller().HaltAcquisition();
+    openPanel(PanelFunction::Calibration);
+    state().adjustDepthCurvesAction();
+    data().depthCurves().setDefectRefs({10, 20, 30});
+    press("Calibrate Curve");
+    press(ButtonType::Right, 2);
+    press("Set");
+    ASSERT_TRUE(visible<KeyPad>(window()));
+
+    emit unit.power().suspending();
+    emit unit.power().resumed();
+    wait(200ms);
+    EXPECT_FALSE(visible<KeyPad>(window()));
+    EXPECT_FALSE(state().ShowingFilenameSetter()) << "the soft keys act again";
 }
 
 TEST_F(Shell, EachBatteryWarningComesOnceAndAFlatBatteryEndsInAShutDown)
