@@ -22,6 +22,10 @@ struct Shell : AppTest {
     }
 };
 
+struct PowerCountdown : Shell, testing::WithParamInterface<int> {
+    enum Cancel { ByKey, ByTouch };
+};
+
 struct Starting : testing::Test, TestApp {};
 
 /// Holds every worker of the shared pool, so that a picture being saved meanwhile is written only once this goes, as
@@ -167,19 +171,18 @@ TEST_F(Shell, APictureNameIsOfferedAgainUnlessItWasBuiltOnTheTimeStamp)
 
 TEST_F(Shell, TheCountdownOfThePowerButtonCanBeCancelledOrSavesAndSwitchesOff)
 {
-    const auto holdButton = [&](std::chrono::milliseconds time) { holdPowerButton(time); };
-    holdButton(900ms);
+    holdPowerButton(900ms);
     wait(1s);
     EXPECT_THAT(faults(), IsEmpty());
 
-    holdButton(1100ms);
+    holdPowerButton(1100ms);
     EXPECT_EQ(faults().size(), 1);
     press(ButtonType::Select);
     wait(5s);
     EXPECT_EQ(output("power"), "on");
 
     fs::remove_all(places().documents / "LocalCache/Last Used");
-    holdButton(1100ms);
+    holdPowerButton(1100ms);
     wait(3100ms);
     EXPECT_EQ(output("power"), "shutdown");
     EXPECT_TRUE(hasEnded);
@@ -207,6 +210,28 @@ TEST_F(Shell, TheKeypadOfADepthPointClosesWithItsCalibrationAndGivesTheKeysBack)
     EXPECT_FALSE(visible<KeyPad>(window()));
     EXPECT_FALSE(state().ShowingFilenameSetter()) << "the soft keys act again";
 }
+
+TEST_P(PowerCountdown, AKeyOrATouchCancelsItWhateverMessageCameOnTop)
+{
+    holdPowerButton(1100ms);
+    unit.settings().set("instrument/connected", "false");
+    wait(1s);
+    ASSERT_EQ(faults().size(), 2);
+    ASSERT_EQ(faults()[1], "Lost Connection To Instrument");
+    keepPicture(window(), "countdown-under-loss");
+
+    if (GetParam() == Cancel::ByKey)
+        press(ButtonType::Select);
+    else
+        tapAt(page(), {240, 300});
+    wait(5s);
+    EXPECT_EQ(output("power"), "on");
+    EXPECT_FALSE(hasEnded);
+    EXPECT_THAT(faults(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, PowerCountdown, testing::Values(PowerCountdown::ByKey, PowerCountdown::ByTouch),
+                         [](const auto& info) { return info.param == PowerCountdown::ByKey ? "ByKey" : "ByTouch"; });
 
 TEST_F(Shell, EachBatteryWarningComesOnceAndAFlatBatteryEndsInAShutDown)
 {
