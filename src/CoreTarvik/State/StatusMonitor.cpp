@@ -194,8 +194,12 @@ void StatusMonitor::connectionChanged(bool connected)
     if (connected) {
         Log.info("Remote Connection Established");
         linked = true;
-        if (const auto before = std::exchange(mode_before_loss, std::nullopt))
+        if (const auto before = std::exchange(mode_before_loss, std::nullopt)) {
+            // A run keeps one source from start to end: the simulated one ends here, before the instrument's own
+            // slices could follow it.
+            controller.HaltAcquisition();
             options.setAcquisitionMode(*before);
+        }
         return;
     }
 

@@ -22,7 +22,8 @@ public:
     void dataSetReplaced();
     /// An instrument null has succeeded. Where the wizard was waiting for it, that is a step.
     void nullCompleted();
-    /// The value for the depth-curve point that was asked for.
+    /// The value for the depth-curve point that was asked for. It goes to that point, and to nothing once the
+    /// calibration that asked for it has ended.
     void valueEntered(std::optional<float> value);
     void clearDepthCurve();
 
@@ -50,7 +51,12 @@ private:
     [[nodiscard]] bool configuringCurves() const;
     [[nodiscard]] int nullStep() const;
 
-    bool awaitingValue = false;
+    /// The reference whose point is being typed.
+    struct AwaitedPoint {
+        int chan;
+        int reference;
+    };
+    std::optional<AwaitedPoint> awaitedPoint;
     /// Its own stops are no interruption.
     bool stoppingItself = false;
     /// The data set-up as it was when a conductivity or liftoff wizard began; Cancel puts it back.
