@@ -101,7 +101,7 @@ void calibrateConductivity(RunningInstrument& on)
     on.controller.HaltAcquisition();
 }
 
-/// What becomes of a wizard that something other than its own keys cuts short.
+/// Something other than the wizard's own keys that ends it.
 struct Interruption {
     const char* name;
     /// What the operator is told.
