@@ -93,6 +93,7 @@ void TechniqueLibrary::reloadDataSet()
     data.init(technique, probe);
     files.LoadSetup(data);
     files.LoadUnderlayData(data);
+    wizard.dataSetReplaced();
 }
 
 void TechniqueLibrary::select(const TarvoTechnique& chosen)
