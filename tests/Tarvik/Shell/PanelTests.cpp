@@ -79,6 +79,31 @@ TEST_F(Panels, ALockedTechniqueCannotBeDeletedAndACorruptOneIsNotListed)
     EXPECT_TRUE(fs::exists(folderOf(original)));
 }
 
+TEST_F(Panels, ADeleteRemovesTheFolderThatItsRowStandsForOrSaysThatItCouldNot)
+{
+    press("Copy");
+    const QByteArray unlocked = fileOf("Copy of " + original);
+    // A folder brought from a drive, whose name the list shows trimmed, and the one that saving its technique made.
+    for (const QString folder : {" Wing", "Wing"})
+        writeFile(folderOf(folder) / (folder.toStdString() + ".xml"), unlocked);
+    press(ButtonType::Select);
+    press("List...");
+    ASSERT_EQ(rowLabels(window()).count("Wing"), 2);
+
+    goToRow("Wing");
+    press("Delete");
+    chooseRow("Yes");
+    EXPECT_FALSE(fs::exists(folderOf(" Wing")));
+    EXPECT_TRUE(fs::exists(folderOf("Wing")));
+
+    fs::remove_all(folderOf("Wing"));
+    goToRow("Wing");
+    press("Delete");
+    chooseRow("Yes");
+    EXPECT_THAT(faults(), Contains("Unable to delete technique Wing"));
+    EXPECT_THAT(rowLabels(window()), Contains("Wing"));
+}
+
 TEST_F(Panels, UnsavedEditsHaveTheirOwnRowAndSurviveChoosingIt)
 {
     changeDrive();

@@ -25,7 +25,10 @@ public:
     /// The names of the defaults that `CopyDefaultTechniques` last installed.
     [[nodiscard]] const QStringList& ReservedTechs() const { return reserved; }
     [[nodiscard]] bool TechniqueExists(const QString& app, const QString& name) const;
+    /// `name` is the technique's folder. False when there is none, or it could not be wholly deleted.
     bool DeleteTechnique(const QString& app, const QString& name);
+    /// Whether a technique stored under `name` is listed under it: the model trims the names that it is given.
+    [[nodiscard]] static bool KeepsName(const QString& name);
 
     /// Reads <folder>/<name>/<name>.xml; null when it is missing or unreadable. Unless `keepNames`, the technique takes
     /// the given names in place of those in its file. Callable from any thread.

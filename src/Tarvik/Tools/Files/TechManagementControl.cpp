@@ -46,6 +46,9 @@ void TechManagementControl::compare(const QString& app, const Path& techniqueFol
     const OptionalPath source = FileHandler::GetFile(techniqueFolder, name + ".xml");
     if (!source)
         return;
+    // Listed under another name than its folder's, it could be neither deleted nor told from a namesake.
+    if (Importing && !FileHandler::KeepsName(name))
+        return void(++NumUnkeptNames);
     const OptionalPath present = FileHandler::GetFile(findFolder(findFolder(dest, app), name), name + ".xml");
     if (present && identical(*source, *present))
         ++NumSkipped;
@@ -74,6 +77,9 @@ void TechManagementControl::refresh()
     }
     if (NumSkipped > 0)
         addNote(rows, Aapp::Translate("{0} Identical Techniques not shown", NumSkipped));
+    if (NumUnkeptNames > 0)
+        addNote(rows,
+                Aapp::Translate("{0} Techniques not shown: a name may not begin or end with a space", NumUnkeptNames));
     present(std::move(rows));
 }
 
