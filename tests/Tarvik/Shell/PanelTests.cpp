@@ -104,6 +104,38 @@ TEST_F(Panels, ADeleteRemovesTheFolderThatItsRowStandsForOrSaysThatItCouldNot)
     EXPECT_THAT(rowLabels(window()), Contains("Wing"));
 }
 
+TEST_F(Panels, SavingATechniqueWhoseFileNamesAnotherOneLeavesThatOneAlone)
+{
+    press("Copy");
+    const QString other = "Copy of " + original;
+    writeFile(folderOf("Wing") / "Wing.xml", fileOf(other));
+    press(ButtonType::Select);
+    press("List...");
+    goToRow("Wing");
+    changeDrive();
+    press("Save");
+    EXPECT_THAT(rowLabels(window()), Not(Contains("Delete Original")));
+    EXPECT_FALSE(technique().Modified());
+    EXPECT_TRUE(fs::exists(folderOf(other)));
+}
+
+TEST_F(Panels, ARenameReplacesTheFolderThatTheTechniqueCameFromAndNoNamesake)
+{
+    press("Copy");
+    const QByteArray unlocked = fileOf("Copy of " + original);
+    for (const QString folder : {" Wing", "Wing"})
+        writeFile(folderOf(folder) / (folder.toStdString() + ".xml"), unlocked);
+    press(ButtonType::Select);
+    press("List...");
+    goToRow("Wing");
+    press(ButtonType::Select);
+    press("Save");
+    chooseRow("Delete Original");
+    EXPECT_FALSE(fs::exists(folderOf(" Wing")));
+    EXPECT_EQ(fileOf("Wing"), unlocked);
+    EXPECT_TRUE(fs::exists(folderOf("Wing(1)")));
+}
+
 TEST_F(Panels, UnsavedEditsHaveTheirOwnRowAndSurviveChoosingIt)
 {
     changeDrive();

@@ -109,6 +109,9 @@ std::unique_ptr<TarvoTechnique> TechniqueStore::LoadTechnique(const OptionalPath
     } else if (!keepNames && !app.isEmpty()) {
         technique->setApplication(app);
         technique->setName(name);
+        // Its original is where it lies, whatever its file calls it: that is what a rename may delete.
+        technique->setCachedApplication(app);
+        technique->setCachedName(name);
     }
     return technique;
 }
