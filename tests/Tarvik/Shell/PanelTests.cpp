@@ -208,6 +208,15 @@ TEST_F(Panels, ARenamedTechniqueReplacesItsOriginalOnlyWhenAskedTo)
         EXPECT_TRUE(fs::exists(folderOf(before + 'x')));
         EXPECT_EQ(fs::exists(folderOf(before)), originalStays) << answer;
     }
+
+    const QString before = technique().Name();
+    tapRow(window(), "Name");
+    typeOnPad(window(), "x");
+    tapKey(window(), "Enter");
+    press("Save");
+    fs::remove_all(folderOf(before));
+    chooseRow("Delete Original");
+    EXPECT_THAT(faults(), Contains("Unable to delete technique " + before));
 }
 
 TEST_F(Panels, ATechniqueOpensAtItsNameAndTheRowHighlightedForEditingIsInView)
