@@ -44,8 +44,8 @@ private:
     };
 
     void append(const LogEvent& event);
-    /// Whether the calendar got to `now` by running since the last line, rather than by being set.
-    [[nodiscard]] bool ranTo(const Reading& now) const;
+    /// Whether the calendar got to `reading` by running since the last line, rather than by being set.
+    [[nodiscard]] bool ranTo(const Reading& reading) const;
     void openFileOf(std::chrono::local_days day, bool pruning);
     void deleteFilesOfOldDays(std::chrono::local_days today) const;
 

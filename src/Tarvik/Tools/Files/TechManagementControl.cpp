@@ -46,9 +46,11 @@ void TechManagementControl::compare(const QString& app, const Path& techniqueFol
     const OptionalPath source = FileHandler::GetFile(techniqueFolder, name + ".xml");
     if (!source)
         return;
-    // Listed under another name than its folder's, it could be neither deleted nor told from a namesake.
-    if (Importing && !FileHandler::KeepsName(name))
-        return void(++NumUnkeptNames);
+    // The unit would show it under another name than its folder's, which saving it would make a second technique of.
+    if (Importing && !FileHandler::KeepsName(name)) {
+        ++NumUnkeptNames;
+        return;
+    }
     const OptionalPath present = FileHandler::GetFile(findFolder(findFolder(dest, app), name), name + ".xml");
     if (present && identical(*source, *present))
         ++NumSkipped;
