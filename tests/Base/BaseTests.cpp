@@ -137,7 +137,7 @@ TEST(LogFile, KeepsThirtyEarlierDaysWithLogsAndADateSetAheadCountsForNothing)
     EXPECT_TRUE(exists(folder / "Log - 20250501.log"));
     EXPECT_EQ(namesIn(folder.path()).size(), 34) << "30 earlier days, today, the year ahead and two others";
 
-    // Midnight passes while the unit runs: the day of a year ahead lies in the future, and takes no place.
+    // Midnight passes while the unit runs. The day a year ahead lies in the future again, and is not counted.
     now += 10min;
     running += 10min;
     Log.info("a new day");

@@ -119,7 +119,7 @@ TEST_F(Panels, SavingATechniqueWhoseFileNamesAnotherOneLeavesThatOneAlone)
     EXPECT_TRUE(fs::exists(folderOf(other)));
 }
 
-TEST_F(Panels, ARenameReplacesTheFolderThatTheTechniqueCameFromAndNoNamesake)
+TEST_F(Panels, SavingATechniqueFromAFolderWhoseNameItCannotKeepMovesItAndSparesItsNamesake)
 {
     press("Copy");
     const QByteArray unlocked = fileOf("Copy of " + original);
