@@ -84,7 +84,10 @@ OptionalPath BackgroundFileProcessor::GetUSBBuddy(const Path& file)
     };
     const Path last = file.parent_path();
     const Path middle = last.parent_path();
-    const OptionalPath parent = FileHandler::SpecialFolderNames.contains(nameOf(last))
+    // The unit's own folders lie directly in a root; deeper down, such a name is a technique's.
+    const bool inRoot =
+        nameOf(middle) == FileHandler::ScreenshotsFolderName || nameOf(middle) == FileHandler::DataFilesFolderName;
+    const OptionalPath parent = inRoot && FileHandler::SpecialFolderNames.contains(nameOf(last))
                                     ? usbFolderFor(nameOf(middle))
                                     : files.GetFolder(usbFolderFor(nameOf(middle.parent_path())), nameOf(middle));
     return files.GetFolder(parent, nameOf(last));

@@ -137,6 +137,24 @@ TEST_F(FileQueue, ExportsMirrorTheStoredFolders)
     EXPECT_THAT(problems(), ElementsAre("Cannot copy stray.txt\nThe destination cannot be created"));
 }
 
+TEST_F(FileQueue, ATechniqueNamedLikeOneOfTheUnitsOwnFoldersIsExportedUnderItsApplication)
+{
+    const Path screenshots = places().pictures / "Tarvo";
+    for (const char* technique : {"Applications", "ProbeInfo", "Tools"}) {
+        writeFile(screenshots / "Bolt Holes" / technique / "crack.jpg", "x");
+        writeFile(stored.parent_path() / technique / "run.tvk", "x");
+    }
+    queue.Export(screenshots, false, false);
+    queue.Export(stored.parent_path(), false, false);
+    work();
+
+    EXPECT_THAT(problems(), IsEmpty());
+    for (const char* technique : {"Applications", "ProbeInfo", "Tools"}) {
+        EXPECT_TRUE(fs::exists(drive / "Tarvik/Pictures/Bolt Holes" / technique / "crack.jpg")) << technique;
+        EXPECT_TRUE(fs::exists(exported.parent_path() / technique / "run.tvk")) << technique;
+    }
+}
+
 TEST_F(FileQueue, AnotherFileOfTheSameNameIsReportedAndOnlyForceReplacesIt)
 {
     writeFile(exported / "same.tvk", "SAMPLES");

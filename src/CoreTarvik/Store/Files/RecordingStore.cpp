@@ -122,6 +122,12 @@ bool copyReports(const OptionalPath& source, const Path& destination, int utcOff
 
 } // namespace
 
+std::optional<QString> RecordingStore::FreeSuffix(const OptionalPath& folder, const QString& name,
+                                                  const QString& extension)
+{
+    return freeSuffix(folder, name, extension);
+}
+
 OptionalPath RecordingStore::availableRecordFolder(bool onUsb, bool pictures)
 {
     if (onUsb)

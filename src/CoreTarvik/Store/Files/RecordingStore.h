@@ -57,6 +57,11 @@ public:
     /// Copies the reports to the USB drive, on a worker, and gives the message for the operator.
     [[nodiscard]] QCoro::Task<QString> BackupDiagnostics();
 
+    /// What makes `name` followed by `extension` new in the folder: nothing, or " (1)" up to " (999)". None when every
+    /// one of them is taken.
+    [[nodiscard]] static std::optional<QString> FreeSuffix(const Utilities::OptionalPath& folder, const QString& name,
+                                                           const QString& extension);
+
     /// "1.5 KiB", in the interface language's culture.
     [[nodiscard]] static QString GetSizeString(std::uint64_t bytes);
 
