@@ -182,6 +182,14 @@ def identities():
     pause("browsing")
 
 
+def upload_during_screenshot():
+    """Uploads a picture under the name that a screenshot being saved on the unit has, and sees that it stays."""
+    picture = noise(5000)
+    Pc(address).upload(file_id("Tools", name="menu.jpg", category=messages.Screenshots), picture)
+    pause("uploaded")
+    assert (screenshots / "Tools/menu.jpg").read_bytes() == picture
+
+
 def start_stalled_download():
     plant(weld / "big.tvk", b"")
     os.truncate(weld / "big.tvk", 200_000_000)
