@@ -105,7 +105,8 @@ def hostile_names_and_sizes():
     before = stored_files()
     bystander, pc = Pc(address), Pc(address)
 
-    for name in ("../x", "..\\x", "..", ".", "", None, "a.tvk\0", str(weld / "a.tvk"), "half_TMP_.tvk", "half_tmp_.tvk"):
+    for name in ("../x", "..\\x", "..", ".", "", None, "a.tvk\0", str(weld / "a.tvk"), "half_TMP_.tvk", "half_tmp_.tvk",
+                 "new_Tmp_.tvk"):
         pc.send("DownloadRequest", file_id("Weld", "T1", name))
         for size in (4, 200_000):
             pc.send_block(file_id("Weld", "T1", name), size, 0, bytes(size))
