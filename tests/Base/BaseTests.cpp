@@ -69,6 +69,52 @@ TEST(SafeFile, AFailedRenameIsAFailedSave)
     EXPECT_THAT(namesIn(folder.path()), ElementsAre("taken"));
 }
 
+TEST(SafeFile, EachWriterOwnsItsTemporaryFileUntilItIsDoneWithIt)
+{
+    const TemporaryFolder folder;
+    const auto bytes = [](std::string_view text) { return bytesOf(text); };
+    {
+        SafeFile copying(folder / "run.tvk");
+        EXPECT_TRUE(copying.write(bytes("the first run")));
+        {
+            SafeFile saving(folder / "run.tvk");
+            EXPECT_EQ(saving.error(), std::errc::device_or_resource_busy);
+            EXPECT_FALSE(saving.write(bytes("the second")));
+            EXPECT_FALSE(saving.commit());
+        }
+        EXPECT_TRUE(copying.write(bytes(", whole")));
+        EXPECT_TRUE(copying.commit());
+    }
+    EXPECT_EQ(contentOf(folder / "run.tvk"), "the first run, whole");
+
+    // What a power cut left is nobody's, and the next writer of the file takes it over.
+    writeFile(folder / "run_TMP_.tvk", "half written before the power went");
+    EXPECT_FALSE(writeFileSafely(folder / "run.tvk", bytes("new")));
+    EXPECT_EQ(contentOf(folder / "run.tvk"), "new");
+    EXPECT_THAT(namesIn(folder.path()), ElementsAre("run.tvk"));
+}
+
+TEST(SafeFile, ANewFileNeverReplacesOneThatAppearedWhileItWasWritten)
+{
+    const TemporaryFolder folder;
+    SafeFile picture(folder / "menu.jpg");
+    picture.write(bytesOf(std::string("screenshot")));
+    writeFile(folder / "menu.jpg", "upload");
+    EXPECT_EQ(picture.commitAsNew(folder / "menu.jpg"), std::errc::file_exists);
+    EXPECT_FALSE(picture.commitAsNew(folder / "menu (1).jpg"));
+    EXPECT_EQ(contentOf(folder / "menu.jpg"), "upload");
+    EXPECT_EQ(contentOf(folder / "menu (1).jpg"), "screenshot");
+    EXPECT_THAT(namesIn(folder.path()), ElementsAre("menu (1).jpg", "menu.jpg"));
+}
+
+TEST(SafeFile, ANameThatEndsLikeATemporaryOneInAnyCaseIsKeptFromFinishedFiles)
+{
+    for (const char* name : {"wing_TMP_.tvk", "wing_tmp_.tvk", "wing_Tmp_", "a/b_TMP_.jpg"})
+        EXPECT_TRUE(mayBeTakenForTemporary(name)) << name;
+    for (const char* name : {"wing.tvk", "wing_TMP.tvk", "_TMP_wing.tvk", "wing_TMP_.tvk.tvk", "wing_TMP__"})
+        EXPECT_FALSE(mayBeTakenForTemporary(name)) << name;
+}
+
 TEST(ParallelFor, VisitsEveryIndexOnceAlsoWhenNested)
 {
     const WorkerPool pool;

@@ -157,14 +157,17 @@ TEST_F(FileQueue, ATechniqueNamedLikeOneOfTheUnitsOwnFoldersIsExportedUnderItsAp
 
 TEST_F(FileQueue, AnotherFileOfTheSameNameIsReportedAndOnlyForceReplacesIt)
 {
-    writeFile(exported / "same.tvk", "SAMPLES");
+    writeFile(exported / "same.tvk", "samples");
+    writeFile(exported / "yesterday.tvk", "SAMPLES"); // Of the same size, as recordings with a full buffer all are.
     writeFile(exported / "other.tvk", "older");
     record("same.tvk");
+    record("yesterday.tvk");
     const Path other = record("other.tvk");
     queue.Export(stored, false, false);
     work();
-    EXPECT_THAT(problems(), ElementsAre("Cannot copy other.tvk:\nA different file of that name exists."));
-    EXPECT_EQ(contentOf(exported / "same.tvk"), "SAMPLES");
+    EXPECT_THAT(problems(), ElementsAre("Cannot copy other.tvk:\nA different file of that name exists.",
+                                        "Cannot copy yesterday.tvk:\nA different file of that name exists."));
+    EXPECT_EQ(contentOf(exported / "yesterday.tvk"), "SAMPLES");
     queue.ClearMessages();
 
     unit.settings().set("storage/usb_free_bytes", "13"); // Twice the size is asked for.
@@ -177,7 +180,7 @@ TEST_F(FileQueue, AnotherFileOfTheSameNameIsReportedAndOnlyForceReplacesIt)
     queue.Export(other, false, true);
     work();
     EXPECT_EQ(contentOf(exported / "other.tvk"), "samples");
-    EXPECT_THAT(namesIn(exported), ElementsAre("other.tvk", "same.tvk"));
+    EXPECT_THAT(namesIn(exported), ElementsAre("other.tvk", "same.tvk", "yesterday.tvk"));
 }
 
 TEST_F(FileQueue, APulledDriveLosesNothingAndDoesNotComeBack)

@@ -21,7 +21,8 @@ struct FileOutcome {
 };
 
 /// What an inspection produces: data files, their CSV exports and review set-ups, screenshots and diagnostics reports.
-/// Recordings go where `SystemOptions::WriteToUsb` says, and never over an earlier one: a second "run" is "run (1)".
+/// Recordings go where `SystemOptions::WriteToUsb` says, and never over an earlier one: a second "run" is "run (1)",
+/// and so is a "run" that finds another "run" being written, or appearing before it is in place.
 class RecordingStore {
 public:
     /// Pours a file's content into the sink. False when it could not.

@@ -118,6 +118,10 @@ std::unique_ptr<TarvoTechnique> TechniqueStore::LoadTechnique(const OptionalPath
 
 bool TechniqueStore::write(const TarvoTechnique& technique, const QString& app, const QString& name, bool useCache)
 {
+    if (Base::mayBeTakenForTemporary(Utilities::toPath(name + ".xml"))) {
+        Log.error("failed to write technique {0}: the name is kept for files being written", name);
+        return false;
+    }
     const OptionalPath folder = files.GetFolder(GetApplicationFolder(app, useCache), name);
     return files.WriteFile(folder, name + ".xml", Base::bytesOf(technique.saveTechnique()),
                            "failed to write technique " + name);
