@@ -38,6 +38,19 @@ struct Panels : AppTest {
         press("Edit");
     }
 
+    /// A folder brought from a drive, whose name the list shows trimmed, and the one that saving its technique made,
+    /// both holding an unlocked copy of the original, which it gives. Back on the list, which shows both.
+    QByteArray addTwoWings()
+    {
+        press("Copy");
+        const QByteArray unlocked = fileOf("Copy of " + original);
+        for (const QString folder : {" Wing", "Wing"})
+            writeFile(folderOf(folder) / (folder.toStdString() + ".xml"), unlocked);
+        press(ButtonType::Select);
+        press("List...");
+        return unlocked;
+    }
+
     QString original;
 };
 
@@ -81,13 +94,7 @@ TEST_F(Panels, ALockedTechniqueCannotBeDeletedAndACorruptOneIsNotListed)
 
 TEST_F(Panels, ADeleteRemovesTheFolderThatItsRowStandsForOrSaysThatItCouldNot)
 {
-    press("Copy");
-    const QByteArray unlocked = fileOf("Copy of " + original);
-    // A folder brought from a drive, whose name the list shows trimmed, and the one that saving its technique made.
-    for (const QString folder : {" Wing", "Wing"})
-        writeFile(folderOf(folder) / (folder.toStdString() + ".xml"), unlocked);
-    press(ButtonType::Select);
-    press("List...");
+    addTwoWings();
     ASSERT_EQ(rowLabels(window()).count("Wing"), 2);
 
     goToRow("Wing");
@@ -121,12 +128,7 @@ TEST_F(Panels, SavingATechniqueWhoseFileNamesAnotherOneLeavesThatOneAlone)
 
 TEST_F(Panels, SavingATechniqueFromAFolderWhoseNameItCannotKeepMovesItAndSparesItsNamesake)
 {
-    press("Copy");
-    const QByteArray unlocked = fileOf("Copy of " + original);
-    for (const QString folder : {" Wing", "Wing"})
-        writeFile(folderOf(folder) / (folder.toStdString() + ".xml"), unlocked);
-    press(ButtonType::Select);
-    press("List...");
+    const QByteArray unlocked = addTwoWings();
     goToRow("Wing");
     press(ButtonType::Select);
     press("Save");
