@@ -88,7 +88,8 @@ bool TechniqueStore::TechniqueExists(const QString& app, const QString& name) co
 bool TechniqueStore::DeleteTechnique(const QString& app, const QString& name)
 {
     return Utilities::isPlainName(app) && Utilities::isPlainName(name) &&
-           files.DeleteItem(Utilities::findItem(findStoredTechniques(app), name), false);
+           files.DeleteItem(Utilities::findItem(findStoredTechniques(app), name), false) &&
+           files.DeleteItem(FindSetupDir(app, name), false);
 }
 
 std::unique_ptr<TarvoTechnique> TechniqueStore::LoadTechnique(const OptionalPath& folder, const QString& app,
@@ -187,6 +188,16 @@ OptionalPath TechniqueStore::FindSetupDir(const QString& app, const QString& nam
     return findFolder(findApplicationFolder(app, true), name);
 }
 
+OptionalPath TechniqueStore::GetSetupDir(const TarvoTechnique& technique)
+{
+    return GetSetupDir(technique.CachedApplication(), technique.CachedName());
+}
+
+OptionalPath TechniqueStore::FindSetupDir(const TarvoTechnique& technique) const
+{
+    return FindSetupDir(technique.CachedApplication(), technique.CachedName());
+}
+
 bool TechniqueStore::RenameSetupDir(const QString& app, const QString& oldName, const QString& newName)
 {
     return files.RenameItem(FindSetupDir(app, oldName), newName);
@@ -194,10 +205,16 @@ bool TechniqueStore::RenameSetupDir(const QString& app, const QString& oldName, 
 
 bool TechniqueStore::CopySetupDir(const QString& app, const QString& name, const QString& newName)
 {
-    return files.CopyFolder(FindSetupDir(app, name), findApplicationFolder(app, true), newName);
+    if (!Utilities::isPlainName(newName))
+        return false;
+    const OptionalPath source = FindSetupDir(app, name);
+    // Merged into what a technique of that name left behind, the copy would be neither the one nor the other.
+    if (const OptionalPath destination = FindSetupDir(app, newName); destination != source)
+        files.DeleteItem(destination, false);
+    return files.CopyFolder(source, findApplicationFolder(app, true), newName);
 }
 
 bool TechniqueStore::SaveSetupTechnique(const TarvoTechnique& technique)
 {
-    return write(technique, technique.Application(), technique.Name(), true);
+    return write(technique, technique.CachedApplication(), technique.CachedName(), true);
 }

@@ -25,6 +25,8 @@ public:
     /// The names of the defaults that `CopyDefaultTechniques` last installed.
     [[nodiscard]] const QStringList& ReservedTechs() const { return reserved; }
     [[nodiscard]] bool TechniqueExists(const QString& app, const QString& name) const;
+    /// The technique's file, and its set-up, balance and underlay, which would otherwise pass to the next technique
+    /// of that name.
     bool DeleteTechnique(const QString& app, const QString& name);
 
     /// Reads <folder>/<name>/<name>.xml; null when it is missing or unreadable. Unless `keepNames`, the technique takes
@@ -50,7 +52,13 @@ public:
     /// A technique's folder in the cache, which holds its set-up, balance and underlay.
     [[nodiscard]] Utilities::OptionalPath GetSetupDir(const QString& app, const QString& name);
     [[nodiscard]] Utilities::OptionalPath FindSetupDir(const QString& app, const QString& name) const;
+    /// The folder of the names that the technique is stored by: a name or application that is edited and not yet
+    /// saved takes none of its files along, nor puts them into another technique's folder.
+    [[nodiscard]] Utilities::OptionalPath GetSetupDir(const TarvoTechnique& technique);
+    [[nodiscard]] Utilities::OptionalPath FindSetupDir(const TarvoTechnique& technique) const;
     bool RenameSetupDir(const QString& app, const QString& oldName, const QString& newName);
+    /// Gives `newName` the set-up of `name` in place of any that it had, none when `name` has none. False when
+    /// there was nothing to copy, or it could not be copied.
     bool CopySetupDir(const QString& app, const QString& name, const QString& newName);
     /// Writes a copy of the technique beside its set-up.
     bool SaveSetupTechnique(const TarvoTechnique& technique);
