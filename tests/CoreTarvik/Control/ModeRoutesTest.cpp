@@ -58,6 +58,7 @@ struct Routes : TestInstrument {
         state.setActivePanel(PanelFunction::Tools);
         (state.*toggle)();
         EXPECT_TRUE(state.inTestMode());
+        controller.RotateBy(3);
         runFor(1s);
         (state.*toggle)();
         EXPECT_FALSE(state.inTestMode());
@@ -119,6 +120,11 @@ struct Route {
     QString live = Routes::live;
     float rotation = 20;
 };
+
+void PrintTo(const Route& route, std::ostream* out)
+{
+    *out << route.name;
+}
 
 struct ModeRoutes : Routes, testing::TestWithParam<Route> {};
 
