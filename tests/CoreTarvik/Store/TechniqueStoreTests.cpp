@@ -123,6 +123,17 @@ TEST_F(Techniques, ASetupFollowsARenameAndTheOldNameCanBeUsedAgain)
     EXPECT_FALSE(files.CopySetupDir("Surface Cracks", "Ghost", "Other"));
 }
 
+TEST_F(Techniques, AFileIsStoredUnderItsFoldersNamesWhateverItSays)
+{
+    ASSERT_TRUE(files.SaveTechnique(technique));
+    ASSERT_TRUE(files.SaveTechnique(technique, "Surface Cracks", "Spar", false, false));
+    const std::unique_ptr<TarvoTechnique> spar = load("Spar");
+    EXPECT_EQ(spar->Name(), "Spar");
+    EXPECT_FALSE(spar->NameModified());
+    ASSERT_TRUE(files.SaveBalanceInfo(*spar, BalanceInfo()));
+    EXPECT_FALSE(files.LoadBalanceInfo(*load("Rib")).has_value());
+}
+
 TEST_F(Techniques, ACopiedSetupReplacesWhateverTheNewNameHadBefore)
 {
     const fs::path setups = cache / "Applications/Surface Cracks";
