@@ -104,6 +104,9 @@ std::unique_ptr<TarvoTechnique> TechniqueStore::LoadTechnique(const OptionalPath
     } else if (!keepNames && !app.isEmpty()) {
         technique->setApplication(app);
         technique->setName(name);
+        // It is stored under the names of its folders, whatever its file says, and its set-up lies there too.
+        technique->setCachedApplication(technique->Application());
+        technique->setCachedName(technique->Name());
     }
     return technique;
 }
