@@ -104,9 +104,9 @@ std::unique_ptr<TarvoTechnique> TechniqueStore::LoadTechnique(const OptionalPath
     } else if (!keepNames && !app.isEmpty()) {
         technique->setApplication(app);
         technique->setName(name);
-        // It is stored under the names of its folders, whatever its file says, and its set-up lies there too.
-        technique->setCachedApplication(technique->Application());
-        technique->setCachedName(technique->Name());
+        // Its original is where it lies, whatever its file calls it: that is what a rename may delete.
+        technique->setCachedApplication(app);
+        technique->setCachedName(name);
     }
     return technique;
 }

@@ -30,7 +30,8 @@ public:
     bool DeleteTechnique(const QString& app, const QString& name);
 
     /// Reads <folder>/<name>/<name>.xml; null when it is missing or unreadable. Unless `keepNames`, the technique takes
-    /// the given names in place of those in its file, as the names it is stored by. Callable from any thread.
+    /// the given names in place of those in its file, and counts them as the names it is stored under. Callable from
+    /// any thread.
     [[nodiscard]] static std::unique_ptr<TarvoTechnique>
     LoadTechnique(const Utilities::OptionalPath& folder, const QString& app, const QString& name, bool keepNames);
     /// With `markSaved` the technique counts as unmodified once it is safely stored.
