@@ -47,6 +47,38 @@ TEST_F(Calibrating, CancellingTheWaitLeavesTheChannelAsItWas)
     EXPECT_EQ(controller.GetRotation(0), 0);
 }
 
+TEST_F(Calibrating, APendingAutoRotateEndsWithTheRotationThatAskedForIt)
+{
+    technique.setApplication("Surface Array");
+    technique.setProbe(ProbeType::SurfaceArray);
+    const struct {
+        const char* route;
+        std::function<void()> leave;
+    } routes[] = {
+        {"another panel", [&] { state.setActivePanel(PanelFunction::Display); }},
+        {"another array", [&] { controller.simulateOneWireInstall(); }},
+    };
+    for (const auto& [route, leave] : routes) {
+        SCOPED_TRACE(route);
+        controller.SelectTechnique(technique);
+        const float before = controller.GetRotation(0);
+        controller.StartAcquisition();
+        runFor(1s);
+        hold(Select, 500ms);
+        press("Adjust Rotation");
+        press("Auto Rotate");
+        runFor(1s);
+        ASSERT_TRUE(controller.AwaitingLiveCalibration());
+
+        leave();
+        ASSERT_EQ(state.CalibrationState(), CalibrationFunction::Idle);
+        EXPECT_FALSE(controller.AwaitingLiveCalibration());
+        runFor(6s);
+        EXPECT_EQ(controller.GetRotation(0), before);
+        controller.HaltAcquisition();
+    }
+}
+
 TEST_F(Calibrating, DepthCurvePointsAreSetAndUnsetByReference)
 {
     technique.GetChan(0)->setCurveState(options.DepthUnit(), DepthCurveSettings::CurveState::Volts);
@@ -74,6 +106,45 @@ TEST_F(Calibrating, DepthCurvePointsAreSetAndUnsetByReference)
     press("Done");
     press("Done");
     EXPECT_EQ(state.reviewDisplayMode(), ReviewDisplayMode::LISS_STRIP);
+}
+
+TEST_F(Calibrating, ADepthPointTypedAfterItsCalibrationHasEndedIsDropped)
+{
+    technique.GetChan(0)->setCurveState(options.DepthUnit(), DepthCurveSettings::CurveState::Volts);
+    const struct {
+        const char* route;
+        std::function<void()> end;
+    } routes[] = {
+        {"another panel", [&] { state.setActivePanel(PanelFunction::Display); }},
+        {"a suspension",
+         [&] {
+             controller.HandleSuspension();
+             controller.HandleResume();
+         }},
+    };
+    for (const auto& [route, end] : routes) {
+        SCOPED_TRACE(route);
+        controller.SelectTechnique(technique);
+        record(100ms);
+        state.setActivePanel(PanelFunction::Calibration);
+        state.adjustDepthCurvesAction();
+        data.depthCurves().setDefectRefs({10, 20, 30});
+        press("Calibrate Curve");
+        press("Set");
+        controller.CalibrationEntryDone(1);
+        press(Right, 2);
+        press("Set");
+        const SignalCount closed(controller, &ECController::mainPageCloseCalibrationInput);
+
+        end();
+        EXPECT_EQ(closed(), 1);
+        controller.CalibrationEntryDone(5);
+        const auto points = data.depthCurves().settings(0).cal_pts;
+        EXPECT_EQ(points.size(), 1);
+        EXPECT_EQ(points.begin()->first, 0);
+        EXPECT_EQ(points.begin()->second.volts, 1) << "the first point stands";
+        controller.ClearHeadChanDepthCurveCalibration();
+    }
 }
 
 TEST_F(Calibrating, TheLiftoffWizardNullsOnTheMaterialThenTakesShimsAndAir)
@@ -229,6 +300,40 @@ TEST_F(ConductivityWizard, CancellingOrBackingOutRestoresTheEarlierCalibration)
         EXPECT_FALSE(state.IsAcquiring());
         EXPECT_NEAR(readingOn(brass), 24, 0.3);
     }
+}
+
+TEST_F(ConductivityWizard, CancelOnTheResultGivesBackThePlaneThatTheDiscardedFitTurnedAndScaled)
+{
+    calibrate();
+    controller.HaltAcquisition();
+    struct Plane {
+        float rotation, voltsPerDiv;
+        EcDataPoint null;
+        double originX, originY;
+    };
+    const auto plane = [&] {
+        return Plane{controller.GetRotation(0), controller.GetVerticalVoltsPerDiv(0), data.channel(0).coils().Null(),
+                     data.geometry().getOriginOffsetX(0), data.geometry().getOriginOffsetY(0)};
+    };
+    const Plane before = plane();
+
+    controller.calibrateConductivityOrLiftoffCurves();
+    goToFirstCoupon();
+    // Three coupons alike: the fit moves the plane's null and scale well away.
+    takeAll({titanium, titanium, titanium});
+    ASSERT_EQ(state.WizardStep(), state.NumWizardSteps() - 1);
+    ASSERT_NE(plane().null, before.null);
+    ASSERT_LT(plane().voltsPerDiv, 0.9 * before.voltsPerDiv);
+    press("Cancel");
+
+    const Plane after = plane();
+    EXPECT_EQ(after.rotation, before.rotation);
+    // As precise as the stored set-up.
+    EXPECT_NEAR(after.voltsPerDiv, before.voltsPerDiv, 1e-4 * before.voltsPerDiv);
+    EXPECT_EQ(after.null, before.null);
+    EXPECT_EQ(after.originX, before.originX);
+    EXPECT_EQ(after.originY, before.originY);
+    EXPECT_NEAR(readingOn(brass), 24, 0.3);
 }
 
 TEST_F(ConductivityWizard, AnotherPanelAsksFirstOnceSomethingHasBeenMeasured)

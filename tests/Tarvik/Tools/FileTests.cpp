@@ -73,6 +73,22 @@ TEST_F(FileScreens, AnImportThatRunsOutOfRoomKeepsTheOldTechniqueAndCanBeComplet
     EXPECT_THAT(rowLabels(page), Not(Contains("File Management Errors")));
 }
 
+TEST_F(FileScreens, AnImportBringsATechniqueOnlyUnderANameThatTheUnitKeeps)
+{
+    for (const char* name : {"Keel", " Wing", "Wing\u3000", "\u00a0Wing"})
+        addTechnique(drive / "Techniques", name, "technique");
+
+    browse("Technique Manager", "Import To Tarvik");
+    EXPECT_THAT(rowLabels(page), ElementsAre("Import All 1"));
+    EXPECT_TRUE(texts().contains("3 Techniques not shown: a name may not begin or end with a space"));
+    selectRows({"Import All 1"});
+    finishFileJobs();
+    const std::vector<std::string> stored = namesIn(places().documents / "Applications/Sub-Surface");
+    EXPECT_THAT(stored, Contains("Keel"));
+    for (const std::string& name : stored)
+        EXPECT_EQ(QString::fromStdString(name).trimmed().toStdString(), name);
+}
+
 TEST_F(FileScreens, ARecordingIsReviewedCopiedExportedAndDeleted)
 {
     state.setTechniqueState(TechFunction::TechView);
@@ -110,6 +126,22 @@ TEST_F(FileScreens, ARecordingIsReviewedCopiedExportedAndDeleted)
     EXPECT_FALSE(exists(file));
     EXPECT_EQ(texts(), "No Files Found");
     EXPECT_TRUE(controller.cached_filepaths().empty());
+}
+
+TEST_F(FileScreens, AnExportChosenAsTheToolsCloseIsStillCarriedOutAndSaid)
+{
+    record(1s);
+    saveDataFile("run");
+    browse("Export Data as CSV to USB", "Data Files");
+    goTo("run.tvk");
+    faults.clear();
+    screen->select();
+    // As a lost link or a start takes the tools away, before the export's frame.
+    screen->dismiss();
+    runFor(100ms);
+    EXPECT_FALSE(contentOf(drive / "Data Files" / techniqueFolder / "run.csv").isEmpty());
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults[0].startsWith("Saved file as:"));
 }
 
 TEST_F(FileScreens, TheViewerStepsZoomsAndDeletes)

@@ -87,9 +87,15 @@ bool TechniqueStore::TechniqueExists(const QString& app, const QString& name) co
 
 bool TechniqueStore::DeleteTechnique(const QString& app, const QString& name)
 {
-    return Utilities::isPlainName(app) && Utilities::isPlainName(name) &&
-           files.DeleteItem(Utilities::findItem(findStoredTechniques(app), name), false) &&
-           files.DeleteItem(FindSetupDir(app, name), false);
+    // Nothing deleted is no success: the operator would take the technique for gone. Its set-up, balance and
+    // underlay go with it, or the next technique of that name would take them over.
+    const OptionalPath folder = findFolder(findStoredTechniques(app), name);
+    return folder && files.DeleteItem(folder, false) && files.DeleteItem(FindSetupDir(app, name), false);
+}
+
+bool TechniqueStore::KeepsName(const QString& name)
+{
+    return Utilities::isPlainName(name) && name == name.trimmed();
 }
 
 std::unique_ptr<TarvoTechnique> TechniqueStore::LoadTechnique(const OptionalPath& folder, const QString& app,
@@ -113,6 +119,10 @@ std::unique_ptr<TarvoTechnique> TechniqueStore::LoadTechnique(const OptionalPath
 
 bool TechniqueStore::write(const TarvoTechnique& technique, const QString& app, const QString& name, bool useCache)
 {
+    if (Base::mayBeTakenForTemporary(Utilities::toPath(name + ".xml"))) {
+        Log.error("failed to write technique {0}: the name is kept for files being written", name);
+        return false;
+    }
     const OptionalPath folder = files.GetFolder(GetApplicationFolder(app, useCache), name);
     return files.WriteFile(folder, name + ".xml", Base::bytesOf(technique.saveTechnique()),
                            "failed to write technique " + name);
