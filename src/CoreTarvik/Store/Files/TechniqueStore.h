@@ -44,8 +44,8 @@ public:
 
     /// Keeps it as "Last Used", of the unit and of its application.
     bool CacheTechnique(const TarvoTechnique& technique);
-    /// The application's last used settings (the unit's, for an empty `app`), as edits of the stored technique when
-    /// that still exists. Null when there are none.
+    /// The application's last used settings (the unit's, for an empty `app`), as edits of the technique that it was
+    /// stored as, a name typed since included, when that still exists. Null when there are none.
     [[nodiscard]] std::unique_ptr<TarvoTechnique> GetCachedTechnique(const QString& app) const;
 
     /// Installs the techniques in that folder of the package's assets, over any of the same names.
@@ -72,6 +72,9 @@ private:
     [[nodiscard]] Utilities::OptionalPath findStoredTechniques(const QString& app) const;
     [[nodiscard]] bool isStoredAsItIs(const TarvoTechnique& technique) const;
     bool write(const TarvoTechnique& technique, const QString& app, const QString& name, bool useCache);
+    bool cache(const TarvoTechnique& technique, const QString& app);
+    /// The application and the name that the last used technique of `app` was stored under when it was cached.
+    [[nodiscard]] std::pair<QString, QString> storedAs(const TarvoTechnique& cached, const QString& app) const;
 
     Utilities::FileHandler& files;
     QStringList reserved;
