@@ -139,8 +139,8 @@ public:
     [[nodiscard]] const std::filesystem::path& LastFileLoaded() const { return recordings.LastFileLoaded; }
     void setLastFileLoaded(const std::filesystem::path& file) { recordings.LastFileLoaded = file; }
     [[nodiscard]] std::filesystem::path LastFolderLoaded() const { return LastFileLoaded().parent_path(); }
-    /// Unlike `AppState::ExitReviewMode` it also takes the file out of the data set.
-    void exitReviewMode() { recordings.exitReviewMode(); }
+    /// Every way out of review comes here, `AppState::ExitReviewMode` too.
+    void exitReviewMode() override { recordings.exitReviewMode(); }
     bool LoadReviewSetup(ReviewSetupMode mode, bool quiet) { return recordings.loadReviewSetup(mode, quiet); }
     bool SaveReviewSetup(bool quiet) { return recordings.saveReviewSetup(quiet); }
     /// None when the operator has cancelled.

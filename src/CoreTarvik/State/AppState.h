@@ -150,7 +150,10 @@ public:
     [[nodiscard]] bool inTestMode() const { return modes.inTestMode(); }
     /// Takes over the technique and probe of the file that the data set holds.
     void EnterReviewMode() { modes.enterReview(); }
-    void ExitReviewMode() { modes.exitReview(); }
+    /// By the controller's one way out of review, so that the data set leaves the recording too.
+    void ExitReviewMode() { around.controller.exitReviewMode(); }
+    /// The state's part of that way out: the live technique, the attached probe's record, and no file's name.
+    void putBackLive() { modes.exitReview(); }
     void EnterSweptFreqMode() { modes.enterTest(OperatingMode::SweptFrequency); }
     void ExitSweptFreqMode() { modes.exitTest(OperatingMode::SweptFrequency); }
     void EnterNoiseTestMode() { modes.enterTest(OperatingMode::NoiseTest); }

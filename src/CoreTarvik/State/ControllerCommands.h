@@ -17,6 +17,9 @@ public:
     /// Writes the set-up of the data set on show, and its underlay when that waits to be written, before the data set
     /// is replaced.
     virtual void SaveSetupNow() = 0;
+    /// The one way out of review, whoever asks: besides the state's part it gives the data set back to the live
+    /// technique. Outside review it does nothing.
+    virtual void exitReviewMode() = 0;
 
     /// The time left until a pending automatic rotation or scale calibration runs.
     [[nodiscard]] virtual std::optional<std::chrono::milliseconds> AwaitingLiveCalibration() const = 0;

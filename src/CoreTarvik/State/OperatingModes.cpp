@@ -46,6 +46,9 @@ void OperatingModes::enterTest(OperatingMode test)
 {
     if (mode == test)
         return;
+    // A test starts from the live technique and the attached probe, never from a recording's.
+    if (mode == OperatingMode::Review)
+        state.ExitReviewMode();
     TarvoTechnique& technique = state.Technique();
     if (mode == OperatingMode::Live) {
         controller.SaveSetupNow();
@@ -59,6 +62,9 @@ void OperatingModes::enterTest(OperatingMode test)
         technique.initNoiseTestMode();
     else
         technique.initIsoTestMode();
+    // Its set-up and balance are kept under the test's own names, apart from those of the technique set aside.
+    technique.setCachedApplication(technique.Application());
+    technique.setCachedName(technique.Name());
     state.Data().init(technique, state.ProbeInfo());
     state.Data().clearUnderlayData();
     emit state.changed();

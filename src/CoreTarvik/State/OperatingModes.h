@@ -26,6 +26,7 @@ public:
     [[nodiscard]] TarvoProbeInfo& attachedProbe();
 
     void enterReview();
+    /// Only the controller's one way out of review calls this, so that the data set leaves the recording too.
     void exitReview();
     void enterTest(OperatingMode test);
     /// Does nothing unless `test` is a test mode, and the current one.

@@ -275,4 +275,25 @@ TEST(Restart, BringsBackTheEditsTheSetupAndTheRunTimes)
     EXPECT_EQ(second.controller.TotalAcqtime(), 3s);
 }
 
+TEST(Restart, KeepsANameTypedAndNotSavedAsAnEditOfTheTechniqueAsStored)
+{
+    UnitWithPencilTechnique unit;
+    {
+        RunningInstrument first(unit);
+        TarvoTechnique wing;
+        wing.setName("Wing");
+        wing.setGain(14);
+        first.files.SaveTechnique(wing);
+        first.technique.setName("Wing");
+        first.data.updateLiveTechParams(first.technique);
+        first.controller.SetRotation(0, 20);
+        first.controller.HandleSuspension();
+    }
+    RunningInstrument second(unit);
+    EXPECT_EQ(second.technique.Name(), "Wing");
+    EXPECT_EQ(second.technique.CachedName(), "Default Pencil");
+    EXPECT_EQ(second.technique.Gain(), 10);
+    EXPECT_EQ(second.controller.GetRotation(0), 20);
+}
+
 } // namespace

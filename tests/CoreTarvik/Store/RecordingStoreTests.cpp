@@ -257,19 +257,24 @@ TEST_F(Recordings, ReportsAreBackedUpUnderTheTimeTheyWereWritten)
                 ElementsAre("report_2025-03-04--03-07-08 (1).html", "report_2025-03-04--03-07-08.html"));
 }
 
-TEST_F(Recordings, SetupAndUnderlayBelongToTheirTechnique)
+TEST_F(Recordings, SetupAndUnderlayBelongToTheirTechniqueAsStored)
 {
     const fs::path setups = cache / "Applications/Surface Cracks/Rib";
+    data.Technique().markSaved();
     ASSERT_TRUE(files.SaveSetup(data) && files.SaveUnderlayData(data, false));
     EXPECT_THAT(namesIn(setups), ElementsAre("Rib.xml", "datasetup.xml", "underlay.dat"));
     EXPECT_TRUE(files.LoadSetup(data) && files.LoadUnderlayData(data));
     EXPECT_FALSE(data.underlayData(0).empty());
 
+    // A name that is typed and not saved takes the files nowhere; once it is saved, they are another technique's.
     data.Technique().setName("Spar");
+    EXPECT_TRUE(files.LoadSetup(data) && files.LoadUnderlayData(data));
+    data.Technique().markSaved();
     EXPECT_FALSE(files.LoadSetup(data) || files.LoadUnderlayData(data));
     EXPECT_TRUE(data.underlayData(0).empty());
 
     data.Technique().setName("Rib");
+    data.Technique().markSaved();
     files.RemoveUnderlayData(data);
     EXPECT_THAT(namesIn(setups), ElementsAre("Rib.xml", "datasetup.xml"));
 

@@ -109,6 +109,7 @@ TEST_F(Techniques, OnlyOfferedApplicationsAreListed)
 
 TEST_F(Techniques, ASetupFollowsARenameAndTheOldNameCanBeUsedAgain)
 {
+    technique.markSaved();
     ASSERT_TRUE(files.SaveBalanceInfo(technique, BalanceInfo()));
     ASSERT_TRUE(files.CopySetupDir("Surface Cracks", "Rib", "Copy"));
     ASSERT_TRUE(files.RenameSetupDir("Surface Cracks", "Rib", "Spar"));
@@ -116,9 +117,40 @@ TEST_F(Techniques, ASetupFollowsARenameAndTheOldNameCanBeUsedAgain)
     EXPECT_TRUE(files.SaveBalanceInfo(technique, BalanceInfo()));
     for (const char* name : {"Copy", "Spar", "Rib"}) {
         technique.setName(name);
+        technique.markSaved();
         EXPECT_TRUE(files.LoadBalanceInfo(technique).has_value()) << name;
     }
     EXPECT_FALSE(files.CopySetupDir("Surface Cracks", "Ghost", "Other"));
+}
+
+TEST_F(Techniques, AFileIsStoredUnderItsFoldersNamesWhateverItSays)
+{
+    ASSERT_TRUE(files.SaveTechnique(technique));
+    ASSERT_TRUE(files.SaveTechnique(technique, "Surface Cracks", "Spar", false, false));
+    const std::unique_ptr<TarvoTechnique> spar = load("Spar");
+    EXPECT_EQ(spar->Name(), "Spar");
+    EXPECT_FALSE(spar->NameModified());
+    ASSERT_TRUE(files.SaveBalanceInfo(*spar, BalanceInfo()));
+    EXPECT_FALSE(files.LoadBalanceInfo(*load("Rib")).has_value());
+}
+
+TEST_F(Techniques, ACopiedSetupReplacesWhateverTheNewNameHadBefore)
+{
+    const fs::path setups = cache / "Applications/Surface Cracks";
+    technique.markSaved();
+    ASSERT_TRUE(files.SaveBalanceInfo(technique, BalanceInfo()));
+    writeFile(setups / "Copy/underlay.dat", "left by a technique of that name");
+    writeFile(setups / "Copy/old/datasetup.xml", "");
+
+    ASSERT_TRUE(files.CopySetupDir("Surface Cracks", "Rib", "Copy"));
+    EXPECT_THAT(namesIn(setups / "Copy"), ElementsAre("balance_info.dat"));
+    EXPECT_TRUE(files.CopySetupDir("Surface Cracks", "Copy", "copy"));
+    EXPECT_THAT(namesIn(setups / "Copy"), ElementsAre("balance_info.dat"));
+
+    EXPECT_FALSE(files.CopySetupDir("Surface Cracks", "Ghost", "Copy"));
+    EXPECT_FALSE(fs::exists(setups / "Copy"));
+    EXPECT_FALSE(files.CopySetupDir("Surface Cracks", "Rib", "../Rib"));
+    EXPECT_TRUE(fs::exists(setups / "Rib/balance_info.dat"));
 }
 
 struct UnitRecords : StoreFixture {};

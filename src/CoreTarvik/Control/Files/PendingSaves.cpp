@@ -4,9 +4,14 @@
 
 void PendingSaves::writeSetup()
 {
-    if (std::exchange(need_save_setup, false) && !state.ReviewMode() && !files.SaveSetup(data))
+    const bool setup = std::exchange(need_save_setup, false);
+    const bool underlay = std::exchange(need_save_underlay, false);
+    // In review the set-up is the recording's and the underlay the live technique's, each filed under the other.
+    if (state.ReviewMode())
+        return;
+    if (setup && !files.SaveSetup(data))
         showFault(Aapp::Translate("Unable to save the settings"));
-    if (std::exchange(need_save_underlay, false))
+    if (underlay)
         files.SaveUnderlayData(data, true);
 }
 

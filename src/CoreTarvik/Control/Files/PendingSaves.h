@@ -12,8 +12,8 @@ public:
     void markOptions() { need_save_display_options = true; }
     void markUnderlay() { need_save_underlay = true; }
 
-    /// The set-up and the underlay belong to the data set on show, so this comes before it is replaced. The set-up
-    /// of a reviewed file is dropped instead: it must never replace its technique's.
+    /// The set-up and the underlay belong to the data set on show, so this comes before it is replaced. In review
+    /// both are dropped instead: neither may replace a technique's.
     void writeSetup();
     void writeAll();
     /// `writeAll`, at most once a second.

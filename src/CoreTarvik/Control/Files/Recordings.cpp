@@ -1,6 +1,7 @@
 #include "CoreTarvik/Control/Files/Recordings.h"
 
 #include "CoreTarvik/Control/ECController.h"
+#include "CoreTarvik/Data/Files/DataSetup.h"
 
 Recordings::Recordings(ECController& controller, PendingSaves& saves, TechniqueLibrary& library)
     : ControllerDuty(controller), saves(saves), library(library)
@@ -48,8 +49,9 @@ void Recordings::exitReviewMode()
 {
     if (!state.ReviewMode())
         return;
+    // Whatever waited to be saved was the recording's.
     saves.writeSetup();
-    state.ExitReviewMode();
+    state.putBackLive();
     library.reloadDataSet();
     // The file's slices may fit the live technique, and would then stay.
     data.clearData();
@@ -58,18 +60,28 @@ void Recordings::exitReviewMode()
 
 void Recordings::makeReviewTechLive()
 {
-    state.ExitReviewMode();
-    const TarvoTechnique& recorded = data.Technique();
+    if (!state.ReviewMode())
+        return;
+    TarvoTechnique recorded;
+    recorded.assign(data.Technique(), true);
+    const QByteArray recordedSetup = DataSetup::saveSetup(data);
+    exitReviewMode();
+
     const auto stored = FileHandler::LoadTechnique(files.GetApplicationFolder(recorded.Application(), false),
                                                    recorded.Application(), recorded.Name(), false);
     // On top of the stored technique, the recording's settings count as edits of it.
     if (stored)
         technique.assign(*stored, true);
     technique.assign(recorded, !stored);
-
     InstrumentSetup::limitDrives(technique, options);
     probe.ValidateEncoderAssembly(technique);
-    state.updateAppState();
+
+    // The recording's set-up becomes the technique's own, beside its own underlay.
+    data.init(technique, probe);
+    if (!DataSetup::loadSetup(data, recordedSetup))
+        files.LoadSetup(data);
+    files.LoadUnderlayData(data);
+    showAfresh();
     setupChanged();
 }
 

@@ -19,7 +19,9 @@ public:
     void open(std::filesystem::path file);
     /// By +1 or -1 in `cached_filepaths`.
     void step(int direction);
-    /// Back to the live technique and its set-up. Outside review it does nothing.
+    /// The one way out of review, by whatever route it is left: the live technique, the attached probe's record and
+    /// the data set of the live technique with its stored set-up and underlay come back, the file's name goes, and
+    /// nothing of the review is saved. Outside review it does nothing.
     void exitReviewMode();
 
     bool loadReviewSetup(ReviewSetupMode mode, bool quiet);

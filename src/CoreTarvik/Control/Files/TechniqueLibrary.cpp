@@ -129,8 +129,16 @@ bool TechniqueLibrary::save()
     if ((state.ReviewMode() || technique.NameModified() || technique.ApplicationModified()) && exists())
         technique.setName(freeName());
 
+    // What waited to be saved belongs to the technique as it was stored until now.
+    saves.writeSetup();
     const bool isNew = !exists();
-    if (!files.SaveTechnique(technique) || !files.CacheTechnique(technique)) {
+    const bool stored = files.SaveTechnique(technique);
+    if (stored) {
+        // From now on its set-up lies under the names that it is stored by.
+        data.Technique().setCachedApplication(technique.Application());
+        data.Technique().setCachedName(technique.Name());
+    }
+    if (!stored || !files.CacheTechnique(technique)) {
         const bool refused = Base::mayBeTakenForTemporary(Utilities::toPath(technique.Name() + ".xml"));
         showFault(refused ? FileHandler::TemporaryNameRefusal()
                           : Aapp::Translate("Unable to save technique {0}", technique.Name()));

@@ -26,19 +26,19 @@ bool logUnless(bool succeeded, const char* failure)
 
 std::optional<Base::Bytes> SetupStore::read(const TarvoTechnique& technique, const QString& name) const
 {
-    return files.ReadFile(techniques.FindSetupDir(technique.Application(), technique.Name()), name);
+    return files.ReadFile(techniques.FindSetupDir(technique), name);
 }
 
 bool SetupStore::write(const TarvoTechnique& technique, const QString& name, Base::ByteView content,
                        const QString& failure)
 {
-    return files.WriteFile(techniques.GetSetupDir(technique.Application(), technique.Name()), name, content, failure);
+    return files.WriteFile(techniques.GetSetupDir(technique), name, content, failure);
 }
 
 bool SetupStore::SaveSetup(const ECData& data)
 {
     const TarvoTechnique& technique = data.Technique();
-    if (technique.Application().isEmpty() || technique.Name().isEmpty())
+    if (technique.CachedApplication().isEmpty() || technique.CachedName().isEmpty())
         return false;
     const bool copied = techniques.SaveSetupTechnique(technique);
     return write(technique, setupFile, Base::bytesOf(DataSetup::saveSetup(data)), "failed to save datasetup") && copied;
@@ -85,9 +85,7 @@ bool SetupStore::LoadUnderlayData(ECData& data) const
 void SetupStore::RemoveUnderlayData(ECData& data)
 {
     data.clearUnderlayData();
-    const TarvoTechnique& technique = data.Technique();
-    files.DeleteItem(files.GetFile(techniques.FindSetupDir(technique.Application(), technique.Name()), underlayFile),
-                     false);
+    files.DeleteItem(files.GetFile(techniques.FindSetupDir(data.Technique()), underlayFile), false);
 }
 
 bool SetupStore::SaveConductivityCalibration(const ECData& data, int channel)

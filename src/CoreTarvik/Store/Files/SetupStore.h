@@ -8,7 +8,8 @@ class ECData;
 class TarvoTechnique;
 class TechniqueStore;
 
-/// What goes with a technique without being part of it (set-up, balance, underlay), and the calibration files.
+/// What goes with a technique without being part of it (set-up, balance, underlay), and the calibration files. The
+/// first three lie under the names that the technique is stored by, whatever it has been renamed to since.
 /// Loading a file that is missing gives false or none and logs nothing.
 class SetupStore {
 public:
@@ -22,7 +23,7 @@ public:
 
     /// Stores the signal on screen, or with `existing` the underlay that is loaded, for the data set's technique.
     bool SaveUnderlayData(ECData& data, bool existing);
-    /// The same for a technique that has just been given a new name.
+    /// The same for a technique that has just been stored under a new name.
     bool SaveUnderlayData(ECData& data, bool existing, const TarvoTechnique& technique);
     /// Without a file the data set is left with no underlay.
     bool LoadUnderlayData(ECData& data) const;

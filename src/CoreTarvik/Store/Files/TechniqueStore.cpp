@@ -14,6 +14,8 @@ using Utilities::Path;
 constexpr Base::Logger Log{"TechniqueStore"};
 constexpr auto applications = Utilities::FileHandler::ApplicationsFolderName;
 constexpr auto lastUsed = "Last Used";
+/// Beside the copy of the last used technique: the names that it is stored under.
+constexpr auto storedAsFile = "Stored As.txt";
 constexpr auto surfaceArray = TR_KEY("Surface Array");
 
 const QStringList standardApplications{TR_KEY("Surface Cracks"), TR_KEY("Bolt Holes"),
@@ -87,9 +89,10 @@ bool TechniqueStore::TechniqueExists(const QString& app, const QString& name) co
 
 bool TechniqueStore::DeleteTechnique(const QString& app, const QString& name)
 {
-    // Nothing deleted is no success: the operator would take the technique for gone.
+    // Nothing deleted is no success: the operator would take the technique for gone. Its set-up, balance and
+    // underlay go with it, or the next technique of that name would take them over.
     const OptionalPath folder = findFolder(findStoredTechniques(app), name);
-    return folder && files.DeleteItem(folder, false);
+    return folder && files.DeleteItem(folder, false) && files.DeleteItem(FindSetupDir(app, name), false);
 }
 
 bool TechniqueStore::KeepsName(const QString& name)
@@ -144,7 +147,17 @@ bool TechniqueStore::SaveTechnique(TarvoTechnique& technique)
 
 bool TechniqueStore::CacheTechnique(const TarvoTechnique& technique)
 {
-    return write(technique, "", lastUsed, true) && write(technique, technique.Application(), lastUsed, true);
+    return cache(technique, "") && cache(technique, technique.Application());
+}
+
+bool TechniqueStore::cache(const TarvoTechnique& technique, const QString& app)
+{
+    // A name or application edited and not saved is in the copy; its set-up lies under the names it is stored by.
+    const QStringList names{technique.Application(), technique.Name(), technique.CachedApplication(),
+                            technique.CachedName()};
+    return write(technique, app, lastUsed, true) &&
+           files.WriteFile(files.GetFolder(GetApplicationFolder(app, true), lastUsed), storedAsFile,
+                           Base::bytesOf(names.join('\n').toUtf8()), "failed to write technique Last Used");
 }
 
 std::unique_ptr<TarvoTechnique> TechniqueStore::GetCachedTechnique(const QString& app) const
@@ -152,12 +165,25 @@ std::unique_ptr<TarvoTechnique> TechniqueStore::GetCachedTechnique(const QString
     std::unique_ptr<TarvoTechnique> cached = LoadTechnique(findApplicationFolder(app, true), app, lastUsed, true);
     if (!cached)
         return nullptr;
-    std::unique_ptr<TarvoTechnique> stored = LoadTechnique(findApplicationFolder(cached->Application(), false),
-                                                           cached->Application(), cached->Name(), false);
+    const auto [storedApp, storedName] = storedAs(*cached, app);
+    std::unique_ptr<TarvoTechnique> stored =
+        LoadTechnique(findApplicationFolder(storedApp, false), storedApp, storedName, false);
     if (!stored)
         return cached;
     stored->assign(*cached, false);
     return stored;
+}
+
+std::pair<QString, QString> TechniqueStore::storedAs(const TarvoTechnique& cached, const QString& app) const
+{
+    const QString written =
+        Utilities::FileHandler::ReadTextFile(findFolder(findApplicationFolder(app, true), lastUsed), storedAsFile)
+            .value_or("");
+    // Only when it was written with that very copy; a copy without it is the technique of its names.
+    const QStringList names = written.split('\n');
+    if (names.size() == 4 && names[0] == cached.Application() && names[1] == cached.Name())
+        return {names[2], names[3]};
+    return {cached.Application(), cached.Name()};
 }
 
 void TechniqueStore::CopyDefaultTechniques(const QString& templateFolder)
@@ -200,6 +226,16 @@ OptionalPath TechniqueStore::FindSetupDir(const QString& app, const QString& nam
     return findFolder(findApplicationFolder(app, true), name);
 }
 
+OptionalPath TechniqueStore::GetSetupDir(const TarvoTechnique& technique)
+{
+    return GetSetupDir(technique.CachedApplication(), technique.CachedName());
+}
+
+OptionalPath TechniqueStore::FindSetupDir(const TarvoTechnique& technique) const
+{
+    return FindSetupDir(technique.CachedApplication(), technique.CachedName());
+}
+
 bool TechniqueStore::RenameSetupDir(const QString& app, const QString& oldName, const QString& newName)
 {
     return files.RenameItem(FindSetupDir(app, oldName), newName);
@@ -207,10 +243,16 @@ bool TechniqueStore::RenameSetupDir(const QString& app, const QString& oldName, 
 
 bool TechniqueStore::CopySetupDir(const QString& app, const QString& name, const QString& newName)
 {
-    return files.CopyFolder(FindSetupDir(app, name), findApplicationFolder(app, true), newName);
+    if (!Utilities::isPlainName(newName))
+        return false;
+    const OptionalPath source = FindSetupDir(app, name);
+    // Merged into what a technique of that name left behind, the copy would be neither the one nor the other.
+    if (const OptionalPath destination = FindSetupDir(app, newName); destination != source)
+        files.DeleteItem(destination, false);
+    return files.CopyFolder(source, findApplicationFolder(app, true), newName);
 }
 
 bool TechniqueStore::SaveSetupTechnique(const TarvoTechnique& technique)
 {
-    return write(technique, technique.Application(), technique.Name(), true);
+    return write(technique, technique.CachedApplication(), technique.CachedName(), true);
 }

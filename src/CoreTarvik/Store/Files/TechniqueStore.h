@@ -25,7 +25,8 @@ public:
     /// The names of the defaults that `CopyDefaultTechniques` last installed.
     [[nodiscard]] const QStringList& ReservedTechs() const { return reserved; }
     [[nodiscard]] bool TechniqueExists(const QString& app, const QString& name) const;
-    /// `name` is the technique's folder. False when there is none, or it could not be wholly deleted.
+    /// `name` is the technique's folder. False when there is none, or it could not be wholly deleted. Its set-up,
+    /// balance and underlay go with it.
     bool DeleteTechnique(const QString& app, const QString& name);
     /// Whether a technique stored under `name` is listed under it: the model trims the names that it is given.
     [[nodiscard]] static bool KeepsName(const QString& name);
@@ -43,8 +44,8 @@ public:
 
     /// Keeps it as "Last Used", of the unit and of its application.
     bool CacheTechnique(const TarvoTechnique& technique);
-    /// The application's last used settings (the unit's, for an empty `app`), as edits of the stored technique when
-    /// that still exists. Null when there are none.
+    /// The application's last used settings (the unit's, for an empty `app`), as edits of the technique that it was
+    /// stored as, a name typed since included, when that still exists. Null when there are none.
     [[nodiscard]] std::unique_ptr<TarvoTechnique> GetCachedTechnique(const QString& app) const;
 
     /// Installs the techniques in that folder of the package's assets, over any of the same names.
@@ -54,7 +55,13 @@ public:
     /// A technique's folder in the cache, which holds its set-up, balance and underlay.
     [[nodiscard]] Utilities::OptionalPath GetSetupDir(const QString& app, const QString& name);
     [[nodiscard]] Utilities::OptionalPath FindSetupDir(const QString& app, const QString& name) const;
+    /// The folder of the names that the technique is stored by: a name or application that is edited and not yet
+    /// saved takes none of its files along, nor puts them into another technique's folder.
+    [[nodiscard]] Utilities::OptionalPath GetSetupDir(const TarvoTechnique& technique);
+    [[nodiscard]] Utilities::OptionalPath FindSetupDir(const TarvoTechnique& technique) const;
     bool RenameSetupDir(const QString& app, const QString& oldName, const QString& newName);
+    /// Gives `newName` the set-up of `name` in place of any that it had, none when `name` has none. False when
+    /// there was nothing to copy, or it could not be copied.
     bool CopySetupDir(const QString& app, const QString& name, const QString& newName);
     /// Writes a copy of the technique beside its set-up.
     bool SaveSetupTechnique(const TarvoTechnique& technique);
@@ -65,6 +72,9 @@ private:
     [[nodiscard]] Utilities::OptionalPath findStoredTechniques(const QString& app) const;
     [[nodiscard]] bool isStoredAsItIs(const TarvoTechnique& technique) const;
     bool write(const TarvoTechnique& technique, const QString& app, const QString& name, bool useCache);
+    bool cache(const TarvoTechnique& technique, const QString& app);
+    /// The application and the name that the last used technique of `app` was stored under when it was cached.
+    [[nodiscard]] std::pair<QString, QString> storedAs(const TarvoTechnique& cached, const QString& app) const;
 
     Utilities::FileHandler& files;
     QStringList reserved;
