@@ -108,13 +108,14 @@ void BackgroundFileProcessor::DeleteFolderContents(const Path& folder, bool kick
     Delete(folder, kickoff, true, true);
 }
 
-QCoro::Task<bool> BackgroundFileProcessor::AskDeleteItem(Path item)
+QCoro::Task<bool> BackgroundFileProcessor::AskDeleteItem(Path item, std::stop_token withdrawal)
 {
     const PopupSettings question{.Message =
                                      Aapp::Translate("Are you sure you want to permanently delete {0}", toText(item)),
                                  .Btn1Text = Aapp::Translate("Yes"),
                                  .Btn3Text = Aapp::Translate("No"),
-                                 .Default = 2};
+                                 .Default = 2,
+                                 .Withdrawal = std::move(withdrawal)};
     const int answer = co_await files.OperatorPrompt().ask(question);
     co_return answer == 1;
 }

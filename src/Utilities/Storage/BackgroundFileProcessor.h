@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <map>
+#include <stop_token>
 
 namespace Utilities {
 
@@ -44,7 +45,8 @@ public:
     QCoro::Task<> Delete(Path item, bool kickoff, bool no_ui, bool discreet = false);
     /// Deletes the folder and its contents, discreetly.
     void DeleteFolderContents(const Path& folder, bool kickoff);
-    [[nodiscard]] QCoro::Task<bool> AskDeleteItem(Path item);
+    /// Yes or No, naming the item. A withdrawn question answers No.
+    [[nodiscard]] QCoro::Task<bool> AskDeleteItem(Path item, std::stop_token withdrawal = {});
     void Kickoff();
 
     /// The folder on the USB drive that matches the one in which a recording or a screenshot lies; made when missing.

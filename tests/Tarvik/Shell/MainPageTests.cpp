@@ -81,6 +81,29 @@ TEST_F(Shell, OnePopupAtATimeTakesTheKeysAndAnswers)
     EXPECT_FALSE(state().Keys().inPopupMode());
 }
 
+TEST_F(Shell, AWithdrawnPopupGoesUnansweredAndMakesWayForTheNext)
+{
+    const QStringList ownKeys = softKeyTexts();
+    bool handled = false;
+    std::stop_source drive;
+    const PopupSettings question{.Message = "Delete it?",
+                                 .Btn1Text = "Yes",
+                                 .Btn1Handler = [&] { handled = true; },
+                                 .Btn3Text = "No",
+                                 .Withdrawal = drive.get_token()};
+    QCoro::Task<int> answer = state().PopupHandler(question);
+    ASSERT_THAT(softKeyTexts(), ElementsAre("Yes", "", "No"));
+    drive.request_stop();
+    QCoro::Task<int> notice = state().PopupHandler({.Message = "It has gone", .Btn1Text = "Ok"});
+    press(ButtonType::Btn1);
+    EXPECT_EQ(await(std::move(answer), 1s), 0);
+    EXPECT_EQ(await(std::move(notice), 1s), 1);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(softKeyTexts(), ownKeys);
+    EXPECT_EQ(await(state().PopupHandler(question)), 0) << "shown after its withdrawal";
+    EXPECT_FALSE(state().Keys().inPopupMode());
+}
+
 TEST_F(Shell, HoldingARunKeySavesAPictureWithoutTheHelpLine)
 {
     const QString help = state().HelpText();

@@ -140,20 +140,32 @@ TEST_F(FileScreens, TheViewerStepsZoomsAndDeletes)
     EXPECT_THAT(softKeyTexts(), ElementsAre("Copy To USB", "Delete", "Up One Level"));
 }
 
-TEST_F(FileScreens, ADrivePulledDuringAQuestionIsReportedAfterTheAnswer)
+TEST_F(FileScreens, ADriveSwappedDuringADeleteQuestionEndsItAndTheBrowserWithNothingDeleted)
 {
-    addScreenshots(drive / "Pictures" / techniqueFolder, 1);
-    browse("USB File Manager", "Screenshots");
-    screen->select();
-    thinkingTime = 10s;
-    press("Delete");
-    pullDrive();
-    EXPECT_EQ(popups.size(), 1);
-    runFor(21s);
-    EXPECT_EQ(popups.value(1), "External Storage Device unplugged");
-    EXPECT_THAT(rowLabels(page), ElementsAre("Tarvik File Manager"));
-    plugDrive();
-    EXPECT_TRUE(exists(drive / "Pictures" / techniqueFolder / "0.jpg"));
+    const fs::path folder = drive / "Pictures" / techniqueFolder;
+    for (const bool inTheViewer : {false, true}) {
+        SCOPED_TRACE(inTheViewer ? "asked by the picture viewer" : "asked by the list");
+        addScreenshots(folder, 1);
+        browse("USB File Manager", "Screenshots");
+        if (inTheViewer)
+            screen->select();
+        ASSERT_EQ(visible<PictureView>(page) != nullptr, inTheViewer);
+        popups.clear();
+        thinkingTime = 10s;
+        press("Delete");
+        pullDrive();
+        writeFile(folder / "0.jpg", "another drive's picture of that name");
+        runFor(500ms);
+        EXPECT_TRUE(popups.value(0).startsWith("Are you sure you want to permanently delete"));
+        EXPECT_EQ(popups.value(1), "External Storage Device unplugged") << "at once";
+
+        runFor(21s);
+        EXPECT_EQ(contentOf(folder / "0.jpg"), "another drive's picture of that name");
+        EXPECT_EQ(front().title(), "File Management / USB Drive");
+        EXPECT_EQ(popups.size(), 2);
+        thinkingTime = 0s;
+        fs::remove_all(root / "pulled");
+    }
 }
 
 TEST_F(FileScreens, WhenTheDriveGoesTheFirstRowTakesTheHighlight)
