@@ -151,6 +151,22 @@ TEST_F(Shell, EachPictureHasOneTrueAnswerEvenWhenItsSaveOutlastsTheTimeOut)
     EXPECT_EQ(namesIn(folder), saved);
 }
 
+TEST_F(Shell, APictureSavedInTheSameTurnAsItsTimeOutFallsDueIsAnsweredOnceAndKept)
+{
+    hold(ButtonType::LeftHold, 800ms);
+    {
+        const SlowCard slowCard(window());
+        press(ButtonType::Select);
+        // Busy meanwhile, the interface sees the save's end and its time-out together.
+        clock.stall(10s);
+    }
+    clock.turn();
+    wait(1s);
+    ASSERT_EQ(faults().size(), 1) << faults().join(" / ").toStdString();
+    EXPECT_TRUE(faults().front().startsWith("Saved screenshot as:")) << faults().front().toStdString();
+    EXPECT_EQ(namesIn(places().pictures / "Tarvo/Applications").size(), 1u);
+}
+
 TEST_F(Shell, APictureNameIsOfferedAgainUnlessItWasBuiltOnTheTimeStamp)
 {
     const auto offered = [&] {
