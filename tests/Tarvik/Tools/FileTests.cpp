@@ -73,6 +73,22 @@ TEST_F(FileScreens, AnImportThatRunsOutOfRoomKeepsTheOldTechniqueAndCanBeComplet
     EXPECT_THAT(rowLabels(page), Not(Contains("File Management Errors")));
 }
 
+TEST_F(FileScreens, ADriveSwappedUnderTheTechniqueManagerClosesItBeforeAnythingIsImported)
+{
+    addTechnique(drive / "Techniques", "One", "1");
+    browse("Technique Manager", "Import To Tarvik");
+    ASSERT_EQ(front().title(), "Technique Management");
+    pullDrive();
+    addTechnique(drive / "Techniques", "One", "another drive's technique of that name");
+    runFor(500ms);
+    EXPECT_EQ(popups, QStringList{"External Storage Device unplugged"});
+    EXPECT_EQ(front().title(), "File Management / USB Drive");
+    // What the operator would have pressed on the list of that drive's techniques.
+    screen->select();
+    finishFileJobs();
+    EXPECT_FALSE(exists(places().documents / "Applications/Sub-Surface/One"));
+}
+
 TEST_F(FileScreens, ARecordingIsReviewedCopiedExportedAndDeleted)
 {
     state.setTechniqueState(TechFunction::TechView);
