@@ -90,12 +90,13 @@ OptionalPath BackgroundFileProcessor::GetUSBBuddy(const Path& file)
     return files.GetFolder(parent, nameOf(last));
 }
 
-QCoro::Task<> BackgroundFileProcessor::Delete(Path item, bool kickoff, bool no_ui, bool discreet)
+QCoro::Task<> BackgroundFileProcessor::Delete(Path item, bool kickoff, bool no_ui, bool discreet,
+                                              std::stop_token withdrawal)
 {
     if (kickoff && !no_ui) {
         const QPointer alive(this);
-        const bool confirmed = co_await AskDeleteItem(item);
-        if (!alive || !confirmed)
+        const bool confirmed = co_await AskDeleteItem(item, withdrawal);
+        if (!alive || !confirmed || withdrawal.stop_requested())
             co_return;
     }
     queueDeletion(item, discreet);

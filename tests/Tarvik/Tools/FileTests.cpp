@@ -264,6 +264,23 @@ TEST_F(FileScreens, TheSoftKeysActOnTheHighlightedProblemOnly)
     EXPECT_EQ(highlightedLabel(page), "second");
 }
 
+TEST_F(FileScreens, ADriveSwappedDuringARetriedDeletionsQuestionDeletesNothingOnTheOther)
+{
+    const fs::path picture = drive / "Pictures" / techniqueFolder / "0.jpg";
+    writeFile(picture, "kept once");
+    files.Processor().AddMessage({"Cannot delete 0.jpg", false, picture});
+    open(Kind::FileManagement);
+    selectRows({"File Management Errors"});
+    thinkingTime = 10s;
+    selectRows({"Retry All"});
+    ASSERT_EQ(popups.size(), 1);
+    pullDrive();
+    writeFile(picture, "another drive's picture of that name");
+    runFor(21s);
+    finishFileJobs();
+    EXPECT_EQ(contentOf(picture), "another drive's picture of that name");
+}
+
 TEST_F(FileScreens, ADeletedFolderLeavesTheListWhenTheQueueIsDone)
 {
     writeFile(recordings / "a.tvk", "a");
