@@ -42,6 +42,8 @@ signals:
     void mainPageRequestSaveFileName();
     /// To be answered through `ECController::CalibrationEntryDone`.
     void mainPageRequestCalibrationInput();
+    /// The calibration value asked for is no longer wanted: the calibration has ended.
+    void mainPageCloseCalibrationInput();
 
     // The shell
     void mainPageUpdateClock();

@@ -193,8 +193,12 @@ void StatusMonitor::connectionChanged(bool connected)
     DisplayOptions& options = state.Options();
     if (connected) {
         Log.info("Remote Connection Established");
-        if (const auto before = std::exchange(mode_before_loss, std::nullopt))
+        if (const auto before = std::exchange(mode_before_loss, std::nullopt)) {
+            // A run keeps one source from start to end: the simulated one ends here, before the instrument's own
+            // slices could follow it.
+            controller.HaltAcquisition();
             options.setAcquisitionMode(*before);
+        }
         return;
     }
 

@@ -47,6 +47,38 @@ TEST_F(Calibrating, CancellingTheWaitLeavesTheChannelAsItWas)
     EXPECT_EQ(controller.GetRotation(0), 0);
 }
 
+TEST_F(Calibrating, APendingAutoRotateEndsWithTheRotationThatAskedForIt)
+{
+    technique.setApplication("Surface Array");
+    technique.setProbe(ProbeType::SurfaceArray);
+    const struct {
+        const char* route;
+        std::function<void()> leave;
+    } routes[] = {
+        {"another panel", [&] { state.setActivePanel(PanelFunction::Display); }},
+        {"another array", [&] { controller.simulateOneWireInstall(); }},
+    };
+    for (const auto& [route, leave] : routes) {
+        SCOPED_TRACE(route);
+        controller.SelectTechnique(technique);
+        const float before = controller.GetRotation(0);
+        controller.StartAcquisition();
+        runFor(1s);
+        hold(Select, 500ms);
+        press("Adjust Rotation");
+        press("Auto Rotate");
+        runFor(1s);
+        ASSERT_TRUE(controller.AwaitingLiveCalibration());
+
+        leave();
+        ASSERT_EQ(state.CalibrationState(), CalibrationFunction::Idle);
+        EXPECT_FALSE(controller.AwaitingLiveCalibration());
+        runFor(6s);
+        EXPECT_EQ(controller.GetRotation(0), before);
+        controller.HaltAcquisition();
+    }
+}
+
 TEST_F(Calibrating, DepthCurvePointsAreSetAndUnsetByReference)
 {
     technique.GetChan(0)->setCurveState(options.DepthUnit(), DepthCurveSettings::CurveState::Volts);
@@ -74,6 +106,45 @@ TEST_F(Calibrating, DepthCurvePointsAreSetAndUnsetByReference)
     press("Done");
     press("Done");
     EXPECT_EQ(state.reviewDisplayMode(), ReviewDisplayMode::LISS_STRIP);
+}
+
+TEST_F(Calibrating, ADepthPointTypedAfterItsCalibrationHasEndedIsDropped)
+{
+    technique.GetChan(0)->setCurveState(options.DepthUnit(), DepthCurveSettings::CurveState::Volts);
+    const struct {
+        const char* route;
+        std::function<void()> end;
+    } routes[] = {
+        {"another panel", [&] { state.setActivePanel(PanelFunction::Display); }},
+        {"a suspension",
+         [&] {
+             controller.HandleSuspension();
+             controller.HandleResume();
+         }},
+    };
+    for (const auto& [route, end] : routes) {
+        SCOPED_TRACE(route);
+        controller.SelectTechnique(technique);
+        record(100ms);
+        state.setActivePanel(PanelFunction::Calibration);
+        state.adjustDepthCurvesAction();
+        data.depthCurves().setDefectRefs({10, 20, 30});
+        press("Calibrate Curve");
+        press("Set");
+        controller.CalibrationEntryDone(1);
+        press(Right, 2);
+        press("Set");
+        const SignalCount closed(controller, &ECController::mainPageCloseCalibrationInput);
+
+        end();
+        EXPECT_EQ(closed(), 1);
+        controller.CalibrationEntryDone(5);
+        const auto points = data.depthCurves().settings(0).cal_pts;
+        EXPECT_EQ(points.size(), 1);
+        EXPECT_EQ(points.begin()->first, 0);
+        EXPECT_EQ(points.begin()->second.volts, 1) << "the first point stands";
+        controller.ClearHeadChanDepthCurveCalibration();
+    }
 }
 
 TEST_F(Calibrating, TheLiftoffWizardNullsOnTheMaterialThenTakesShimsAndAir)

@@ -139,17 +139,31 @@ TEST_F(Status, TheLinkBringsBackItsAcquisitionModeUnlessTheOperatorChoseOneMeanw
         {"normal and then simulation chosen", Normal, {Normal, Simulation}, Simulation},
         {"simulation before the loss", Simulation, {}, Simulation},
     };
-    for (const auto& [what, before, chosenMeanwhile, after] : cases) {
-        SCOPED_TRACE(what);
-        options.setAcquisitionMode(before);
-        unit.settings().set("instrument/connected", "false");
-        runFor(1s);
-        ASSERT_EQ(options.AcquisitionMode(), Simulation);
-        for (const AcquisitionMode chosen : chosenMeanwhile)
-            options.setAcquisitionMode(chosen);
-        unit.settings().set("instrument/connected", "true");
-        runFor(1s);
-        EXPECT_EQ(options.AcquisitionMode(), after);
+    for (const bool running : {false, true}) {
+        for (const auto& [what, before, chosenMeanwhile, after] : cases) {
+            SCOPED_TRACE(testing::Message() << what << (running ? ", running" : ""));
+            options.setAcquisitionMode(before);
+            unit.settings().set("instrument/connected", "false");
+            runFor(1s);
+            ASSERT_EQ(options.AcquisitionMode(), Simulation);
+            for (const AcquisitionMode chosen : chosenMeanwhile)
+                options.setAcquisitionMode(chosen);
+            const AcquisitionMode during = options.AcquisitionMode();
+            if (running)
+                controller.StartAcquisition();
+            runFor(1s);
+            const int simulated = data.NumSlices();
+
+            // A run goes on only where its source stays; one that the link's return ended keeps what it had.
+            unit.settings().set("instrument/connected", "true");
+            runFor(1s);
+            EXPECT_EQ(options.AcquisitionMode(), after);
+            EXPECT_EQ(state.IsAcquiring(), running && after == during);
+            if (running && after != during) {
+                EXPECT_GE(data.NumSlices(), simulated);
+            }
+            controller.HaltAcquisition();
+        }
     }
 }
 

@@ -1,4 +1,5 @@
 #include "Tarvik/Widgets/Pads/KeyBoard.h"
+#include "Tarvik/Widgets/Pads/KeyPad.h"
 #include "support/App/TestApp.h"
 
 #include <QImage>
@@ -12,6 +13,17 @@ namespace {
 
 struct Shell : AppTest {
     [[nodiscard]] QString output(const char* name) { return unit.outputs().value(name); }
+
+    void holdPowerButton(std::chrono::milliseconds time)
+    {
+        unit.settings().set("power/button", "true");
+        wait(time);
+        unit.settings().set("power/button", "false");
+    }
+};
+
+struct PowerCountdown : Shell, testing::WithParamInterface<int> {
+    enum Cancel { ByKey, ByTouch };
 };
 
 struct Starting : testing::Test, TestApp {};
@@ -198,29 +210,67 @@ TEST_F(Shell, APictureNameIsOfferedAgainUnlessItWasBuiltOnTheTimeStamp)
 
 TEST_F(Shell, TheCountdownOfThePowerButtonCanBeCancelledOrSavesAndSwitchesOff)
 {
-    const auto holdButton = [&](std::chrono::milliseconds time) {
-        unit.settings().set("power/button", "true");
-        wait(time);
-        unit.settings().set("power/button", "false");
-    };
-    holdButton(900ms);
+    holdPowerButton(900ms);
     wait(1s);
     EXPECT_THAT(faults(), IsEmpty());
 
-    holdButton(1100ms);
+    holdPowerButton(1100ms);
     EXPECT_EQ(faults().size(), 1);
     press(ButtonType::Select);
     wait(5s);
     EXPECT_EQ(output("power"), "on");
 
     fs::remove_all(places().documents / "LocalCache/Last Used");
-    holdButton(1100ms);
+    holdPowerButton(1100ms);
     wait(3100ms);
     EXPECT_EQ(output("power"), "shutdown");
     EXPECT_TRUE(hasEnded);
     EXPECT_TRUE(fs::exists(places().documents / "LocalCache/Last Used"));
     EXPECT_TRUE(fs::exists(places().documents / "TarvInfo/runtimes.dat"));
 }
+
+TEST_F(Shell, TheKeypadOfADepthPointClosesWithItsCalibrationAndGivesTheKeysBack)
+{
+    technique().GetChan(0)->setCurveState(controller().Options().DepthUnit(), DepthCurveSettings::CurveState::Volts);
+    controller().StartAcquisition();
+    wait(200ms);
+    controller().HaltAcquisition();
+    openPanel(PanelFunction::Calibration);
+    state().adjustDepthCurvesAction();
+    data().depthCurves().setDefectRefs({10, 20, 30});
+    press("Calibrate Curve");
+    press(ButtonType::Right, 2);
+    press("Set");
+    ASSERT_TRUE(visible<KeyPad>(window()));
+
+    emit unit.power().suspending();
+    emit unit.power().resumed();
+    wait(200ms);
+    EXPECT_FALSE(visible<KeyPad>(window()));
+    EXPECT_FALSE(state().ShowingFilenameSetter()) << "the soft keys act again";
+}
+
+TEST_P(PowerCountdown, AKeyOrATouchCancelsItWhateverMessageCameOnTop)
+{
+    holdPowerButton(1100ms);
+    unit.settings().set("instrument/connected", "false");
+    wait(1s);
+    ASSERT_EQ(faults().size(), 2);
+    ASSERT_EQ(faults()[1], "Lost Connection To Instrument");
+    keepPicture(window(), "countdown-under-loss");
+
+    if (GetParam() == Cancel::ByKey)
+        press(ButtonType::Select);
+    else
+        tapAt(page(), {240, 300});
+    wait(5s);
+    EXPECT_EQ(output("power"), "on");
+    EXPECT_FALSE(hasEnded);
+    EXPECT_THAT(faults(), IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, PowerCountdown, testing::Values(PowerCountdown::ByKey, PowerCountdown::ByTouch),
+                         [](const auto& info) { return info.param == PowerCountdown::ByKey ? "ByKey" : "ByTouch"; });
 
 TEST_F(Shell, EachBatteryWarningComesOnceAndAFlatBatteryEndsInAShutDown)
 {

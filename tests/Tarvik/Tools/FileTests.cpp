@@ -128,6 +128,22 @@ TEST_F(FileScreens, ARecordingIsReviewedCopiedExportedAndDeleted)
     EXPECT_TRUE(controller.cached_filepaths().empty());
 }
 
+TEST_F(FileScreens, AnExportChosenAsTheToolsCloseIsStillCarriedOutAndSaid)
+{
+    record(1s);
+    saveDataFile("run");
+    browse("Export Data as CSV to USB", "Data Files");
+    goTo("run.tvk");
+    faults.clear();
+    screen->select();
+    // As a lost link or a start takes the tools away, before the export's frame.
+    screen->dismiss();
+    runFor(100ms);
+    EXPECT_FALSE(contentOf(drive / "Data Files" / techniqueFolder / "run.csv").isEmpty());
+    ASSERT_EQ(faults.size(), 1);
+    EXPECT_TRUE(faults[0].startsWith("Saved file as:"));
+}
+
 TEST_F(FileScreens, TheViewerStepsZoomsAndDeletes)
 {
     addScreenshots(screenshots, 3);

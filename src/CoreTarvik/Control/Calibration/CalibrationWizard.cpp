@@ -38,6 +38,8 @@ void CalibrationWizard::beginCurves()
 
 void CalibrationWizard::changedCalibrationFunction()
 {
+    if (state.CalibrationState() != CalibratingDepthCurves && std::exchange(awaitedPoint, std::nullopt))
+        emit controller.mainPageCloseCalibrationInput();
     forceDisplayMode();
     switch (state.CalibrationState()) {
     case ConfiguringConductivity:
@@ -252,16 +254,17 @@ void CalibrationWizard::setUnsetDepthCurveCalPoint()
         data.depthCurves().RemoveDepthCurveCalPt(headChan(), state.WizardStep());
         return depthCurveChanged();
     }
-    awaitingValue = true;
+    awaitedPoint = {headChan(), state.WizardStep()};
     emit controller.mainPageRequestCalibrationInput();
 }
 
 void CalibrationWizard::valueEntered(std::optional<float> value)
 {
-    if (!std::exchange(awaitingValue, false) || !value)
+    const std::optional<AwaitedPoint> point = std::exchange(awaitedPoint, std::nullopt);
+    if (!point || !value)
         return;
-    const bool byAngle = data.depthCurves().DepthCurveState(headChan()) == DepthCurveSettings::CurveState::Angle;
-    data.depthCurves().SetDepthCurveCalPt(headChan(), state.WizardStep(), byAngle ? controller.lissvolts : *value,
+    const bool byAngle = data.depthCurves().DepthCurveState(point->chan) == DepthCurveSettings::CurveState::Angle;
+    data.depthCurves().SetDepthCurveCalPt(point->chan, point->reference, byAngle ? controller.lissvolts : *value,
                                           byAngle ? *value : controller.lissangle);
     depthCurveChanged();
 }

@@ -11,7 +11,8 @@ public:
     void beginCurves();
     /// An instrument null has succeeded. Where the wizard was waiting for it, that is a step.
     void nullCompleted();
-    /// The value for the depth-curve point that was asked for.
+    /// The value for the depth-curve point that was asked for. It goes to that point, and to nothing once the
+    /// calibration that asked for it has ended.
     void valueEntered(std::optional<float> value);
     void clearDepthCurve();
 
@@ -37,5 +38,10 @@ private:
     [[nodiscard]] bool configuringCurves() const;
     [[nodiscard]] int nullStep() const;
 
-    bool awaitingValue = false;
+    /// The reference whose point is being typed.
+    struct AwaitedPoint {
+        int chan;
+        int reference;
+    };
+    std::optional<AwaitedPoint> awaitedPoint;
 };

@@ -8,6 +8,12 @@ LiveCalibration::LiveCalibration(ECController& controller) : ControllerDuty(cont
 {
     on(&AppState::autoRotateLiftoffAction, [this] { request(Kind::Rotation); });
     on(&AppState::autoScaleDefectAction, [this] { request(Kind::Scale); });
+    // A wait belongs to the rotation or scaling that asked for it: whatever way that ends, by a key, another panel or a
+    // new probe, it takes the wait along, and the signal is not turned or sized unasked.
+    connect(&state, &AppState::calibrationFunctionChanged, this, [this] {
+        if (wait)
+            cancel();
+    });
 }
 
 std::chrono::milliseconds LiveCalibration::timeout() const

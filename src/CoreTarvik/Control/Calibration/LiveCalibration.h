@@ -3,7 +3,7 @@
 #include "CoreTarvik/Control/ControllerDuty.h"
 
 /// Automatic rotation and scale of the head channel. While acquiring they first wait for the operator to pass the probe
-/// over the reference.
+/// over the reference, for as long as the rotation or scaling that asked goes on.
 class LiveCalibration : public ControllerDuty {
 public:
     explicit LiveCalibration(ECController& controller);

@@ -45,6 +45,7 @@ bool FaultBanner::FaultHandlerDismissed()
         controller.State().setProbeMismatch(false);
     faults.pop_back();
     showFaults();
+    emit dismissed();
     return true;
 }
 

@@ -16,7 +16,7 @@ public:
 
     /// An empty message adds nothing. A tag lets the entry be found again.
     void addFaultDisplay(const QString& message, const QString& tag = {});
-    /// Removes the top entry. False when there was none.
+    /// Removes the top entry: the operator has touched the banner or pressed a key. False when there was none.
     bool FaultHandlerDismissed();
     void dismissProbeMismatchFault();
     void removeOldest(const QString& tag);
@@ -27,6 +27,8 @@ public:
 
 signals:
     void probeMismatchShown();
+    /// By `FaultHandlerDismissed`.
+    void dismissed();
 
 private:
     struct Fault {

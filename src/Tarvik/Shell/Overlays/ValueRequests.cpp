@@ -7,6 +7,7 @@ ValueRequests::ValueRequests(ECController& controller, QWidget* parent) : Screen
 {
     connect(&controller, &ECController::mainPageRequestSaveFileName, this, &ValueRequests::requestSaveFileName);
     connect(&controller, &ECController::mainPageRequestCalibrationInput, this, &ValueRequests::requestCalibrationInput);
+    connect(&controller, &ECController::mainPageCloseCalibrationInput, this, &ValueRequests::closeCalibrationInput);
 }
 
 void ValueRequests::requestSaveImageName(NameReceiver receiver)
@@ -31,6 +32,15 @@ void ValueRequests::requestCalibrationInput()
             });
 }
 
+void ValueRequests::closeCalibrationInput()
+{
+    const auto* const editor = qobject_cast<const TechSettingsControl*>(screen());
+    if (!editor || (editor->type() != TechSettingsControlType::CalibrationInputAngle &&
+                    editor->type() != TechSettingsControlType::CalibrationInputVolts))
+        return;
+    closeRequest();
+}
+
 void ValueRequests::requestName(TechSettingsControlType type, NameMemory& memory, NameReceiver receiver)
 {
     const QString stamp = Utilities::formatValue(controller.Unit().calendar().localTime(), "yyyy-MM-dd HH_mm_ss");
@@ -52,10 +62,15 @@ void ValueRequests::request(TechSettingsControlType type, TechSettingsControl::S
     controller.State().setShowingFilenameSetter(true);
     auto* const editor = new TechSettingsControl(type, std::move(offered));
     connect(editor, &Screen::Done, this, [this, editor, whenDone = std::move(whenDone)] {
-        clear();
-        controller.State().setShowingFilenameSetter(false);
-        controller.Refresh();
+        closeRequest();
         whenDone(*editor);
     });
     hold(editor);
+}
+
+void ValueRequests::closeRequest()
+{
+    clear();
+    controller.State().setShowingFilenameSetter(false);
+    controller.Refresh();
 }

@@ -27,9 +27,13 @@ private:
 
     void requestSaveFileName();
     void requestCalibrationInput();
+    /// Without an answer: nothing is waiting for it any more.
+    void closeCalibrationInput();
     void requestName(TechSettingsControlType type, NameMemory& memory, NameReceiver receiver);
     void request(TechSettingsControlType type, TechSettingsControl::Subject offered,
                  std::function<void(const TechSettingsControl&)> whenDone);
+    /// Gives the keys back.
+    void closeRequest();
 
     ECController& controller;
     NameMemory recordings;

@@ -28,6 +28,7 @@ PowerManager::PowerManager(ECController& controller, FaultBanner& faults)
 {
     connect(&buttonHold, &Timer::timeout, this, &PowerManager::controlledShutdown);
     connect(&really_shut_down_timer, &Timer::timeout, this, &PowerManager::maybeReallyShutDown);
+    connect(&faults, &FaultBanner::dismissed, this, &PowerManager::cancelShutdown);
     connect(&disableBatteryUpdatesTimer, &Timer::timeout, this, [this] {
         if (!plugged_in)
             updateBatteryLevel(std::min(this->controller.State().Status().BatteryPct, 100));
@@ -149,6 +150,15 @@ void PowerManager::controlledShutdown()
     faults.addFaultDisplay(Aapp::Translate("Shutting down:\nTouch screen or press any button to cancel."),
                            FaultBanner::shutDownTag);
     really_shut_down_timer.start();
+}
+
+void PowerManager::cancelShutdown()
+{
+    // The touch or key may have gone to another message that came on top of the countdown's.
+    if (!really_shut_down_timer.isActive())
+        return;
+    really_shut_down_timer.stop();
+    faults.removeOldest(FaultBanner::shutDownTag);
 }
 
 void PowerManager::maybeReallyShutDown()

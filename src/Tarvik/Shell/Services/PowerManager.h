@@ -34,6 +34,8 @@ private:
     void warnAboutBattery();
     void maybeControlledShutdown(bool pressed);
     void controlledShutdown();
+    /// Any touch of the banner or any key during the countdown, whatever message it took away.
+    void cancelShutdown();
     void maybeReallyShutDown();
 
     ECController& controller;

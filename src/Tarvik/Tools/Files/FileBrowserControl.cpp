@@ -208,14 +208,15 @@ void FileBrowserControl::exportCsv(const Path& file)
     if (IsBusy())
         return;
     setBusy(true);
-    // The wait lets the ring be drawn.
-    clock().after(20ms, this, [this, file] {
-        if (hasEnded())
-            return;
+    // The wait lets the ring be drawn. The export is the operator's, and is carried out even when the screen has been
+    // taken away meanwhile, as a lost link or a start of acquisition takes the tools away.
+    clock().after(20ms, &controller, [self = QPointer(this), &controller = controller, file] {
         controller.SaveCSVDataFile(file);
-        Populate();
-        highlight(file);
-        setBusy(false);
+        if (!self || self->hasEnded())
+            return;
+        self->Populate();
+        self->highlight(file);
+        self->setBusy(false);
     });
 }
 
