@@ -112,7 +112,7 @@ TEST_F(Shell, AWithdrawnPopupGoesUnansweredAndMakesWayForTheNext)
     EXPECT_EQ(await(std::move(notice), 1s), 1);
     EXPECT_FALSE(handled);
     EXPECT_EQ(softKeyTexts(), ownKeys);
-    EXPECT_EQ(await(state().PopupHandler(question)), 0) << "shown after its withdrawal";
+    EXPECT_EQ(await(state().PopupHandler(question)), 0) << "withdrawn before it is shown";
     EXPECT_FALSE(state().Keys().inPopupMode());
 }
 

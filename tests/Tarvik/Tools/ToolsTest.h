@@ -79,7 +79,7 @@ struct ToolsTest : TestScreens, testing::Test {
         if (popup.Withdrawal.stop_requested())
             co_return 0;
         if (thinkingTime > 0ms) {
-            // The popup goes with the one that the operator is looking at.
+            // A withdrawal takes away what the operator is looking at, which ends the wait.
             const QPointer looking = new QObject(&page);
             const std::stop_callback withdrawn(popup.Withdrawal, [looking] {
                 if (looking)
