@@ -3,8 +3,11 @@
 #include <spdlog/logger.h>
 #include <spdlog/sinks/basic_file_sink.h>
 
+#include <algorithm>
+#include <charconv>
 #include <csignal>
 #include <cstring>
+#include <ranges>
 #include <unistd.h>
 
 namespace Base {
@@ -13,12 +16,32 @@ namespace {
 using namespace std::chrono;
 
 constexpr Logger Log{"GlobalCrashHandler"};
-constexpr days keptFor{30};
+constexpr std::string_view namePrefix = "Log - ";
+constexpr std::string_view nameSuffix = ".log";
+
+/// The earlier days on which there were logs whose files are kept beside today's.
+constexpr std::size_t earlierDaysKept = 30;
 
 std::string fileNameOf(local_days day)
 {
     const year_month_day date{day};
-    return fmt::format("Log - {:04}{:02}{:02}.log", int(date.year()), unsigned(date.month()), unsigned(date.day()));
+    return fmt::format("{}{:04}{:02}{:02}{}", namePrefix, int(date.year()), unsigned(date.month()),
+                       unsigned(date.day()), nameSuffix);
+}
+
+/// The day that a log file is named after; none for any other name.
+std::optional<local_days> dayOfName(std::string_view name)
+{
+    constexpr std::size_t digits = 8;
+    if (!name.starts_with(namePrefix) || !name.ends_with(nameSuffix) ||
+        name.size() != namePrefix.size() + digits + nameSuffix.size())
+        return std::nullopt;
+    const std::string_view date = name.substr(namePrefix.size(), digits);
+    unsigned number = 0;
+    if (std::from_chars(date.data(), date.data() + date.size(), number).ptr != date.data() + date.size())
+        return std::nullopt;
+    const year_month_day day{year(int(number / 10000)), month(number / 100 % 100), std::chrono::day(number % 100)};
+    return day.ok() ? std::optional(local_days(day)) : std::nullopt;
 }
 
 [[noreturn]] void logUncaughtException()
@@ -56,8 +79,9 @@ std::string CustomLayout::GetFormattedString(const LogEvent& event, LocalTime ti
                        event.cause);
 }
 
-LogFile::LogFile(std::filesystem::path folder, CustomLayout layout, std::function<LocalTime()> now)
-    : folder(std::move(folder)), layout(std::move(layout)), now(std::move(now)),
+LogFile::LogFile(std::filesystem::path folder, CustomLayout layout, std::function<LocalTime()> now,
+                 std::function<Uptime()> uptime)
+    : folder(std::move(folder)), layout(std::move(layout)), now(std::move(now)), uptime(std::move(uptime)),
       target([this](const LogEvent& event) { append(event); })
 {
 }
@@ -66,17 +90,25 @@ LogFile::~LogFile() = default;
 
 void LogFile::append(const LogEvent& event)
 {
-    const LocalTime time = now();
+    const Reading reading{now(), uptime()};
     // The file is looked for each time because a card wipe deletes it under us.
     std::error_code ignored;
-    const local_days day = floor<days>(time);
+    const local_days day = floor<days>(reading.time);
     if (day != openDay || !std::filesystem::exists(folder / fileNameOf(day), ignored))
-        openFileOf(day);
+        openFileOf(day, ranTo(reading));
+    last = reading;
     if (file)
-        file->log(spdlog::level::info, layout.GetFormattedString(event, time));
+        file->log(spdlog::level::info, layout.GetFormattedString(event, reading.time));
 }
 
-void LogFile::openFileOf(local_days day)
+bool LogFile::ranTo(const Reading& reading) const
+{
+    // The two clocks drift apart a little, and the calendar is corrected now and then.
+    constexpr auto drift = 1min;
+    return !last || reading.time - last->time <= reading.running - last->running + drift;
+}
+
+void LogFile::openFileOf(local_days day, bool pruning)
 {
     openDay = day;
     file.reset();
@@ -86,20 +118,26 @@ void LogFile::openFileOf(local_days day)
         file->set_pattern("%v");
         file->flush_on(spdlog::level::info);
         file->set_error_handler([](const std::string&) {});
-        deleteFilesBefore(day - keptFor);
+        if (pruning)
+            deleteFilesOfOldDays(day);
     } catch (const std::exception&) {
         // There is nowhere left to report this.
     }
 }
 
-void LogFile::deleteFilesBefore(local_days day) const
+void LogFile::deleteFilesOfOldDays(local_days today) const
 {
-    const std::string oldestKept = fileNameOf(day);
+    // A file of a later day is kept, and counts for nothing: the date was wrong then, or is wrong now.
+    std::vector<std::pair<local_days, std::filesystem::path>> earlier;
     for (const auto& entry : std::filesystem::directory_iterator(folder)) {
-        const std::string name = entry.path().filename();
-        if (name.starts_with("Log - ") && name.size() == oldestKept.size() && name < oldestKept)
-            std::filesystem::remove(entry);
+        if (const std::optional<local_days> day = dayOfName(entry.path().filename().native()); day && *day < today)
+            earlier.emplace_back(*day, entry.path());
     }
+    if (earlier.size() <= earlierDaysKept)
+        return;
+    std::ranges::sort(earlier, std::greater());
+    for (const auto& [day, file] : earlier | std::views::drop(earlierDaysKept))
+        std::filesystem::remove(file);
 }
 
 void installCrashHandler()

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 namespace spdlog {
 class logger;
@@ -22,22 +23,37 @@ struct CustomLayout {
     [[nodiscard]] std::string GetFormattedString(const LogEvent& event, LocalTime time) const;
 };
 
-/// Appends the log to one file a day, "Log - yyyyMMdd.log", and deletes the files older than 30 days.
-/// A folder that cannot be written loses the lines and disturbs nothing else.
+/// A reading of a clock that runs on steadily, whatever is done to the calendar.
+using Uptime = std::chrono::nanoseconds;
+
+/// Appends the log to one file a day, "Log - yyyyMMdd.log", and keeps today's and those of the 30 days before it on
+/// which there were logs. Age is counted in those days, not read off the calendar, and only a day that the program ran
+/// into counts: a date set a year ahead and put right again deletes nothing. A folder that cannot be written loses the
+/// lines and disturbs nothing else.
 class LogFile {
 public:
-    /// `now` is called from whichever thread logs.
-    LogFile(std::filesystem::path folder, CustomLayout layout, std::function<LocalTime()> now);
+    /// `now` and `uptime` are called from whichever thread logs.
+    LogFile(std::filesystem::path folder, CustomLayout layout, std::function<LocalTime()> now,
+            std::function<Uptime()> uptime);
     ~LogFile();
 
 private:
+    struct Reading {
+        LocalTime time;
+        Uptime running;
+    };
+
     void append(const LogEvent& event);
-    void openFileOf(std::chrono::local_days day);
-    void deleteFilesBefore(std::chrono::local_days day) const;
+    /// Whether the calendar got to `reading` by running since the last line, rather than by being set.
+    [[nodiscard]] bool ranTo(const Reading& reading) const;
+    void openFileOf(std::chrono::local_days day, bool pruning);
+    void deleteFilesOfOldDays(std::chrono::local_days today) const;
 
     std::filesystem::path folder;
     CustomLayout layout;
     std::function<LocalTime()> now;
+    std::function<Uptime()> uptime;
+    std::optional<Reading> last;
     std::chrono::local_days openDay{};
     std::unique_ptr<spdlog::logger> file;
     LogTarget target; // Last, so that it stops receiving before the file closes.

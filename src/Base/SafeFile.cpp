@@ -1,7 +1,11 @@
 #include "Base/SafeFile.h"
 
+#include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <fcntl.h>
 #include <fstream>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -23,6 +27,47 @@ void flushFolder(const fs::path& folder)
     ::close(descriptor);
 }
 
+bool isStillAt(int descriptor, const fs::path& file)
+{
+    struct stat opened {};
+    struct stat named {};
+    return ::fstat(descriptor, &opened) == 0 && ::lstat(file.c_str(), &named) == 0 && opened.st_dev == named.st_dev &&
+           opened.st_ino == named.st_ino;
+}
+
+/// Opens `temporary` for this writer alone, and keeps it so by a lock that the system drops when the writer goes,
+/// however it goes. Gives the descriptor, or -1 with `errno` set.
+int openOwned(const fs::path& temporary)
+{
+    constexpr int flags = O_WRONLY | O_NOFOLLOW | O_CLOEXEC;
+    // Each turn is lost only to a writer that has just finished with the file, so a few are plenty.
+    for (int turn = 0; turn < 8; ++turn) {
+        int descriptor = ::open(temporary.c_str(), flags | O_CREAT | O_EXCL, 0666);
+        if (descriptor < 0 && errno == EEXIST) {
+            descriptor = ::open(temporary.c_str(), flags);
+            if (descriptor < 0 && errno == ENOENT)
+                continue; // Committed or removed by its writer in the meantime.
+        }
+        if (descriptor < 0)
+            return -1;
+        int failure = ::flock(descriptor, LOCK_EX | LOCK_NB) != 0 && errno == EWOULDBLOCK ? EBUSY : 0;
+        // Where there are no locks, the file is taken over as it always was.
+        if (failure == 0 && isStillAt(descriptor, temporary))
+            failure = ::ftruncate(descriptor, 0) == 0 ? 0 : errno;
+        else if (failure == 0)
+            failure = ENOENT;
+        if (failure == 0)
+            return descriptor;
+        ::close(descriptor);
+        if (failure != ENOENT) {
+            errno = failure;
+            return -1;
+        }
+    }
+    errno = EBUSY;
+    return -1;
+}
+
 } // namespace
 
 fs::path temporaryNameOf(const fs::path& target)
@@ -35,19 +80,29 @@ bool isTemporaryName(const fs::path& file)
     return file.stem().native().ends_with(temporaryMark) || file.native().ends_with(temporaryMark);
 }
 
+bool mayBeTakenForTemporary(const fs::path& file)
+{
+    std::string name = file.filename().native();
+    std::ranges::transform(name, name.begin(), [](unsigned char letter) { return std::toupper(letter); });
+    return isTemporaryName(name);
+}
+
 SafeFile::SafeFile(fs::path target, fs::path temporary) : target(std::move(target)), temporary(std::move(temporary))
 {
-    descriptor = ::open(this->temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666);
+    descriptor = this->temporary == this->target
+                     ? ::open(this->target.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0666)
+                     : openOwned(this->temporary);
     ownsTemporary = descriptor >= 0;
     check(ownsTemporary);
 }
 
 SafeFile::~SafeFile()
 {
-    if (descriptor >= 0)
-        ::close(descriptor);
+    // Removed before the lock goes with the descriptor, so that no other writer can have taken it over meanwhile.
     if (ownsTemporary)
         ::unlink(temporary.c_str());
+    if (descriptor >= 0)
+        ::close(descriptor);
 }
 
 bool SafeFile::write(ByteView bytes)
@@ -62,21 +117,54 @@ bool SafeFile::write(ByteView bytes)
     return !failure;
 }
 
-bool SafeFile::commit()
+void SafeFile::finish()
 {
+    if (std::exchange(finished, true))
+        return;
     if (!failure && modified)
         fs::last_write_time(temporary, *modified, failure);
     if (!failure)
         check(::fsync(descriptor) == 0);
-    if (!failure)
-        check(::close(std::exchange(descriptor, -1)) == 0);
+}
+
+bool SafeFile::commit()
+{
+    finish();
+    // Renamed while it is still locked, so that no other writer can take it over before it is in place.
     if (!failure)
         fs::rename(temporary, target, failure);
+    return settle();
+}
+
+std::error_code SafeFile::commitAsNew(const fs::path& newTarget)
+{
+    finish();
+    if (failure)
+        return failure;
+    if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, newTarget.c_str(), RENAME_NOREPLACE) != 0) {
+        if (errno == EEXIST)
+            return std::make_error_code(std::errc::file_exists);
+        // A file system that cannot refuse by itself leaves only a moment in which a newcomer could be replaced.
+        std::error_code missing;
+        if (errno != EINVAL)
+            check(false);
+        else if (fs::exists(fs::symlink_status(newTarget, missing)))
+            return std::make_error_code(std::errc::file_exists);
+        else
+            fs::rename(temporary, newTarget, failure);
+    }
+    target = newTarget;
+    return settle() ? std::error_code() : failure;
+}
+
+bool SafeFile::settle()
+{
     if (failure)
         return false;
     ownsTemporary = false;
+    check(::close(std::exchange(descriptor, -1)) == 0);
     flushFolder(target.parent_path());
-    return true;
+    return !failure;
 }
 
 void SafeFile::check(bool succeeded)

@@ -13,10 +13,16 @@ namespace Base {
 
 /// Whether this is the name of a file that is still being written, or that a power cut left unfinished.
 [[nodiscard]] bool isTemporaryName(const std::filesystem::path& file);
+/// Whether a drive that ignores case could take a file of this name for a temporary one: no finished file may have it.
+[[nodiscard]] bool mayBeTakenForTemporary(const std::filesystem::path& file);
 
 /// Writes a file so that, whenever the power goes, the target is wholly the old file or wholly the new one: under a
-/// temporary name, flushed to the device, then renamed. Without a successful `commit` the temporary file is removed.
-/// The first failure sticks, so a run of writes needs one check, at `commit`. Folders are never created.
+/// temporary name, flushed to the device, then renamed. Without a successful commit the temporary file is removed.
+/// The first failure sticks, so a run of writes needs one check, at the commit. Folders are never created.
+///
+/// Each writer owns its temporary file: while one writes it, another of the same name fails at once with
+/// `device_or_resource_busy`. A temporary file that no writer holds, as a power cut leaves one, is taken over.
+/// A temporary name equal to the target writes the target in place.
 class SafeFile {
 public:
     explicit SafeFile(const std::filesystem::path& target) : SafeFile(target, temporaryNameOf(target)) {}
@@ -29,18 +35,27 @@ public:
     bool write(ByteView bytes);
     /// Gives the finished file this modification time, as a copy keeps its source's.
     void setModificationTime(std::filesystem::file_time_type time) { modified = time; }
+    /// Puts the file in the place of the target, replacing what has its name.
     [[nodiscard]] bool commit();
+    /// Puts the file at `target` only when nothing has that name yet. When something has, it gives `file_exists` and
+    /// the file can be committed under another name; any other failure sticks.
+    [[nodiscard]] std::error_code commitAsNew(const std::filesystem::path& target);
 
     [[nodiscard]] std::error_code error() const { return failure; }
 
 private:
     void check(bool succeeded);
+    /// Flushes the content, once.
+    void finish();
+    /// After the rename: the temporary file is now the finished one, and no longer this writer's to remove.
+    bool settle();
 
     std::filesystem::path target;
     std::filesystem::path temporary;
     std::optional<std::filesystem::file_time_type> modified;
     int descriptor = -1;
     bool ownsTemporary = false;
+    bool finished = false;
     std::error_code failure;
 };
 

@@ -6,6 +6,7 @@
 #include <cstdio>
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/syscall.h>
 #include <unistd.h>
 
 namespace {
@@ -91,6 +92,11 @@ int __wrap_unlink(const char* path)
 int rename(const char* from, const char* to) noexcept
 {
     return refused() ? -1 : renameat(AT_FDCWD, from, AT_FDCWD, to);
+}
+
+int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept
+{
+    return refused() ? -1 : static_cast<int>(syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
 }
 
 int mkdir(const char* path, mode_t mode) noexcept

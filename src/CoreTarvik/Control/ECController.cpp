@@ -107,6 +107,8 @@ int ECController::getInitialBatteryPercent()
 
 void ECController::HandleSuspension()
 {
+    // Before anything is saved, so that what is saved is the calibration from before the wizard.
+    wizard.abandon(TR_KEY("Unit suspended, exiting calibration"));
     HaltAcquisition();
     exitReviewMode();
     state.exitTestModes();

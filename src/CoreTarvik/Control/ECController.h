@@ -260,7 +260,7 @@ private:
     AppState state{{unit, files, *this, options, system, data, technique, probe}};
 
     PendingSaves saves{*this};
-    TechniqueLibrary library{*this, saves};
+    TechniqueLibrary library{*this, saves, wizard};
     Recordings recordings{*this, saves, library};
 
     RunTimeMeter runTimes{*this};

@@ -19,6 +19,12 @@ constexpr int panelCount = static_cast<int>(PanelFunction::Tools) + 1;
 constexpr std::size_t couponsOfFactoryCurve = 10;
 constexpr std::size_t shimsOfFactoryCurve = 2;
 
+bool acquiresToCalibrate(CalibrationFunction function)
+{
+    using enum CalibrationFunction;
+    return function == ConfiguringConductivity || function == ConfiguringLiftoff || function == ConfiguringEncoder;
+}
+
 } // namespace
 
 AppState::AppState(const Surroundings& surroundings)
@@ -195,6 +201,9 @@ void AppState::setTechniqueState(TechFunction value)
 
 void AppState::setCalibrationState(CalibrationFunction value)
 {
+    // Its points would be taken on made-up data.
+    if (acquiresToCalibrate(value) && monitor.instrumentMissing())
+        return emit mainPageShowFault(Aapp::Translate("Lost Connection To Instrument, cannot calibrate"));
     const CalibrationFunction previous = std::exchange(calibrationFunction, value);
     if (previous == value)
         return;

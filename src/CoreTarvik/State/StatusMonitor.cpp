@@ -193,6 +193,7 @@ void StatusMonitor::connectionChanged(bool connected)
     DisplayOptions& options = state.Options();
     if (connected) {
         Log.info("Remote Connection Established");
+        linked = true;
         if (const auto before = std::exchange(mode_before_loss, std::nullopt)) {
             // A run keeps one source from start to end: the simulated one ends here, before the instrument's own
             // slices could follow it.
@@ -203,13 +204,26 @@ void StatusMonitor::connectionChanged(bool connected)
     }
 
     Log.info("Lost Remote Connection");
+    linked = false;
     if (const AcquisitionMode before = options.AcquisitionMode(); before != AcquisitionMode::Simulation) {
         options.setAcquisitionMode(AcquisitionMode::Simulation);
         mode_before_loss = before;
     }
+    // What a calibration took so far is given back, and it takes nothing from the simulation.
+    const bool calibrating = state.LiveWizarding();
+    if (calibrating)
+        emit state.cancelWizardAction();
     controller.HaltAcquisition();
+    if (calibrating)
+        return emit state.mainPageShowFault(Aapp::Translate("Lost Connection To Instrument, exiting calibration"));
     if (state.ActivePanel() != PanelFunction::Tools)
         return emit state.mainPageShowFault(Aapp::Translate("Lost Connection To Instrument"));
     emit state.mainPageShowFault(Aapp::Translate("Lost Connection To Instrument, exiting Tools"));
     state.resetFunctions(false);
+}
+
+bool StatusMonitor::instrumentMissing() const
+{
+    const bool simulationChosen = !mode_before_loss && state.Options().AcquisitionMode() == AcquisitionMode::Simulation;
+    return !linked && !simulationChosen;
 }

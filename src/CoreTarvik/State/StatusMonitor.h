@@ -31,6 +31,8 @@ public:
     void updateUsage(const Inquiry& attached);
     /// The link to a remote acquisition unit.
     void connectionChanged(bool connected);
+    /// The link is down, and the data come from a simulation that the operator did not choose.
+    [[nodiscard]] bool instrumentMissing() const;
     void showProbeMismatch();
 
 private:
@@ -41,6 +43,7 @@ private:
     OperatingModes& modes;
     ControllerCommands& controller;
     TarvoProbeInfo last_received;
+    bool linked = true;
     /// The acquisition mode that a lost link turned to simulation, to come back with the link. Gone as soon as anyone
     /// else sets the mode.
     std::optional<AcquisitionMode> mode_before_loss;

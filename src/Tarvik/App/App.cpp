@@ -40,8 +40,9 @@ App::App(Platform::Unit& unit, SimulatedInstrument& instrument, bool withCase) :
 {
     const Platform::Places& places = unit.storage().places();
     if (const Utilities::OptionalPath folder = FileHandler::ChooseLogFolder(places))
-        logFile.emplace(*folder, Base::CustomLayout{"Tarvik"},
-                        [&calendar = unit.calendar()] { return wallClockOf(calendar); });
+        logFile.emplace(
+            *folder, Base::CustomLayout{"Tarvik"}, [&calendar = unit.calendar()] { return wallClockOf(calendar); },
+            [&clock = unit.clock()] { return clock.now(); });
     Log.info("let's go!");
     instrument.fitInto(unit);
     translation.emplace(places.package / "Assets/langstrings.txt", unit.system());

@@ -21,6 +21,17 @@ QString textOf(const std::error_code& failure)
     return QString::fromStdString(failure.message());
 }
 
+QString differentFileText()
+{
+    return Aapp::Translate("A different file of that name exists.");
+}
+
+/// A copy is done when its destination already holds the very same bytes, whatever their date.
+std::optional<QString> unlessTheSame(const Path& source, const Path& present)
+{
+    return haveSameContent(source, present) ? std::nullopt : std::optional(differentFileText());
+}
+
 } // namespace
 
 BackgroundFileProcessor::BackgroundFileProcessor(FileHandler& files, Platform::Clock& clock)
@@ -84,7 +95,10 @@ OptionalPath BackgroundFileProcessor::GetUSBBuddy(const Path& file)
     };
     const Path last = file.parent_path();
     const Path middle = last.parent_path();
-    const OptionalPath parent = FileHandler::SpecialFolderNames.contains(nameOf(last))
+    // The unit's own folders lie directly in a root; deeper down, such a name is a technique's.
+    const bool inRoot =
+        nameOf(middle) == FileHandler::ScreenshotsFolderName || nameOf(middle) == FileHandler::DataFilesFolderName;
+    const OptionalPath parent = inRoot && FileHandler::SpecialFolderNames.contains(nameOf(last))
                                     ? usbFolderFor(nameOf(middle))
                                     : files.GetFolder(usbFolderFor(nameOf(middle.parent_path())), nameOf(middle));
     return files.GetFolder(parent, nameOf(last));
@@ -233,16 +247,20 @@ std::optional<QString> BackgroundFileProcessor::copy(const Job& job) const
     if (!std::filesystem::is_directory(*job.destination, failure))
         return textOf(std::make_error_code(std::errc::no_such_file_or_directory));
 
-    if (!job.force && isFile(*target)) {
-        if (FileHandler::GetFileSize(target) == size)
-            return std::nullopt;
-        return Aapp::Translate("A different file of that name exists.");
-    }
+    if (Base::mayBeTakenForTemporary(*target))
+        return FileHandler::TemporaryNameRefusal();
+    if (!job.force && isFile(*target))
+        return unlessTheSame(job.item, *target);
     const bool onUsb = files.IsOnUsb(*job.destination);
     if (!files.CheckDiskSpace(job.destination, onUsb, 2 * size))
         return Aapp::Translate("There is not enough space left on the {0} device.", FileHandler::DeviceName(onUsb));
 
-    failure = copyFile(job.item, *target, abandon.get_token());
+    // Without `force`, a file that has appeared under the name meanwhile, from a save or an upload, stays.
+    failure = copyFile(job.item, *target, abandon.get_token(), job.force ? IfTaken::Replace : IfTaken::Keep);
+    if (failure == std::errc::file_exists)
+        return unlessTheSame(job.item, *target);
+    if (failure == std::errc::device_or_resource_busy)
+        return differentFileText(); // It is being written, by a save of that name.
     return failure ? std::optional(textOf(failure)) : std::nullopt;
 }
 

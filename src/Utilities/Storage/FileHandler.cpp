@@ -117,6 +117,11 @@ QString FileHandler::DeviceName(bool usb)
     return usb ? Aapp::Translate("USB") : Aapp::Translate("Tarvik");
 }
 
+QString FileHandler::TemporaryNameRefusal()
+{
+    return Aapp::Translate("A name ending in _TMP_ is kept for files still being written.");
+}
+
 OptionalPath FileHandler::GetFolder(const OptionalPath& parent, const QString& name)
 {
     if (!parent)

@@ -59,6 +59,8 @@ public:
     [[nodiscard]] bool IsOnUsb(const Path& item) const;
     /// What the operator calls the USB drive, or the unit itself.
     [[nodiscard]] static QString DeviceName(bool usb);
+    /// Why no file may have a name that `Base::mayBeTakenForTemporary`.
+    [[nodiscard]] static QString TemporaryNameRefusal();
 
     /// The sub-folder, made when missing. `findFolder` looks without making.
     [[nodiscard]] OptionalPath GetFolder(const OptionalPath& parent, const QString& name);

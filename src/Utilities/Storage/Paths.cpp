@@ -101,7 +101,7 @@ OptionalPath placeFor(const OptionalPath& folder, const QString& name)
     return findItem(folder, name).value_or(*folder / toPath(name));
 }
 
-std::error_code copyFile(const Path& source, const Path& target, const std::stop_token& stop)
+std::error_code copyFile(const Path& source, const Path& target, const std::stop_token& stop, IfTaken ifTaken)
 {
     std::error_code failure;
     const fs::file_time_type modified = fs::last_write_time(source, failure);
@@ -122,7 +122,30 @@ std::error_code copyFile(const Path& source, const Path& target, const std::stop
     }
     if (input.bad())
         return std::make_error_code(std::errc::io_error);
+    if (ifTaken == IfTaken::Keep)
+        return output.commitAsNew(target);
     return output.commit() ? std::error_code() : output.error();
+}
+
+bool haveSameContent(const Path& one, const Path& other)
+{
+    std::error_code firstUnreadable;
+    std::error_code secondUnreadable;
+    if (fs::file_size(one, firstUnreadable) != fs::file_size(other, secondUnreadable) || firstUnreadable ||
+        secondUnreadable)
+        return false;
+    std::ifstream first(one, std::ios::binary);
+    std::ifstream second(other, std::ios::binary);
+    std::vector<char> firstBlock(256 * 1024);
+    std::vector<char> secondBlock(firstBlock.size());
+    while (first && second) {
+        first.read(firstBlock.data(), std::ssize(firstBlock));
+        second.read(secondBlock.data(), std::ssize(secondBlock));
+        if (first.gcount() != second.gcount() ||
+            !std::equal(firstBlock.begin(), firstBlock.begin() + first.gcount(), secondBlock.begin()))
+            return false;
+    }
+    return first.eof() && second.eof();
 }
 
 } // namespace Utilities

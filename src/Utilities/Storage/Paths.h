@@ -51,7 +51,16 @@ using OptionalPath = std::optional<Path>;
 /// Where a file of that name is to be written: over the item that has the name, or beside the others.
 [[nodiscard]] OptionalPath placeFor(const OptionalPath& folder, const QString& name);
 
+/// What a copy does about a file that has the target's name, also one that appears while it copies.
+enum class IfTaken {
+    Replace,
+    Keep, ///< The copy then fails with `file_exists`.
+};
+
 /// Copies by way of a temporary file, keeping the modification time. The result is empty on success.
-[[nodiscard]] std::error_code copyFile(const Path& source, const Path& target, const std::stop_token& stop = {});
+[[nodiscard]] std::error_code copyFile(const Path& source, const Path& target, const std::stop_token& stop = {},
+                                       IfTaken ifTaken = IfTaken::Replace);
+/// Whether the two files hold the same bytes. Compared piece by piece, so it suits the largest recordings.
+[[nodiscard]] bool haveSameContent(const Path& one, const Path& other);
 
 } // namespace Utilities

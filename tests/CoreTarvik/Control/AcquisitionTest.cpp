@@ -292,6 +292,22 @@ TEST_F(NoiseTesting, NeedsADriveAndWritesALineForEachFrequencyEveryTime)
     }
 }
 
+TEST_F(NoiseTesting, ASecondTestWithinTheMinuteKeepsTheFirstOnesResults)
+{
+    ASSERT_TRUE(unit.calendar().setDateTime(QDateTime(QDate(2026, 3, 2), QTime(10, 15))));
+    enter();
+    plugDrive();
+    for (int run = 0; run < 2; ++run) {
+        press(ButtonType::LeftHold);
+        runFor(8s);
+    }
+    const auto folder = root / "usb/STICK/Tarvik/NoiseTests";
+    EXPECT_THAT(namesIn(folder), ElementsAre("Default 2026-03-02 10_15 (1).txt", "Default 2026-03-02 10_15.txt"));
+    for (const std::string& name : namesIn(folder))
+        EXPECT_EQ(QString(contentOf(folder / name)).count('\n'), 4) << name;
+    EXPECT_EQ(faults.last(), "Noise results saved to:\n\nUSB:/NoiseTests/Default 2026-03-02 10_15 (1).txt");
+}
+
 TEST_F(NoiseTesting, TellsTheOperatorInHisOwnLanguage)
 {
     Aapp::SetLanguage(Aapp::Language::GERMAN);

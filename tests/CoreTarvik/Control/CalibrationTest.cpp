@@ -302,6 +302,40 @@ TEST_F(ConductivityWizard, CancellingOrBackingOutRestoresTheEarlierCalibration)
     }
 }
 
+TEST_F(ConductivityWizard, CancelOnTheResultGivesBackThePlaneThatTheDiscardedFitTurnedAndScaled)
+{
+    calibrate();
+    controller.HaltAcquisition();
+    struct Plane {
+        float rotation, voltsPerDiv;
+        EcDataPoint null;
+        double originX, originY;
+    };
+    const auto plane = [&] {
+        return Plane{controller.GetRotation(0), controller.GetVerticalVoltsPerDiv(0), data.channel(0).coils().Null(),
+                     data.geometry().getOriginOffsetX(0), data.geometry().getOriginOffsetY(0)};
+    };
+    const Plane before = plane();
+
+    controller.calibrateConductivityOrLiftoffCurves();
+    goToFirstCoupon();
+    // Three coupons alike: the fit moves the plane's null and scale well away.
+    takeAll({titanium, titanium, titanium});
+    ASSERT_EQ(state.WizardStep(), state.NumWizardSteps() - 1);
+    ASSERT_NE(plane().null, before.null);
+    ASSERT_LT(plane().voltsPerDiv, 0.9 * before.voltsPerDiv);
+    press("Cancel");
+
+    const Plane after = plane();
+    EXPECT_EQ(after.rotation, before.rotation);
+    // As precise as the stored set-up.
+    EXPECT_NEAR(after.voltsPerDiv, before.voltsPerDiv, 1e-4 * before.voltsPerDiv);
+    EXPECT_EQ(after.null, before.null);
+    EXPECT_EQ(after.originX, before.originX);
+    EXPECT_EQ(after.originY, before.originY);
+    EXPECT_NEAR(readingOn(brass), 24, 0.3);
+}
+
 TEST_F(ConductivityWizard, AnotherPanelAsksFirstOnceSomethingHasBeenMeasured)
 {
     const SignalCount questions(state, &AppState::mainPageAskQuestion);

@@ -1,5 +1,7 @@
 #include "support/Instrument/TestInstrument.h"
 
+#include <QImage>
+
 namespace {
 
 struct Files : testing::Test, TestInstrument {
@@ -153,6 +155,69 @@ TEST_F(Files, ARenamedOrMovedTechniqueNeverReplacesAnother)
     EXPECT_EQ(saveAs("Surface Cracks", "Wing"), "Wing(1)");
     EXPECT_EQ(saveAs("Surface Cracks", "Other"), "Other");
     EXPECT_EQ(saveAs("Surface Cracks", "Wing(1)"), "Wing(2)");
+}
+
+TEST_F(Files, ANameThatEndsLikeATemporaryFileIsRefusedWhereverItWouldBecomeAFile)
+{
+    namespace fs = std::filesystem;
+    record(100ms);
+    const fs::path recordings = saveDataFile("run").parent_path();
+    const fs::path screenshots = places().pictures / "Tarvo/Tools";
+    const fs::path techniques = places().documents / "Applications" / Utilities::toPath(technique.Application());
+    const fs::path drive = plugDrive() / "Tarvik";
+    // Made before such names were refused; on a drive that ignores case it is the temporary file of "wing.tvk".
+    fs::copy_file(recordings / "run.tvk", recordings / "wing_tmp_.tvk");
+    const auto said = [&] { return faults.isEmpty() ? QString() : faults.last(); };
+    const auto saveAs = [&](const QString& name) {
+        emit state.saveFileAction();
+        controller.FileNameEntryDone(name);
+        return said();
+    };
+    const auto screenshot = [&](const QString& name) {
+        QImage picture(48, 80, QImage::Format_RGB32);
+        return await(files.SaveImageToFile(controller.System(), picture, "Tools", "", name));
+    };
+    struct Case {
+        const char* kind;
+        std::function<QString()> save;
+    };
+    const Case cases[] = {
+        {"recording", [&] { return saveAs("wing_TMP_"); }},
+        {"recording named with its extension", [&] { return saveAs("wing_TMP_.tvk"); }},
+        {"recording in another case", [&] { return saveAs("wing_Tmp_"); }},
+        {"screenshot", [&] { return screenshot("menu_TMP_"); }},
+        {"screenshot named with its extension", [&] { return screenshot("menu_tmp_.jpg"); }},
+        {"CSV export",
+         [&] {
+             controller.SaveCSVDataFile(recordings / "wing_tmp_.tvk");
+             return said();
+         }},
+        {"technique",
+         [&] {
+             technique.setName("Wing_TMP_");
+             EXPECT_FALSE(controller.SaveTechnique());
+             return said();
+         }},
+        {"copy to the drive",
+         [&] {
+             Utilities::BackgroundFileProcessor& queue = files.Processor();
+             queue.Export(recordings / "wing_tmp_.tvk", true, false);
+             EXPECT_TRUE(runUntil([&] { return queue.Remain() == 0; }));
+             return queue.Messages().empty() ? QString() : queue.Messages().back().Message;
+         }},
+    };
+    for (const auto& [kind, save] : cases) {
+        SCOPED_TRACE(kind);
+        faults.clear();
+        const QString message = save();
+        EXPECT_TRUE(message.endsWith("A name ending in _TMP_ is kept for files still being written."))
+            << message.toStdString();
+    }
+    EXPECT_THAT(namesIn(recordings), testing::ElementsAre("run.tvk", "wing_tmp_.tvk"));
+    EXPECT_THAT(namesIn(screenshots), testing::IsEmpty());
+    EXPECT_FALSE(fs::exists(techniques / "Wing_TMP_"));
+    for (const fs::directory_entry& entry : fs::recursive_directory_iterator(drive))
+        EXPECT_FALSE(entry.is_regular_file()) << entry.path();
 }
 
 TEST_F(Files, AnApplicationWithoutTechniquesGetsADefaultForItsProbe)

@@ -2,6 +2,8 @@
 #include "StoreFixture.h"
 #include "support/Unit/TestPc.h"
 
+#include <QImage>
+
 namespace {
 
 struct FileSharing : StoreFixture {
@@ -24,6 +26,21 @@ TEST_F(FileSharing, APcFindsTheUnitBrowsesDownloadsAndUploads)
     EXPECT_TRUE(pc.succeeds());
     EXPECT_TRUE(pc.says("offset -300"));
     EXPECT_TRUE(runUntil([&] { return !showsPcConnected(); }));
+}
+
+TEST_F(FileSharing, AScreenshotNeverReplacesAnUploadThatArrivedWhileItWasSaved)
+{
+    unit.settings().set("storage/free_bytes", "2000000000");
+    QImage picture(48, 80, QImage::Format_RGB32);
+    picture.fill(Qt::darkBlue);
+
+    HeldWorkers workers;
+    QCoro::Task<QString> saving = files.SaveImageToFile(system, picture, "Tools", "", "menu");
+    TestPc pc(*this, "upload_during_screenshot");
+    ASSERT_TRUE(pc.says("uploaded"));
+    workers.release();
+    EXPECT_EQ(await(std::move(saving)), "Saved screenshot as:\n\nTools/\nmenu (1).jpg");
+    EXPECT_TRUE(pc.succeeds());
 }
 
 TEST_F(FileSharing, HostileNamesAndSizesChangeNoFileAndHarmNoOtherConnection)

@@ -1,5 +1,6 @@
 #include "StoreFixture.h"
 
+#include "Base/SafeFile.h"
 #include "CoreTarvik/Data/ECData.h"
 
 #include <QFile>
@@ -177,6 +178,46 @@ TEST_F(Recordings, AScreenshotGivenUpLeavesNoFileWhetherItsPictureWasWrittenOrNo
         EXPECT_EQ(await(std::move(saving)), "Failed to create screenshot file.");
         EXPECT_THAT(namesIn(folder), IsEmpty());
     }
+}
+
+TEST_F(Recordings, ASaveTakesTheNextNameWhileAnotherWriterHasThatFileUnderWay)
+{
+    system.setWriteToUsb(true);
+    plugDrive();
+    fs::create_directories(onDrive);
+    {
+        // As the queue's copy of another "run.tvk" to the drive does, half way through.
+        Base::SafeFile copying(onDrive / "run.tvk");
+        ASSERT_TRUE(copying.write(Base::bytesOf(std::string_view("another run"))));
+        EXPECT_EQ(save("run").message, "Saved file as:\n\nSurface Cracks/\nRib/\nrun (1).tvk");
+        ASSERT_TRUE(copying.write(Base::bytesOf(std::string_view(", copied whole"))));
+        EXPECT_TRUE(copying.commit());
+    }
+    EXPECT_EQ(contentOf(onDrive / "run.tvk"), "another run, copied whole");
+    ECData reviewed;
+    EXPECT_TRUE(files.LoadDataFile(onDrive / "run (1).tvk", reviewed).succeeded);
+    EXPECT_EQ(reviewed.AvailableSlices(), data.AvailableSlices());
+}
+
+TEST_F(Recordings, ACopyThatMeetsAScreenshotUnderWayFailsAndLeavesItWhole)
+{
+    system.setWriteToUsb(true);
+    const fs::path pictures = plugDrive() / "Tarvik/Pictures/Tools";
+    const fs::path older = places().pictures / "Tarvo/Tools/menu.jpg";
+    writeFile(older, "an older picture");
+    Utilities::BackgroundFileProcessor& queue = files.Processor();
+
+    HeldWorkers workers;
+    QCoro::Task<QString> saving = files.SaveImageToFile(system, picture, "Tools", "", "menu");
+    queue.Export(older, true, false);
+    ASSERT_TRUE(runUntil([&] { return queue.Remain() == 0; }));
+    workers.release();
+
+    EXPECT_EQ(await(std::move(saving)), "Saved screenshot as:\n\nTools/\nmenu.jpg");
+    ASSERT_EQ(queue.Messages().size(), 1U);
+    EXPECT_EQ(queue.Messages()[0].Message, "Cannot copy menu.jpg:\nA different file of that name exists.");
+    EXPECT_EQ(QImage::fromData(contentOf(pictures / "menu.jpg"), "JPEG").size(), picture.size());
+    EXPECT_THAT(namesIn(pictures), ElementsAre("menu.jpg"));
 }
 
 TEST_F(Recordings, AScreenshotAsksForItsDriveUntilItIsThereOrNobodyAnswers)

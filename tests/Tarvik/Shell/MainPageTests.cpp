@@ -229,6 +229,21 @@ TEST_F(Shell, TheCountdownOfThePowerButtonCanBeCancelledOrSavesAndSwitchesOff)
     EXPECT_TRUE(fs::exists(places().documents / "TarvInfo/runtimes.dat"));
 }
 
+TEST_F(Shell, ATapOfThePowerButtonThatEndsACalibrationLeavesTheReasonOnTheBanner)
+{
+    controller().ShowFault("older");
+    chooseTechnique("Conductivity and Coating Thickness", "Alloy Sorting 60 kHz");
+    press(ButtonType::LeftHold);
+    press("Next");
+    press("Next");
+    ASSERT_TRUE(controller().IsAcquiring());
+
+    holdPowerButton(500ms);
+    wait(1s);
+    EXPECT_FALSE(controller().State().LiveWizarding());
+    EXPECT_THAT(faults(), ElementsAre("Acquisition stopped, exiting calibration"));
+}
+
 TEST_F(Shell, TheKeypadOfADepthPointClosesWithItsCalibrationAndGivesTheKeysBack)
 {
     technique().GetChan(0)->setCurveState(controller().Options().DepthUnit(), DepthCurveSettings::CurveState::Volts);

@@ -38,6 +38,19 @@ struct Panels : AppTest {
         press("Edit");
     }
 
+    /// A folder brought from a drive, whose name the list shows trimmed, and the one that saving its technique made,
+    /// both holding an unlocked copy of the original, which it gives. Back on the list, which shows both.
+    QByteArray addTwoWings()
+    {
+        press("Copy");
+        const QByteArray unlocked = fileOf("Copy of " + original);
+        for (const QString folder : {" Wing", "Wing"})
+            writeFile(folderOf(folder) / (folder.toStdString() + ".xml"), unlocked);
+        press(ButtonType::Select);
+        press("List...");
+        return unlocked;
+    }
+
     QString original;
 };
 
@@ -77,6 +90,52 @@ TEST_F(Panels, ALockedTechniqueCannotBeDeletedAndACorruptOneIsNotListed)
     EXPECT_EQ(rowLabels(window()), QStringList{"Cancel"});
     press(ButtonType::Select);
     EXPECT_TRUE(fs::exists(folderOf(original)));
+}
+
+TEST_F(Panels, ADeleteRemovesTheFolderThatItsRowStandsForOrSaysThatItCouldNot)
+{
+    addTwoWings();
+    ASSERT_EQ(rowLabels(window()).count("Wing"), 2);
+
+    goToRow("Wing");
+    press("Delete");
+    chooseRow("Yes");
+    EXPECT_FALSE(fs::exists(folderOf(" Wing")));
+    EXPECT_TRUE(fs::exists(folderOf("Wing")));
+
+    fs::remove_all(folderOf("Wing"));
+    goToRow("Wing");
+    press("Delete");
+    chooseRow("Yes");
+    EXPECT_THAT(faults(), Contains("Unable to delete technique Wing"));
+    EXPECT_THAT(rowLabels(window()), Contains("Wing"));
+}
+
+TEST_F(Panels, SavingATechniqueWhoseFileNamesAnotherOneLeavesThatOneAlone)
+{
+    press("Copy");
+    const QString other = "Copy of " + original;
+    writeFile(folderOf("Wing") / "Wing.xml", fileOf(other));
+    press(ButtonType::Select);
+    press("List...");
+    goToRow("Wing");
+    changeDrive();
+    press("Save");
+    EXPECT_THAT(rowLabels(window()), Not(Contains("Delete Original")));
+    EXPECT_FALSE(technique().Modified());
+    EXPECT_TRUE(fs::exists(folderOf(other)));
+}
+
+TEST_F(Panels, SavingATechniqueFromAFolderWhoseNameItCannotKeepMovesItAndSparesItsNamesake)
+{
+    const QByteArray unlocked = addTwoWings();
+    goToRow("Wing");
+    press(ButtonType::Select);
+    press("Save");
+    chooseRow("Delete Original");
+    EXPECT_FALSE(fs::exists(folderOf(" Wing")));
+    EXPECT_EQ(fileOf("Wing"), unlocked);
+    EXPECT_TRUE(fs::exists(folderOf("Wing(1)")));
 }
 
 TEST_F(Panels, UnsavedEditsHaveTheirOwnRowAndSurviveChoosingIt)
@@ -151,6 +210,15 @@ TEST_F(Panels, ARenamedTechniqueReplacesItsOriginalOnlyWhenAskedTo)
         EXPECT_TRUE(fs::exists(folderOf(before + 'x')));
         EXPECT_EQ(fs::exists(folderOf(before)), originalStays) << answer;
     }
+
+    const QString before = technique().Name();
+    tapRow(window(), "Name");
+    typeOnPad(window(), "x");
+    tapKey(window(), "Enter");
+    press("Save");
+    fs::remove_all(folderOf(before));
+    chooseRow("Delete Original");
+    EXPECT_THAT(faults(), Contains("Unable to delete technique " + before));
 }
 
 TEST_F(Panels, ATechniqueOpensAtItsNameAndTheRowHighlightedForEditingIsInView)

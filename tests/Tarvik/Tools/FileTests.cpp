@@ -89,6 +89,22 @@ TEST_F(FileScreens, ADriveSwappedUnderTheTechniqueManagerClosesItBeforeAnythingI
     EXPECT_FALSE(exists(places().documents / "Applications/Sub-Surface/One"));
 }
 
+TEST_F(FileScreens, AnImportBringsATechniqueOnlyUnderANameThatTheUnitKeeps)
+{
+    for (const char* name : {"Keel", " Wing", "Wing\u3000", "\u00a0Wing"})
+        addTechnique(drive / "Techniques", name, "technique");
+
+    browse("Technique Manager", "Import To Tarvik");
+    EXPECT_THAT(rowLabels(page), ElementsAre("Import All 1"));
+    EXPECT_TRUE(texts().contains("3 Techniques not shown: a name may not begin or end with a space"));
+    selectRows({"Import All 1"});
+    finishFileJobs();
+    const std::vector<std::string> stored = namesIn(places().documents / "Applications/Sub-Surface");
+    EXPECT_THAT(stored, Contains("Keel"));
+    for (const std::string& name : stored)
+        EXPECT_EQ(QString::fromStdString(name).trimmed().toStdString(), name);
+}
+
 TEST_F(FileScreens, ARecordingIsReviewedCopiedExportedAndDeleted)
 {
     state.setTechniqueState(TechFunction::TechView);

@@ -137,16 +137,37 @@ TEST_F(FileQueue, ExportsMirrorTheStoredFolders)
     EXPECT_THAT(problems(), ElementsAre("Cannot copy stray.txt\nThe destination cannot be created"));
 }
 
+TEST_F(FileQueue, ATechniqueNamedLikeOneOfTheUnitsOwnFoldersIsExportedUnderItsApplication)
+{
+    const Path screenshots = places().pictures / "Tarvo";
+    for (const char* technique : {"Applications", "ProbeInfo", "Tools"}) {
+        writeFile(screenshots / "Bolt Holes" / technique / "crack.jpg", "x");
+        writeFile(stored.parent_path() / technique / "run.tvk", "x");
+    }
+    queue.Export(screenshots, false, false);
+    queue.Export(stored.parent_path(), false, false);
+    work();
+
+    EXPECT_THAT(problems(), IsEmpty());
+    for (const char* technique : {"Applications", "ProbeInfo", "Tools"}) {
+        EXPECT_TRUE(fs::exists(drive / "Tarvik/Pictures/Bolt Holes" / technique / "crack.jpg")) << technique;
+        EXPECT_TRUE(fs::exists(exported.parent_path() / technique / "run.tvk")) << technique;
+    }
+}
+
 TEST_F(FileQueue, AnotherFileOfTheSameNameIsReportedAndOnlyForceReplacesIt)
 {
-    writeFile(exported / "same.tvk", "SAMPLES");
+    writeFile(exported / "same.tvk", "samples");
+    writeFile(exported / "yesterday.tvk", "SAMPLES"); // Of the same size, as recordings with a full buffer all are.
     writeFile(exported / "other.tvk", "older");
     record("same.tvk");
+    record("yesterday.tvk");
     const Path other = record("other.tvk");
     queue.Export(stored, false, false);
     work();
-    EXPECT_THAT(problems(), ElementsAre("Cannot copy other.tvk:\nA different file of that name exists."));
-    EXPECT_EQ(contentOf(exported / "same.tvk"), "SAMPLES");
+    EXPECT_THAT(problems(), ElementsAre("Cannot copy other.tvk:\nA different file of that name exists.",
+                                        "Cannot copy yesterday.tvk:\nA different file of that name exists."));
+    EXPECT_EQ(contentOf(exported / "yesterday.tvk"), "SAMPLES");
     queue.ClearMessages();
 
     unit.settings().set("storage/usb_free_bytes", "13"); // Twice the size is asked for.
@@ -159,7 +180,7 @@ TEST_F(FileQueue, AnotherFileOfTheSameNameIsReportedAndOnlyForceReplacesIt)
     queue.Export(other, false, true);
     work();
     EXPECT_EQ(contentOf(exported / "other.tvk"), "samples");
-    EXPECT_THAT(namesIn(exported), ElementsAre("other.tvk", "same.tvk"));
+    EXPECT_THAT(namesIn(exported), ElementsAre("other.tvk", "same.tvk", "yesterday.tvk"));
 }
 
 TEST_F(FileQueue, APulledDriveLosesNothingAndDoesNotComeBack)

@@ -105,7 +105,8 @@ def hostile_names_and_sizes():
     before = stored_files()
     bystander, pc = Pc(address), Pc(address)
 
-    for name in ("../x", "..\\x", "..", ".", "", None, "a.tvk\0", str(weld / "a.tvk"), "half_TMP_.tvk", "half_tmp_.tvk"):
+    for name in ("../x", "..\\x", "..", ".", "", None, "a.tvk\0", str(weld / "a.tvk"), "half_TMP_.tvk", "half_tmp_.tvk",
+                 "new_Tmp_.tvk"):
         pc.send("DownloadRequest", file_id("Weld", "T1", name))
         for size in (4, 200_000):
             pc.send_block(file_id("Weld", "T1", name), size, 0, bytes(size))
@@ -180,6 +181,14 @@ def identities():
     successor.shake_hands()  # under a new identifier
     successor.structure()
     pause("browsing")
+
+
+def upload_during_screenshot():
+    """Uploads a picture under the name that a screenshot being saved on the unit has, and sees that it stays."""
+    picture = noise(5000)
+    Pc(address).upload(file_id("Tools", name="menu.jpg", category=messages.Screenshots), picture)
+    pause("uploaded")
+    assert (screenshots / "Tools/menu.jpg").read_bytes() == picture
 
 
 def start_stalled_download():

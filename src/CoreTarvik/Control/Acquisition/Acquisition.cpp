@@ -36,7 +36,8 @@ void Acquisition::toggleAcquire()
     controller.CancelLiveCalibration();
     state.resetRPM();
 
-    if (state.IsAcquiring())
+    const bool stopping = state.IsAcquiring();
+    if (stopping)
         stop();
     else if (readyToStart())
         start();
@@ -44,6 +45,9 @@ void Acquisition::toggleAcquire()
         return;
     showNewState();
     Log.info("Done toggling acquire");
+    // Every way of stopping comes through here: the keys, the power key, a fault, the heat, the scanner's button.
+    if (stopping && !state.IsAcquiring())
+        partners.wizard.acquisitionStopped();
 }
 
 bool Acquisition::readyToStart()

@@ -125,9 +125,12 @@ void NoiseTest::saveResults()
         return showFault(
             Aapp::Translate("Sorry, something happened to your usb drive.\nNoise results have not been saved."));
 
-    const QString name =
-        Utilities::format("{0} {1:yyyy-MM-dd HH_mm}.txt", technique.Name(), unit.calendar().localTime());
-    const bool saved = files.CreateTextFile(files.GetFolder(drive, "NoiseTests"), name, noise_measurements);
+    const Utilities::OptionalPath folder = files.GetFolder(drive, "NoiseTests");
+    const QString stem = Utilities::format("{0} {1:yyyy-MM-dd HH_mm}", technique.Name(), unit.calendar().localTime());
+    // A second test within the minute, or a clock set back onto it, must not take the place of the first one's results.
+    const std::optional<QString> suffix = files.FreeSuffix(folder, stem, ".txt");
+    const QString name = stem + suffix.value_or(QString()) + ".txt";
+    const bool saved = suffix && files.CreateTextFile(folder, name, noise_measurements);
     showFault(Aapp::Translate(saved
                                   ? TR_KEY("Noise results saved to:\n\nUSB:/NoiseTests/")
                                   : TR_KEY("Sorry, there was a problem saving noise results to:\n\nUSB:/NoiseTests/")) +

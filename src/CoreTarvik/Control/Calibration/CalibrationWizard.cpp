@@ -1,6 +1,9 @@
 #include "CoreTarvik/Control/Calibration/CalibrationWizard.h"
 
 #include "CoreTarvik/Control/ECController.h"
+#include "CoreTarvik/Data/Files/DataSetup.h"
+
+#include <QScopedValueRollback>
 
 using enum CalibrationFunction;
 
@@ -36,6 +39,27 @@ void CalibrationWizard::beginCurves()
     state.adjustCurvesAction();
 }
 
+void CalibrationWizard::abandon(const char* why)
+{
+    if (!state.LiveWizarding())
+        return;
+    cancelWizard();
+    showFault(Aapp::Translate(why));
+}
+
+void CalibrationWizard::acquisitionStopped()
+{
+    if (!stoppingItself)
+        abandon(TR_KEY("Acquisition stopped, exiting calibration"));
+}
+
+void CalibrationWizard::dataSetReplaced()
+{
+    // What it would give back belongs to the data set that has gone.
+    setupBefore.reset();
+    abandon(TR_KEY("Technique changed, exiting calibration"));
+}
+
 void CalibrationWizard::changedCalibrationFunction()
 {
     if (state.CalibrationState() != CalibratingDepthCurves && std::exchange(awaitedPoint, std::nullopt))
@@ -44,7 +68,7 @@ void CalibrationWizard::changedCalibrationFunction()
     switch (state.CalibrationState()) {
     case ConfiguringConductivity:
     case ConfiguringLiftoff:
-        data.conductivity().cacheCurveStuff();
+        setupBefore = DataSetup::saveSetup(data);
         showReferences();
         break;
     case ConfiguringEncoder: controller.StartAcquisition(); break;
@@ -125,13 +149,8 @@ void CalibrationWizard::advanceEncoder()
 void CalibrationWizard::advanceCurves()
 {
     const int step = state.WizardStep();
-    if (step >= nullStep() - 1 && !state.IsAcquiring()) {
-        options.forceLissOnlyAcquireDispMode(technique);
-        controller.StartAcquisition();
-        // A fault may have stopped a later step, which then has no reading yet.
-        if (!state.IsAcquiring() || step >= nullStep())
-            return;
-    }
+    if (step == nullStep() - 1 && !startLiveView())
+        return;
     if (step == nullStep())
         return controller.nullRequested();
     if (step > nullStep())
@@ -141,6 +160,20 @@ void CalibrationWizard::advanceCurves()
     showReferences();
     if (state.WizardStep() == state.NumWizardSteps() - 1)
         fitCurves();
+}
+
+bool CalibrationWizard::startLiveView()
+{
+    // Leaving review replaces the data set, which ends the wizard.
+    controller.exitReviewMode();
+    if (!configuringCurves())
+        return false;
+    if (!state.IsAcquiring()) {
+        options.forceLissOnlyAcquireDispMode(technique);
+        controller.StartAcquisition();
+    }
+    // Every later step reads the probe: the wizard ends when acquisition does.
+    return configuringCurves() && state.IsAcquiring();
 }
 
 void CalibrationWizard::nullCompleted()
@@ -193,6 +226,7 @@ void CalibrationWizard::decWizardStep()
 
 void CalibrationWizard::stopLiveView()
 {
+    const QScopedValueRollback own(stoppingItself, true);
     controller.HaltAcquisition();
     options.unforceAcquireDispMode(technique);
 }
@@ -202,8 +236,9 @@ void CalibrationWizard::cancelWizard()
     emit controller.mainPageCloseStandaloneSetter();
     stopLiveView();
     const bool encoder = state.CalibratingEncoder();
-    if (configuringCurves())
-        data.conductivity().unCacheCurveStuff();
+    // The points, and the nulls, rotation and scale that each point and the fit set, all go back.
+    if (const auto before = std::exchange(setupBefore, std::nullopt); before && configuringCurves())
+        DataSetup::loadSetup(data, *before);
     state.setCalibrationState(Idle);
     if (encoder)
         returnToProbePanel();
@@ -224,6 +259,7 @@ void CalibrationWizard::finishWizard()
     if (finished == ConfiguringEncoder && attached && measured)
         attached->setCountsPerCmOverride(measured->CountsPerCmOverride());
 
+    setupBefore.reset();
     state.setCalibrationState(Idle);
     if (finished == ConfiguringConductivity && state.IsAcquiring()) {
         // The inspection goes straight on with the new curves.

@@ -2,13 +2,24 @@
 
 #include "CoreTarvik/Control/ControllerDuty.h"
 
+#include <QByteArray>
+
 /// What each step of the encoder, conductivity, liftoff and depth-curve wizards does.
+///
+/// A wizard that acquires is taken whole or not at all: whatever ends it other than Done, it ends as Cancel does, and
+/// the set-up from before it stands, in memory and on disk.
 class CalibrationWizard : public ControllerDuty {
 public:
     explicit CalibrationWizard(ECController& controller);
 
     /// Opens the conductivity or liftoff wizard from wherever the operator is.
     void beginCurves();
+    /// Ends a wizard that acquires as Cancel does, and tells the operator `why`.
+    void abandon(const char* why);
+    /// Acquisition has stopped. Unless the wizard stopped it, its points can no longer be completed.
+    void acquisitionStopped();
+    /// The data set now holds another technique's set-up, to which the wizard's points would not belong.
+    void dataSetReplaced();
     /// An instrument null has succeeded. Where the wizard was waiting for it, that is a step.
     void nullCompleted();
     /// The value for the depth-curve point that was asked for. It goes to that point, and to nothing once the
@@ -29,6 +40,8 @@ private:
 
     void advanceEncoder();
     void advanceCurves();
+    /// False when the wizard cannot go on.
+    [[nodiscard]] bool startLiveView();
     void collectPoint();
     void fitCurves();
     void showReferences();
@@ -44,4 +57,8 @@ private:
         int reference;
     };
     std::optional<AwaitedPoint> awaitedPoint;
+    /// Its own stops are no interruption.
+    bool stoppingItself = false;
+    /// The data set-up as it was when a conductivity or liftoff wizard began; Cancel puts it back.
+    std::optional<QByteArray> setupBefore;
 };

@@ -1,6 +1,7 @@
 #include "CoreTarvik/Control/Files/TechniqueLibrary.h"
 
 #include "Base/Log.h"
+#include "Base/SafeFile.h"
 #include "CoreTarvik/Control/ECController.h"
 
 namespace {
@@ -93,6 +94,7 @@ void TechniqueLibrary::reloadDataSet()
     data.init(technique, probe);
     files.LoadSetup(data);
     files.LoadUnderlayData(data);
+    wizard.dataSetReplaced();
 }
 
 void TechniqueLibrary::select(const TarvoTechnique& chosen)
@@ -129,7 +131,9 @@ bool TechniqueLibrary::save()
 
     const bool isNew = !exists();
     if (!files.SaveTechnique(technique) || !files.CacheTechnique(technique)) {
-        showFault(Aapp::Translate("Unable to save technique {0}", technique.Name()));
+        const bool refused = Base::mayBeTakenForTemporary(Utilities::toPath(technique.Name() + ".xml"));
+        showFault(refused ? FileHandler::TemporaryNameRefusal()
+                          : Aapp::Translate("Unable to save technique {0}", technique.Name()));
         return false;
     }
     if (isNew && !data.underlayData(0).empty())

@@ -2,12 +2,16 @@
 
 #include "CoreTarvik/Control/ControllerDuty.h"
 
+class CalibrationWizard;
 class PendingSaves;
 
 /// Which technique is the live one: the defaults, the last one used, choosing another and saving it.
 class TechniqueLibrary : public ControllerDuty {
 public:
-    TechniqueLibrary(ECController& controller, PendingSaves& saves) : ControllerDuty(controller), saves(saves) {}
+    TechniqueLibrary(ECController& controller, PendingSaves& saves, CalibrationWizard& wizard)
+        : ControllerDuty(controller), saves(saves), wizard(wizard)
+    {
+    }
 
     /// At start-up: the defaults, and the technique that was last used with its set-up.
     void restore();
@@ -16,7 +20,8 @@ public:
     [[nodiscard]] std::unique_ptr<TarvoTechnique> lastUsed(const QString& application);
     void select(const TarvoTechnique& chosen);
     [[nodiscard]] bool save();
-    /// Makes the data set one for the live technique, with that technique's stored set-up and underlay.
+    /// Makes the data set one for the live technique, with that technique's stored set-up and underlay. A wizard
+    /// that was under way on the data set before ends.
     void reloadDataSet();
 
 private:
@@ -27,4 +32,5 @@ private:
     [[nodiscard]] QString freeName() const;
 
     PendingSaves& saves;
+    CalibrationWizard& wizard;
 };

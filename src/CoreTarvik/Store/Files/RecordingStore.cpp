@@ -47,16 +47,60 @@ QString temporaryNameFor(const QString& fileName)
     return Utilities::toText(Base::temporaryNameOf(Utilities::toPath(fileName)));
 }
 
-/// What makes the name a new one in the folder: nothing, or " (1)" up to " (999)".
-std::optional<QString> freeSuffix(const OptionalPath& folder, const QString& name, const QString& extension)
+constexpr int mostCopies = 999;
+
+/// What makes the name a new one in a folder: nothing for the first copy, then " (1)" up to " (999)".
+QString suffixOf(int copy)
 {
-    constexpr int mostCopies = 999;
-    for (int copy = 0; copy <= mostCopies; ++copy) {
-        const QString suffix = copy == 0 ? QString() : Utilities::format(" ({0})", copy);
-        const QString fileName = name + suffix + extension;
-        const bool beingEncoded = extension == ".jpg" && Utilities::findItem(folder, temporaryNameFor(fileName));
-        if (!beingEncoded && !Utilities::findItem(folder, fileName))
-            return suffix;
+    return copy == 0 ? QString() : Utilities::format(" ({0})", copy);
+}
+
+/// The first copy from `first` on whose name is free in the folder. A name is taken also by its temporary file: while
+/// a file of that name is being written, or when a power cut has left one half written.
+std::optional<int> freeCopy(const OptionalPath& folder, const QString& name, const QString& extension, int first = 0)
+{
+    for (int copy = first; copy <= mostCopies; ++copy) {
+        const QString fileName = name + suffixOf(copy) + extension;
+        if (!Utilities::findItem(folder, fileName) && !Utilities::findItem(folder, temporaryNameFor(fileName)))
+            return copy;
+    }
+    return std::nullopt;
+}
+
+/// A file of the save's own to write, under the first free name. Its `file` is none when the name cannot be a file's.
+struct NewFile {
+    std::shared_ptr<Base::SafeFile> file;
+    int copy = 0;
+};
+
+/// None when there are too many copies.
+std::optional<NewFile> startNewFile(const Path& folder, const QString& name, const QString& extension)
+{
+    for (std::optional<int> copy = freeCopy(folder, name, extension); copy;
+         copy = freeCopy(folder, name, extension, *copy + 1)) {
+        const OptionalPath target = Utilities::placeFor(folder, name + suffixOf(*copy) + extension);
+        if (!target)
+            return NewFile{nullptr, *copy};
+        auto file = std::make_shared<Base::SafeFile>(*target);
+        // Another writer may have begun that name since it was looked at.
+        if (file->error() != std::errc::device_or_resource_busy)
+            return NewFile{std::move(file), *copy};
+    }
+    return std::nullopt;
+}
+
+/// Puts the finished file in place under its chosen name, or, when a file has appeared there since, such as an upload,
+/// under the name that it would have been given had that file been there at the start: nothing is ever replaced.
+/// Gives the copy under which it was put in place.
+std::optional<int> commitAsNew(Base::SafeFile& file, const Path& folder, const QString& name, const QString& extension,
+                               int chosen)
+{
+    for (std::optional<int> copy = chosen; copy; copy = freeCopy(folder, name, extension, *copy + 1)) {
+        const OptionalPath target = Utilities::placeFor(folder, name + suffixOf(*copy) + extension);
+        const std::error_code failure =
+            target ? file.commitAsNew(*target) : std::make_error_code(std::errc::invalid_argument);
+        if (failure != std::errc::file_exists)
+            return failure ? std::nullopt : copy;
     }
     return std::nullopt;
 }
@@ -79,6 +123,15 @@ QString savedScreenshotMessage(const QString& app, const QString& tech, const QS
                            level(tech == "Techniques" ? Aapp::Translate("Techniques") : tech), fileName);
 }
 
+/// The content, written into the file. The failure is logged.
+bool pour(Base::SafeFile& file, const RecordingStore::Writer& writer, const char* failure)
+{
+    if (writer([&file](Base::ByteView piece) { return file.write(piece); }) && !file.error())
+        return true;
+    Log.because(file.error() ? file.error().message() : "the content could not be made").error(failure);
+    return false;
+}
+
 bool writeStreamed(const OptionalPath& target, const RecordingStore::Writer& writer, const char* failure)
 {
     if (!target) {
@@ -86,24 +139,41 @@ bool writeStreamed(const OptionalPath& target, const RecordingStore::Writer& wri
         return false;
     }
     Base::SafeFile file(*target);
-    if (writer([&file](Base::ByteView piece) { return file.write(piece); }) && file.commit())
+    if (!pour(file, writer, failure))
+        return false;
+    if (file.commit())
         return true;
-    Log.because(file.error() ? file.error().message() : "the content could not be made").error(failure);
+    Log.because(file.error().message()).error(failure);
     return false;
 }
 
-/// Takes over the temporary file of `target` at once, and leaves it only as the finished picture: a failure, or a save
-/// given up by `stop` before the picture is in place, removes it.
-bool writeJpeg(QImage image, const Path& target, const std::stop_token& stop)
+/// Gives the copy under which the recording was put in place.
+std::optional<int> writeRecording(const NewFile& started, const Path& folder, const QString& name,
+                                  const QString& extension, const RecordingStore::Writer& writer)
+{
+    constexpr auto failure = "failed to write datafile";
+    if (!pour(*started.file, writer, failure))
+        return std::nullopt;
+    const std::optional<int> copy = commitAsNew(*started.file, folder, name, extension, started.copy);
+    if (!copy)
+        Log.because(started.file->error() ? started.file->error().message() : "every name is taken").error(failure);
+    return copy;
+}
+
+/// Encodes the picture into its file, and leaves that only as the finished picture: a failure, or a save given up by
+/// `stop` before the picture is in place, removes it with the last hold on the file, which is this one. Gives the copy
+/// under which the picture was put in place.
+std::optional<int> writeJpeg(QImage image, std::shared_ptr<Base::SafeFile> file, const Path& folder,
+                             const QString& name, int chosen, const std::stop_token& stop)
 {
     constexpr int dotsPerMetre = 3780; // 96 to the inch
     constexpr int quality = 90;
-    Base::SafeFile file(target);
     image.setDotsPerMeterX(dotsPerMetre);
     image.setDotsPerMeterY(dotsPerMetre);
     QBuffer encoded;
-    return image.save(&encoded, "JPEG", quality) && file.write(Base::bytesOf(encoded.data())) &&
-           !stop.stop_requested() && file.commit();
+    if (!image.save(&encoded, "JPEG", quality) || !file->write(Base::bytesOf(encoded.data())) || stop.stop_requested())
+        return std::nullopt;
+    return commitAsNew(*file, folder, name, ".jpg", chosen);
 }
 
 /// Each copy's name gains the time of its report, `utcOffset` seconds from UTC.
@@ -115,12 +185,20 @@ bool copyReports(const OptionalPath& source, const Path& destination, int utcOff
         const QDateTime written = QFileInfo(report).lastModified().toOffsetFromUtc(utcOffset);
         const QString name =
             Utilities::format("{0}_{1:yyyy-MM-dd--hh-mm-ss}", Utilities::toText(report.stem()), written);
-        const std::optional<QString> suffix = freeSuffix(destination, name, ".html");
-        return suffix && !Utilities::copyFile(report, destination / Utilities::toPath(name + *suffix + ".html"));
+        const std::optional<int> copy = freeCopy(destination, name, ".html");
+        return copy && !Utilities::copyFile(report, destination / Utilities::toPath(name + suffixOf(*copy) + ".html"),
+                                            {}, Utilities::IfTaken::Keep);
     });
 }
 
 } // namespace
+
+std::optional<QString> RecordingStore::FreeSuffix(const OptionalPath& folder, const QString& name,
+                                                  const QString& extension)
+{
+    const std::optional<int> copy = freeCopy(folder, name, extension);
+    return copy ? std::optional(suffixOf(*copy)) : std::nullopt;
+}
 
 OptionalPath RecordingStore::availableRecordFolder(bool onUsb, bool pictures)
 {
@@ -191,6 +269,8 @@ FileOutcome RecordingStore::saveRecording(const Destination& to, const Writer& w
 {
     if (to.name.isEmpty())
         return {false, Aapp::Translate("No file name selected.")};
+    if (Base::mayBeTakenForTemporary(Utilities::toPath(to.name + to.extension)))
+        return {false, files.TemporaryNameRefusal()};
     if (to.root && !files.CheckDiskSpace(to.root, to.onUsb, recordingSpace))
         return {false, noSpaceMessage(to.onUsb)};
     const QString& app = to.technique.Application();
@@ -198,17 +278,19 @@ FileOutcome RecordingStore::saveRecording(const Destination& to, const Writer& w
     const OptionalPath folder = files.GetFolder(files.GetFolder(to.root, app), tech);
     if (!folder)
         return {false, Aapp::Translate("Unable to access raw data directory.")};
-    const std::optional<QString> suffix = freeSuffix(folder, to.name, to.extension);
-    if (!suffix)
+    const std::optional<NewFile> started = startNewFile(*folder, to.name, to.extension);
+    if (!started)
         return {false, tooManyCopiesMessage(to.name)};
 
-    if (!writeStreamed(Utilities::placeFor(folder, to.name + *suffix + to.extension), writer,
-                       "failed to write datafile")) {
+    const std::optional<int> copy =
+        started->file ? writeRecording(*started, *folder, to.name, to.extension, writer) : std::nullopt;
+    if (!copy) {
         files.Folders().TryDeleteCachedFolder(*to.root);
-        return {false, Aapp::Translate("Unable to create data file:\n{0}{1}{2}", to.name, *suffix, to.extension)};
+        return {false, Aapp::Translate("Unable to create data file:\n{0}{1}{2}", to.name, suffixOf(started->copy),
+                                       to.extension)};
     }
     return {true, Aapp::Translate("Saved file as:\n\n{0}/\n{1}/\n{2}{3}{4}", Aapp::Translate(app), tech, to.name,
-                                  *suffix, to.extension)};
+                                  suffixOf(*copy), to.extension)};
 }
 
 bool RecordingStore::CheckCsvExists(const TarvoTechnique& current, const QString& name) const
@@ -255,6 +337,8 @@ QCoro::Task<QString> RecordingStore::SaveImageToFile(SystemOptions& system, QIma
         name.chop(4);
     if (name.isEmpty())
         co_return Aapp::Translate("Unable to save screenshot without a valid file name.");
+    if (Base::mayBeTakenForTemporary(Utilities::toPath(name + ".jpg")))
+        co_return files.TemporaryNameRefusal();
     const QPointer alive(&system);
     OptionalPath folder = co_await GetRecordFolderAsync(system, true);
     if (!alive)
@@ -264,23 +348,22 @@ QCoro::Task<QString> RecordingStore::SaveImageToFile(SystemOptions& system, QIma
 
     if (!files.CheckDiskSpace(folder, system.WriteToUsb(), screenshotSpace))
         co_return noSpaceMessage(system.WriteToUsb());
-    const std::optional<QString> suffix = freeSuffix(folder, name, ".jpg");
-    if (!suffix)
+    // Its temporary file is made and held at once, so that no other writer can choose the same name meanwhile.
+    std::optional<NewFile> started = startNewFile(*folder, name, ".jpg");
+    if (!started)
         co_return tooManyCopiesMessage(name);
-    // Its temporary file is made at once, so that a second screenshot cannot choose the same name meanwhile.
-    const QString fileName = name + *suffix + ".jpg";
-    const OptionalPath file = files.CreateFile(folder, temporaryNameFor(fileName));
-    if (!file)
-        co_return Aapp::Translate("Failed to create screenshot file: {0}", fileName);
+    if (!started->file || started->file->error())
+        co_return Aapp::Translate("Failed to create screenshot file: {0}", name + suffixOf(started->copy) + ".jpg");
 
-    const Path target = *folder / Utilities::toPath(fileName);
-    QFuture<bool> writing = QtConcurrent::run(writeJpeg, image, target, stop);
-    const bool written = co_await writing;
-    if (written && !stop.stop_requested())
+    QFuture<std::optional<int>> writing =
+        QtConcurrent::run(writeJpeg, image, std::move(started->file), *folder, name, started->copy, stop);
+    const std::optional<int> copy = co_await writing;
+    const QString fileName = copy ? name + suffixOf(*copy) + ".jpg" : QString();
+    if (copy && !stop.stop_requested())
         co_return savedScreenshotMessage(app, tech, fileName);
     // Given up after the worker's last look, the picture that it put in place goes as well.
-    if (alive)
-        files.DeleteItem(written ? target : *file, false);
+    if (copy && alive)
+        files.DeleteItem(*folder / Utilities::toPath(fileName), false);
     co_return Aapp::Translate("Failed to create screenshot file.");
 }
 

@@ -21,7 +21,8 @@ struct FileOutcome {
 };
 
 /// What an inspection produces: data files, their CSV exports and review set-ups, screenshots and diagnostics reports.
-/// Recordings go where `SystemOptions::WriteToUsb` says, and never over an earlier one: a second "run" is "run (1)".
+/// Recordings go where `SystemOptions::WriteToUsb` says, and never over an earlier one: a second "run" is "run (1)",
+/// and so is a "run" that finds another "run" being written, or appearing before it is in place.
 class RecordingStore {
 public:
     /// Pours a file's content into the sink. False when it could not.
@@ -56,6 +57,11 @@ public:
     bool SaveDiagnostics(const QString& content, const QString& name);
     /// Copies the reports to the USB drive, on a worker, and gives the message for the operator.
     [[nodiscard]] QCoro::Task<QString> BackupDiagnostics();
+
+    /// What makes `name` followed by `extension` new in the folder: nothing, or " (1)" up to " (999)". None when every
+    /// one of them is taken.
+    [[nodiscard]] static std::optional<QString> FreeSuffix(const Utilities::OptionalPath& folder, const QString& name,
+                                                           const QString& extension);
 
     /// "1.5 KiB", in the interface language's culture.
     [[nodiscard]] static QString GetSizeString(std::uint64_t bytes);

@@ -87,8 +87,14 @@ bool TechniqueStore::TechniqueExists(const QString& app, const QString& name) co
 
 bool TechniqueStore::DeleteTechnique(const QString& app, const QString& name)
 {
-    return Utilities::isPlainName(app) && Utilities::isPlainName(name) &&
-           files.DeleteItem(Utilities::findItem(findStoredTechniques(app), name), false);
+    // Nothing deleted is no success: the operator would take the technique for gone.
+    const OptionalPath folder = findFolder(findStoredTechniques(app), name);
+    return folder && files.DeleteItem(folder, false);
+}
+
+bool TechniqueStore::KeepsName(const QString& name)
+{
+    return Utilities::isPlainName(name) && name == name.trimmed();
 }
 
 std::unique_ptr<TarvoTechnique> TechniqueStore::LoadTechnique(const OptionalPath& folder, const QString& app,
@@ -103,12 +109,19 @@ std::unique_ptr<TarvoTechnique> TechniqueStore::LoadTechnique(const OptionalPath
     } else if (!keepNames && !app.isEmpty()) {
         technique->setApplication(app);
         technique->setName(name);
+        // Its original is where it lies, whatever its file calls it: that is what a rename may delete.
+        technique->setCachedApplication(app);
+        technique->setCachedName(name);
     }
     return technique;
 }
 
 bool TechniqueStore::write(const TarvoTechnique& technique, const QString& app, const QString& name, bool useCache)
 {
+    if (Base::mayBeTakenForTemporary(Utilities::toPath(name + ".xml"))) {
+        Log.error("failed to write technique {0}: the name is kept for files being written", name);
+        return false;
+    }
     const OptionalPath folder = files.GetFolder(GetApplicationFolder(app, useCache), name);
     return files.WriteFile(folder, name + ".xml", Base::bytesOf(technique.saveTechnique()),
                            "failed to write technique " + name);

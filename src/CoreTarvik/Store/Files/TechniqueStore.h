@@ -25,10 +25,14 @@ public:
     /// The names of the defaults that `CopyDefaultTechniques` last installed.
     [[nodiscard]] const QStringList& ReservedTechs() const { return reserved; }
     [[nodiscard]] bool TechniqueExists(const QString& app, const QString& name) const;
+    /// `name` is the technique's folder. False when there is none, or it could not be wholly deleted.
     bool DeleteTechnique(const QString& app, const QString& name);
+    /// Whether a technique stored under `name` is listed under it: the model trims the names that it is given.
+    [[nodiscard]] static bool KeepsName(const QString& name);
 
     /// Reads <folder>/<name>/<name>.xml; null when it is missing or unreadable. Unless `keepNames`, the technique takes
-    /// the given names in place of those in its file. Callable from any thread.
+    /// the given names in place of those in its file, and counts them as the names it is stored under. Callable from
+    /// any thread.
     [[nodiscard]] static std::unique_ptr<TarvoTechnique>
     LoadTechnique(const Utilities::OptionalPath& folder, const QString& app, const QString& name, bool keepNames);
     /// With `markSaved` the technique counts as unmodified once it is safely stored.

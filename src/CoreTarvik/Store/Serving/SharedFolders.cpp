@@ -107,5 +107,5 @@ OptionalPath SharedFolders::placeForUpload(const TarvFileId& id) const
 
 bool SharedFolders::hasUsableFilename(const TarvFileId& id)
 {
-    return Utilities::isPlainName(textOf(id.filename())) && !Base::isTemporaryName(id.filename());
+    return Utilities::isPlainName(textOf(id.filename())) && !Base::mayBeTakenForTemporary(id.filename());
 }

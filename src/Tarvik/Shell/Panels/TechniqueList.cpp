@@ -62,7 +62,7 @@ void TechniqueList::refresh()
     for (const Entry& entry : entries) {
         rows.push_back({.label = entry.technique->Name(),
                         .facts = summaryOf(*entry.technique, state.Options()),
-                        .mark = entry.unsaved ? "edit" : "",
+                        .mark = entry.folder.isEmpty() ? "edit" : "",
                         .opens = true,
                         .tone = Row::Tone::Warning,
                         .action = [this, index = int(rows.size())] { choose(index); }});
@@ -87,7 +87,7 @@ void TechniqueList::load()
 
     entries = std::vector<Entry>(names.size());
     Base::parallelFor(int(names.size()), [&](int index) {
-        entries[index].technique = FileHandler::LoadTechnique(folder, application, names[index], false);
+        entries[index] = {FileHandler::LoadTechnique(folder, application, names[index], false), names[index]};
     });
     std::erase_if(entries, [](const Entry& entry) { return !entry.technique; });
 
@@ -105,7 +105,7 @@ int TechniqueList::addLiveTechnique()
         auto copy = std::make_unique<TarvoTechnique>();
         copy->assign(live, true);
         copy->setName(live.Name() + modifiedSuffix());
-        place = entries.insert(place == entries.end() ? place : place + 1, {std::move(copy), true});
+        place = entries.insert(place == entries.end() ? place : place + 1, {std::move(copy)});
     }
     return int(place - entries.begin());
 }
@@ -142,7 +142,8 @@ void TechniqueList::copyTechnique()
     files.CopySetupDir(application, baseName, copy->Name());
 
     const int place = list().current() + 1;
-    entries.insert(entries.begin() + place, {std::move(copy)});
+    const QString folder = copy->Name();
+    entries.insert(entries.begin() + place, {std::move(copy), folder});
     refresh();
     list().setCurrent(place);
 }
@@ -169,8 +170,9 @@ void TechniqueList::remove(int index)
 {
     const QString application = entries[index].technique->Application();
     const QString name = entries[index].technique->Name();
-    if (!controller.Files().DeleteTechnique(application, name))
-        return;
+    const QString& folder = entries[index].folder;
+    if (folder.isEmpty() || !controller.Files().DeleteTechnique(application, folder))
+        return controller.ShowFault(Aapp::Translate("Unable to delete technique {0}", name));
     entries.erase(entries.begin() + index);
     refresh();
 

@@ -18,7 +18,8 @@ public:
 private:
     struct Entry {
         std::unique_ptr<TarvoTechnique> technique;
-        bool unsaved = false; ///< The live technique's own row.
+        /// What the row stands for, whatever name the technique gives itself. Empty for the live technique's own row.
+        QString folder;
     };
 
     void checkPanelChange(TechFunction previous);

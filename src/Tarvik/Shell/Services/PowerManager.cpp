@@ -140,8 +140,9 @@ void PowerManager::maybeControlledShutdown(bool pressed)
 {
     if (!pressed)
         return buttonHold.stop();
-    controller.HaltAcquisition();
+    // The press dismisses what was on the banner, and not what the stop itself has to say.
     faults.FaultHandlerDismissed();
+    controller.HaltAcquisition();
     buttonHold.start();
 }
 

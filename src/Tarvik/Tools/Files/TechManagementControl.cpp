@@ -55,6 +55,11 @@ void TechManagementControl::compare(const QString& app, const Path& techniqueFol
     const OptionalPath source = FileHandler::GetFile(techniqueFolder, name + ".xml");
     if (!source)
         return;
+    // The unit would show it under another name than its folder's, which saving it would make a second technique of.
+    if (Importing && !FileHandler::KeepsName(name)) {
+        ++NumUnkeptNames;
+        return;
+    }
     const OptionalPath present = FileHandler::GetFile(findFolder(findFolder(dest, app), name), name + ".xml");
     if (present && identical(*source, *present))
         ++NumSkipped;
@@ -83,6 +88,9 @@ void TechManagementControl::refresh()
     }
     if (NumSkipped > 0)
         addNote(rows, Aapp::Translate("{0} Identical Techniques not shown", NumSkipped));
+    if (NumUnkeptNames > 0)
+        addNote(rows,
+                Aapp::Translate("{0} Techniques not shown: a name may not begin or end with a space", NumUnkeptNames));
     present(std::move(rows));
 }
 

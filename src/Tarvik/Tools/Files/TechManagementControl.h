@@ -3,7 +3,8 @@
 #include "Tarvik/Tools/Common/ToolsScreen.h"
 #include "Utilities/Storage/Paths.h"
 
-/// Imports techniques from the USB drive, or backs them up to it. It lists those that a copy would add or change.
+/// Imports techniques from the USB drive, or backs them up to it. It lists those that a copy would add or change, and
+/// imports a technique only under a name that the unit keeps.
 class TechManagementControl final : public ToolsScreen {
 public:
     explicit TechManagementControl(bool Importing);
@@ -31,5 +32,6 @@ private:
     Utilities::OptionalPath dest;
     std::vector<TechStatus> Techs;
     int NumSkipped = 0;
+    int NumUnkeptNames = 0; ///< Of techniques on the drive whose names the unit would change.
     bool unplugged = false;
 };
