@@ -28,6 +28,18 @@ void SteppedClock::advance(Uptime duration)
     time = end;
 }
 
+void SteppedClock::turn()
+{
+    QCoreApplication::processEvents();
+    while (!appointments.empty() && appointments.front().due <= now()) {
+        Timer& timer = *appointments.front().timer;
+        disarm(timer);
+        arm(timer);
+        fire(timer);
+    }
+    deliverEvents();
+}
+
 void SteppedClock::arm(Timer& timer)
 {
     // A timer of no length still takes a moment, or a repeating one would hold time still.

@@ -17,6 +17,9 @@ public:
     /// Moves time on as a busy interface thread sees it: nothing fires meanwhile, and what fell due fires late, at the
     /// next `advance`.
     void stall(Uptime duration) { time = now() + duration; }
+    /// Ends a stall with one turn of the event loop, as a real one takes it: the queued calls, then every timer that
+    /// fell due meanwhile, and only then the deletions deferred by either.
+    void turn();
 
 private:
     struct Appointment {

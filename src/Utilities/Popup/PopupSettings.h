@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <functional>
+#include <stop_token>
 
 namespace Utilities {
 
@@ -16,6 +17,9 @@ struct PopupSettings {
     QString Btn3Text;
     std::function<void()> Btn3Handler;
     int Default = 0; ///< The button that is highlighted at first, from 0.
+    /// A stop request takes the popup away unanswered, as Left does: it answers 0 and runs no handler. For a question
+    /// that something outside the operator's hands can make pointless, such as a drive that goes.
+    std::stop_token Withdrawal;
 
     /// There is a message, the default button is shown, and so is every button that has a handler.
     [[nodiscard]] bool IsValid() const;

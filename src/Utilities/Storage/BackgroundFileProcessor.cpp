@@ -104,12 +104,13 @@ OptionalPath BackgroundFileProcessor::GetUSBBuddy(const Path& file)
     return files.GetFolder(parent, nameOf(last));
 }
 
-QCoro::Task<> BackgroundFileProcessor::Delete(Path item, bool kickoff, bool no_ui, bool discreet)
+QCoro::Task<> BackgroundFileProcessor::Delete(Path item, bool kickoff, bool no_ui, bool discreet,
+                                              std::stop_token withdrawal)
 {
     if (kickoff && !no_ui) {
         const QPointer alive(this);
-        const bool confirmed = co_await AskDeleteItem(item);
-        if (!alive || !confirmed)
+        const bool confirmed = co_await AskDeleteItem(item, withdrawal);
+        if (!alive || !confirmed || withdrawal.stop_requested())
             co_return;
     }
     queueDeletion(item, discreet);
@@ -122,13 +123,14 @@ void BackgroundFileProcessor::DeleteFolderContents(const Path& folder, bool kick
     Delete(folder, kickoff, true, true);
 }
 
-QCoro::Task<bool> BackgroundFileProcessor::AskDeleteItem(Path item)
+QCoro::Task<bool> BackgroundFileProcessor::AskDeleteItem(Path item, std::stop_token withdrawal)
 {
     const PopupSettings question{.Message =
                                      Aapp::Translate("Are you sure you want to permanently delete {0}", toText(item)),
                                  .Btn1Text = Aapp::Translate("Yes"),
                                  .Btn3Text = Aapp::Translate("No"),
-                                 .Default = 2};
+                                 .Default = 2,
+                                 .Withdrawal = std::move(withdrawal)};
     const int answer = co_await files.OperatorPrompt().ask(question);
     co_return answer == 1;
 }

@@ -9,6 +9,7 @@
 
 #include <deque>
 #include <map>
+#include <stop_token>
 
 namespace Utilities {
 
@@ -40,11 +41,13 @@ public:
     void QueueCopy(const OptionalPath& item, const OptionalPath& destination, bool force, bool discreet = false);
     /// Copies a file, or every file below a folder, to its counterpart on the USB drive. `force` holds for a file only.
     void Export(const Path& item, bool kickoff, bool force);
-    /// Deletes a file, or a folder with its contents. With `kickoff` and without `no_ui` it asks the operator first.
-    QCoro::Task<> Delete(Path item, bool kickoff, bool no_ui, bool discreet = false);
+    /// Deletes a file, or a folder with its contents. With `kickoff` and without `no_ui` it asks the operator first;
+    /// a question withdrawn, even just after its answer, deletes nothing.
+    QCoro::Task<> Delete(Path item, bool kickoff, bool no_ui, bool discreet = false, std::stop_token withdrawal = {});
     /// Deletes the folder and its contents, discreetly.
     void DeleteFolderContents(const Path& folder, bool kickoff);
-    [[nodiscard]] QCoro::Task<bool> AskDeleteItem(Path item);
+    /// Yes or No, naming the item. A withdrawn question answers No.
+    [[nodiscard]] QCoro::Task<bool> AskDeleteItem(Path item, std::stop_token withdrawal = {});
     void Kickoff();
 
     /// The folder on the USB drive that matches the one in which a recording or a screenshot lies; made when missing.

@@ -126,7 +126,9 @@ OptionalPath FileHandler::GetFolder(const OptionalPath& parent, const QString& n
 {
     if (!parent)
         return std::nullopt;
-    if (OptionalPath known = isPlainName(name) ? folders.TryGetCachedFolder(*parent, name) : std::nullopt)
+    // A folder removed behind the program's back is made again, or the file saved into it next would be lost.
+    if (OptionalPath known = isPlainName(name) ? folders.TryGetCachedFolder(*parent, name) : std::nullopt;
+        known && isFolder(*known))
         return known;
     const OptionalPath folder = openOrCreate(*parent, name);
     if (folder)

@@ -257,6 +257,19 @@ TEST_F(Recordings, ReportsAreBackedUpUnderTheTimeTheyWereWritten)
                 ElementsAre("report_2025-03-04--03-07-08 (1).html", "report_2025-03-04--03-07-08.html"));
 }
 
+TEST_F(Recordings, ASetupWhoseFolderWentBehindTheProgramsBackIsSavedWholeAndSaysSo)
+{
+    const fs::path setups = cache / "Applications/Surface Cracks/Rib";
+    data.Technique().markSaved();
+    ASSERT_TRUE(files.SaveSetup(data));
+    for (const fs::path& removed : {setups, setups.parent_path()}) {
+        SCOPED_TRACE(removed);
+        fs::remove_all(removed);
+        EXPECT_TRUE(files.SaveSetup(data));
+        EXPECT_THAT(namesIn(setups), ElementsAre("Rib.xml", "datasetup.xml"));
+    }
+}
+
 TEST_F(Recordings, SetupAndUnderlayBelongToTheirTechniqueAsStored)
 {
     const fs::path setups = cache / "Applications/Surface Cracks/Rib";

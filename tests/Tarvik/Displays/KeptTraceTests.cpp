@@ -144,6 +144,16 @@ TEST(KeptTrace, DrawsWhatATraceDrawnAfreshDrawsAfterEveryMoveOfItsWindow)
         {"the whole ring", 0, Spirals::scans, Way::Counted},
         {"the whole ring, from another scan", 1000, Spirals::scans, Way::CaughtUp},
         {"workers' shares that meet at a jump and beside points off the plane", 20'000, 16'000, Way::Counted},
+        // The shares counted there meet at 24'000, 28'000 and 32'000: each bound is rewritten or leaves the window
+        // by catching up, so that a point or step counted twice or not at all there would have to be taken away.
+        {"a rewrite across the bound of two shares at the jump", 20'000, 16'000, Way::CaughtUp, std::pair(23'900, 200)},
+        {"on by an eighth, as much as a catch-up takes", 21'999, 16'000, Way::CaughtUp},
+        {"on to the scan before the bound at the jump", 23'999, 16'000, Way::CaughtUp},
+        {"that bound out", 25'999, 16'000, Way::CaughtUp},
+        {"on to the last scan of a share, off the plane", 27'999, 16'000, Way::CaughtUp},
+        {"the bound beside it out", 29'999, 16'000, Way::CaughtUp},
+        {"on to the scan before the bound at a point off the plane", 31'999, 16'000, Way::CaughtUp},
+        {"the last bound out", 33'999, 16'000, Way::CaughtUp},
         {"all rewritten", 20'000, 16'000, Way::Counted, std::pair(0, Spirals::scans)},
         {"a new scale", 20'000, 16'000, Way::Counted, {}, Spirals::plane, 700},
         {"a smaller plane", 20'000, 16'000, Way::Counted, {}, {500, 420}, 440},

@@ -93,6 +93,29 @@ TEST_F(Shell, OnePopupAtATimeTakesTheKeysAndAnswers)
     EXPECT_FALSE(state().Keys().inPopupMode());
 }
 
+TEST_F(Shell, AWithdrawnPopupGoesUnansweredAndMakesWayForTheNext)
+{
+    const QStringList ownKeys = softKeyTexts();
+    bool handled = false;
+    std::stop_source drive;
+    const PopupSettings question{.Message = "Delete it?",
+                                 .Btn1Text = "Yes",
+                                 .Btn1Handler = [&] { handled = true; },
+                                 .Btn3Text = "No",
+                                 .Withdrawal = drive.get_token()};
+    QCoro::Task<int> answer = state().PopupHandler(question);
+    ASSERT_THAT(softKeyTexts(), ElementsAre("Yes", "", "No"));
+    drive.request_stop();
+    QCoro::Task<int> notice = state().PopupHandler({.Message = "It has gone", .Btn1Text = "Ok"});
+    press(ButtonType::Btn1);
+    EXPECT_EQ(await(std::move(answer), 1s), 0);
+    EXPECT_EQ(await(std::move(notice), 1s), 1);
+    EXPECT_FALSE(handled);
+    EXPECT_EQ(softKeyTexts(), ownKeys);
+    EXPECT_EQ(await(state().PopupHandler(question)), 0) << "withdrawn before it is shown";
+    EXPECT_FALSE(state().Keys().inPopupMode());
+}
+
 TEST_F(Shell, HoldingARunKeySavesAPictureWithoutTheHelpLine)
 {
     const QString help = state().HelpText();
@@ -138,6 +161,22 @@ TEST_F(Shell, EachPictureHasOneTrueAnswerEvenWhenItsSaveOutlastsTheTimeOut)
     wait(1s);
     EXPECT_EQ(faults(), QStringList{"Timed out trying to create screenshot file"});
     EXPECT_EQ(namesIn(folder), saved);
+}
+
+TEST_F(Shell, APictureSavedInTheSameTurnAsItsTimeOutFallsDueIsAnsweredOnceAndKept)
+{
+    hold(ButtonType::LeftHold, 800ms);
+    {
+        const SlowCard slowCard(window());
+        press(ButtonType::Select);
+        // Busy meanwhile, the interface sees the save's end and its time-out together.
+        clock.stall(10s);
+    }
+    clock.turn();
+    wait(1s);
+    ASSERT_EQ(faults().size(), 1) << faults().join(" / ").toStdString();
+    EXPECT_TRUE(faults().front().startsWith("Saved screenshot as:")) << faults().front().toStdString();
+    EXPECT_EQ(namesIn(places().pictures / "Tarvo/Applications").size(), 1u);
 }
 
 TEST_F(Shell, APictureNameIsOfferedAgainUnlessItWasBuiltOnTheTimeStamp)

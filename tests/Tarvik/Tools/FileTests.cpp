@@ -73,6 +73,22 @@ TEST_F(FileScreens, AnImportThatRunsOutOfRoomKeepsTheOldTechniqueAndCanBeComplet
     EXPECT_THAT(rowLabels(page), Not(Contains("File Management Errors")));
 }
 
+TEST_F(FileScreens, ADriveSwappedUnderTheTechniqueManagerClosesItBeforeAnythingIsImported)
+{
+    addTechnique(drive / "Techniques", "One", "1");
+    browse("Technique Manager", "Import To Tarvik");
+    ASSERT_EQ(front().title(), "Technique Management");
+    pullDrive();
+    addTechnique(drive / "Techniques", "One", "another drive's technique of that name");
+    runFor(500ms);
+    EXPECT_EQ(popups, QStringList{"External Storage Device unplugged"});
+    EXPECT_EQ(front().title(), "File Management / USB Drive");
+    // What the operator would have pressed on the list of that drive's techniques.
+    screen->select();
+    finishFileJobs();
+    EXPECT_FALSE(exists(places().documents / "Applications/Sub-Surface/One"));
+}
+
 TEST_F(FileScreens, AnImportBringsATechniqueOnlyUnderANameThatTheUnitKeeps)
 {
     for (const char* name : {"Keel", " Wing", "Wing\u3000", "\u00a0Wing"})
@@ -172,20 +188,32 @@ TEST_F(FileScreens, TheViewerStepsZoomsAndDeletes)
     EXPECT_THAT(softKeyTexts(), ElementsAre("Copy To USB", "Delete", "Up One Level"));
 }
 
-TEST_F(FileScreens, ADrivePulledDuringAQuestionIsReportedAfterTheAnswer)
+TEST_F(FileScreens, ADriveSwappedDuringADeleteQuestionEndsItAndTheBrowserWithNothingDeleted)
 {
-    addScreenshots(drive / "Pictures" / techniqueFolder, 1);
-    browse("USB File Manager", "Screenshots");
-    screen->select();
-    thinkingTime = 10s;
-    press("Delete");
-    pullDrive();
-    EXPECT_EQ(popups.size(), 1);
-    runFor(21s);
-    EXPECT_EQ(popups.value(1), "External Storage Device unplugged");
-    EXPECT_THAT(rowLabels(page), ElementsAre("Tarvik File Manager"));
-    plugDrive();
-    EXPECT_TRUE(exists(drive / "Pictures" / techniqueFolder / "0.jpg"));
+    const fs::path folder = drive / "Pictures" / techniqueFolder;
+    for (const bool inTheViewer : {false, true}) {
+        SCOPED_TRACE(inTheViewer ? "asked by the picture viewer" : "asked by the list");
+        addScreenshots(folder, 1);
+        browse("USB File Manager", "Screenshots");
+        if (inTheViewer)
+            screen->select();
+        ASSERT_EQ(visible<PictureView>(page) != nullptr, inTheViewer);
+        popups.clear();
+        thinkingTime = 10s;
+        press("Delete");
+        pullDrive();
+        writeFile(folder / "0.jpg", "another drive's picture of that name");
+        runFor(500ms);
+        EXPECT_TRUE(popups.value(0).startsWith("Are you sure you want to permanently delete"));
+        EXPECT_EQ(popups.value(1), "External Storage Device unplugged") << "at once";
+
+        runFor(21s);
+        EXPECT_EQ(contentOf(folder / "0.jpg"), "another drive's picture of that name");
+        EXPECT_EQ(front().title(), "File Management / USB Drive");
+        EXPECT_EQ(popups.size(), 2);
+        thinkingTime = 0s;
+        fs::remove_all(root / "pulled");
+    }
 }
 
 TEST_F(FileScreens, WhenTheDriveGoesTheFirstRowTakesTheHighlight)
@@ -266,6 +294,23 @@ TEST_F(FileScreens, TheSoftKeysActOnTheHighlightedProblemOnly)
     EXPECT_FALSE(exists(recordings / "a.tvk"));
     screen->arrowUpAsync();
     EXPECT_EQ(highlightedLabel(page), "second");
+}
+
+TEST_F(FileScreens, ADriveSwappedDuringARetriedDeletionsQuestionDeletesNothingOnTheOther)
+{
+    const fs::path picture = drive / "Pictures" / techniqueFolder / "0.jpg";
+    writeFile(picture, "kept once");
+    files.Processor().AddMessage({"Cannot delete 0.jpg", false, picture});
+    open(Kind::FileManagement);
+    selectRows({"File Management Errors"});
+    thinkingTime = 10s;
+    selectRows({"Retry All"});
+    ASSERT_EQ(popups.size(), 1);
+    pullDrive();
+    writeFile(picture, "another drive's picture of that name");
+    runFor(21s);
+    finishFileJobs();
+    EXPECT_EQ(contentOf(picture), "another drive's picture of that name");
 }
 
 TEST_F(FileScreens, ADeletedFolderLeavesTheListWhenTheQueueIsDone)

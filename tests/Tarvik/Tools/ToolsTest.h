@@ -13,7 +13,7 @@ using testing::Not;
 struct ToolsTest : TestScreens, testing::Test {
     ToolsTest()
     {
-        state.setPopupHandler([this](PopupSettings popup) { return answer(popup.Message); });
+        state.setPopupHandler([this](PopupSettings popup) { return answer(std::move(popup)); });
     }
 
     void open(Kind kind, bool navigateToFile = false)
@@ -72,12 +72,24 @@ struct ToolsTest : TestScreens, testing::Test {
         keepPicture(page, name);
     }
 
-    /// The operator takes `thinkingTime` over a popup, and then presses `button`.
-    QCoro::Task<int> answer(QString message)
+    /// The operator takes `thinkingTime` over a popup, and then presses `button`, unless it is withdrawn meanwhile.
+    QCoro::Task<int> answer(PopupSettings popup)
     {
-        popups << message;
-        if (thinkingTime > 0ms)
-            co_await clock.delay(thinkingTime, &page);
+        popups << popup.Message;
+        if (popup.Withdrawal.stop_requested())
+            co_return 0;
+        if (thinkingTime > 0ms) {
+            // A withdrawal takes away what the operator is looking at, which ends the wait.
+            const QPointer looking = new QObject(&page);
+            const std::stop_callback withdrawn(popup.Withdrawal, [looking] {
+                if (looking)
+                    looking->deleteLater();
+            });
+            const bool answered = co_await clock.delay(thinkingTime, looking);
+            if (!answered)
+                co_return 0;
+            looking->deleteLater();
+        }
         co_return button;
     }
 

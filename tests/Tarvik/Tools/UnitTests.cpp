@@ -166,6 +166,26 @@ TEST_F(UnitScreens, OnlyOkStartsAnUpdate)
     EXPECT_FALSE(paneText().isEmpty());
 }
 
+TEST_F(UnitScreens, ADriveSwappedBeforeOkEndsTheUpdateWithNothingInstalled)
+{
+    system.StartUsbWatcher();
+    QStringList installing;
+    QObject::connect(&system, &SystemOptions::Output, &page, [&](const QString& text) { installing << text; });
+    const std::filesystem::path package = plugDrive() / "Tarvik/Updates/UPDATE.INSTALL";
+    writeFile(package, contentOf(testSource("CoreTarvik/Store/sample.install")));
+    open(Kind::SoftwareUpdates);
+    thinkingTime = 10s;
+    screen->select();
+    pullDrive();
+    writeFile(package, "another drive's package of that name");
+    runFor(500ms);
+    EXPECT_EQ(popups.value(1), "External Storage Device unplugged") << "at once";
+    runFor(21s);
+    EXPECT_TRUE(closed());
+    EXPECT_EQ(popups.size(), 2);
+    EXPECT_THAT(installing, testing::IsEmpty());
+}
+
 TEST_F(UnitScreens, AMentionOfARebootOffersOneThatCanBeCancelled)
 {
     open(Kind::OSUpdates);

@@ -33,6 +33,7 @@ QCoro::Task<int> Popups::ShowPopup(PopupSettings settings)
         co_return 0;
 
     state.TogglePopupMode(true);
+    const std::stop_token withdrawal = settings.Withdrawal;
     auto* const popup = new PopupControl(std::move(settings));
     hold(popup);
 
@@ -42,6 +43,11 @@ QCoro::Task<int> Popups::ShowPopup(PopupSettings settings)
         chosen = popup->SelectedButton();
         DoneWithPopup();
         vanished.start();
+    });
+    // The popup goes as Left takes it; after the operator's choice there is nothing left to withdraw.
+    const std::stop_callback withdraw(withdrawal, [shown = QPointer(popup)] {
+        if (shown && !shown->hasEnded())
+            shown->Cleanup();
     });
     co_await qCoro(&vanished, &Platform::Timer::timeout);
     co_return chosen;
@@ -55,7 +61,7 @@ void Popups::DoneWithPopup()
 
 bool Popups::accepts(const PopupSettings& settings) const
 {
-    if (state.IsAcquiring())
+    if (state.IsAcquiring() || settings.Withdrawal.stop_requested())
         return false;
     if (screen())
         Log.error("Nested popups not supported - {0}", settings.Message);

@@ -13,8 +13,8 @@ public:
     Popups(AppState& state, QWidget* parent);
     ~Popups() override;
 
-    /// The chosen button, from 1 to 3. It is 0 for no choice, and for a popup that is refused: during acquisition, over
-    /// another popup, or with invalid settings.
+    /// The chosen button, from 1 to 3. It is 0 for no choice, for a popup withdrawn before it is answered, and for one
+    /// that is refused: during acquisition, over another popup, already withdrawn, or with invalid settings.
     QCoro::Task<int> ShowPopup(PopupSettings settings);
 
 private:

@@ -87,19 +87,20 @@ QCoro::Task<> Screenshots::save(Shot shot, QString name)
         co_return;
     }
 
-    // One answer per picture, and a true one: the time-out gives the save up, so that it leaves no file of the picture,
-    // and the save then stays silent.
+    // One answer per picture, and a true one, from whichever of the save and its time-out claims it first. The
+    // time-out gives the save up, so that it leaves no file of the picture. A save that has answered silences a
+    // time-out that falls due in the same turn of the event loop, before `saving` is deleted.
     const QPointer<QObject> saving = new QObject(this);
-    std::stop_source timeOut;
-    controller.Unit().clock().after(longestSave, saving, [this, timeOut]() mutable {
-        timeOut.request_stop();
-        controller.ShowFault(Aapp::Translate("Timed out trying to create screenshot file"));
+    std::stop_source answered;
+    controller.Unit().clock().after(longestSave, saving, [this, answered]() mutable {
+        if (answered.request_stop())
+            controller.ShowFault(Aapp::Translate("Timed out trying to create screenshot file"));
     });
     const QString outcome = co_await files.SaveImageToFile(controller.System(), shot.image, shot.folder, shot.subfolder,
-                                                           name, timeOut.get_token());
+                                                           name, answered.get_token());
     if (!saving)
         co_return;
     saving->deleteLater();
-    if (!timeOut.stop_requested())
+    if (answered.request_stop())
         controller.ShowFault(outcome);
 }

@@ -57,6 +57,7 @@ void FileBrowserControl::refresh()
 
 void FileBrowserControl::onEnd()
 {
+    question.request_stop();
     controller.State().setWatchingVideo(false);
 }
 
@@ -221,7 +222,7 @@ void FileBrowserControl::exportCsv(const Path& file)
 
 void FileBrowserControl::UpdateButtons()
 {
-    if (SpecificContent() || asking)
+    if (SpecificContent() || asking || unplugged)
         return;
     if (tree.content == Content::Videos)
         return setSoftKeys();
@@ -253,11 +254,14 @@ QCoro::Task<> FileBrowserControl::askAndDelete(Path item)
     if (std::exchange(asking, true))
         co_return;
     const QPointer self(this);
-    const bool confirmed = co_await files.Processor().AskDeleteItem(item);
-    if (!self || hasEnded())
+    question = {};
+    const bool confirmed = co_await files.Processor().AskDeleteItem(item, question.get_token());
+    // A drive that went meanwhile took the question along, even if it was answered just before: whatever holds that
+    // path now may be another drive.
+    if (!self || hasEnded() || question.stop_requested())
         co_return;
     asking = false;
-    if (confirmed && !driveIsGone())
+    if (confirmed)
         deleteItem(item);
     usbPresenceChanged();
 }
@@ -288,12 +292,16 @@ bool FileBrowserControl::driveIsGone() const
 
 void FileBrowserControl::usbPresenceChanged()
 {
-    if (hasEnded() || asking)
+    if (hasEnded() || unplugged)
         return;
-    if (!driveIsGone())
-        return viewer && !viewer->hasEnded() ? viewer->refresh() : UpdateButtons();
+    if (!driveIsGone()) {
+        if (!asking)
+            viewer && !viewer->hasEnded() ? viewer->refresh() : UpdateButtons();
+        return;
+    }
+    unplugged = true;
+    question.request_stop();
     closeChild();
-    asking = true;
     tellAndClose(Aapp::Translate("External Storage Device unplugged"));
 }
 

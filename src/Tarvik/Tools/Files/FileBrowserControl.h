@@ -4,6 +4,7 @@
 #include "Tarvik/Tools/Files/FileTree.h"
 
 #include <set>
+#include <stop_token>
 
 class DiskSpaceBar;
 class ImageViewer;
@@ -60,7 +61,9 @@ private:
     PathBar* pathBar;
     DiskSpaceBar* diskSpace;
     QPointer<ImageViewer> viewer;
-    bool asking = false; ///< A popup of this screen is open, and there can be only one.
+    bool asking = false;       ///< A popup of this screen is open, and there can be only one.
+    std::stop_source question; ///< Withdraws the open question, when the drive that it is about goes.
+    bool unplugged = false;    ///< The drive has gone, and the screen is closing.
     bool deletingFolder = false;
     int skip_amount = slowestSkip;
     int skipped = 0;

@@ -1,6 +1,7 @@
 #include "Tarvik/Tools/Files/FileErrorControl.h"
 
 #include "CoreTarvik/Store/FileHandler.h"
+#include "CoreTarvik/Store/SystemOptions.h"
 #include "Utilities/Text/Aapp.h"
 
 using Utilities::FileManagementProblem;
@@ -31,6 +32,11 @@ FileErrorControl::FileErrorControl() : Processor(files.Processor())
                 {Aapp::Translate("Overwrite Selected"), [this] { overwrite(selected()); }},
                 {Aapp::Translate("Clear Selected"), clearSelected});
     follow(Processor, &Utilities::BackgroundFileProcessor::messagesChanged);
+    connect(&system, &SystemOptions::UsbPresenceChanged, this, [this] {
+        // Whatever holds a path of that drive now may be another drive.
+        if (!system.UsbAvailable())
+            questionsOverTheDrive.request_stop();
+    });
 }
 
 void FileErrorControl::refresh()
@@ -61,12 +67,15 @@ QCoro::Task<> FileErrorControl::retry(Problems problems)
 {
     const QPointer self(this);
     const QPointer queue(&Processor);
+    questionsOverTheDrive = {};
+    const std::stop_token overTheDrive = questionsOverTheDrive.get_token();
     for (const FileManagementProblem& problem : problems) {
         if (problem.IsExport) {
             copyAgain(problem, false);
             continue;
         }
-        co_await queue->Delete(problem.Item, true, false);
+        const std::stop_token withdrawal = files.IsOnUsb(problem.Item) ? overTheDrive : std::stop_token();
+        co_await queue->Delete(problem.Item, true, false, false, withdrawal);
         if (!queue)
             co_return;
         queue->RemoveMessage(problem);

@@ -22,4 +22,6 @@ private:
     void onRight() override { onDown(); }
 
     Utilities::BackgroundFileProcessor& Processor;
+    /// Withdraws the questions of a retry about files on the USB drive, when it goes.
+    std::stop_source questionsOverTheDrive;
 };

@@ -2,6 +2,7 @@
 
 #include "Base/SafeFile.h"
 #include "CoreTarvik/Store/FileHandler.h"
+#include "CoreTarvik/Store/SystemOptions.h"
 #include "Utilities/Text/Aapp.h"
 
 using Utilities::findFolder;
@@ -29,6 +30,7 @@ bool isNewer(const Path& one, const Path& other)
 TechManagementControl::TechManagementControl(bool Importing) : Importing(Importing)
 {
     setSoftKeys();
+    connect(&system, &SystemOptions::UsbPresenceChanged, this, &TechManagementControl::usbPresenceChanged);
     const OptionalPath drive = files.GetFolder(files.GetUSBRoot(), "Techniques");
     const OptionalPath unit = files.GetFolder(files.DocumentsLibrary(), FileHandler::ApplicationsFolderName);
     dest = Importing ? unit : drive;
@@ -38,6 +40,13 @@ TechManagementControl::TechManagementControl(bool Importing) : Importing(Importi
                 compare(app, technique);
         }
     }
+}
+
+void TechManagementControl::usbPresenceChanged()
+{
+    // The list holds what that drive held; another put in its place may hold other files under the same names.
+    if (!system.UsbAvailable() && !hasEnded() && !std::exchange(unplugged, true))
+        tellAndClose(Aapp::Translate("External Storage Device unplugged"));
 }
 
 void TechManagementControl::compare(const QString& app, const Path& techniqueFolder)

@@ -25,10 +25,13 @@ private:
     /// `only` none is every listed technique.
     void offer(std::vector<Row>& rows, std::optional<Verdict> only, const char* importLabel, const char* backupLabel);
     void copy(std::optional<Verdict> only);
+    /// Closes, once the operator has been told, when the drive goes.
+    void usbPresenceChanged();
 
     const bool Importing;
     Utilities::OptionalPath dest;
     std::vector<TechStatus> Techs;
     int NumSkipped = 0;
     int NumUnkeptNames = 0; ///< Of techniques on the drive whose names the unit would change.
+    bool unplugged = false;
 };

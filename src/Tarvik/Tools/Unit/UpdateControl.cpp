@@ -43,6 +43,7 @@ UpdateControl::UpdateControl(Subject subject) : subject(subject), output(new Tex
 {
     body().insertWidget(0, output, 1);
     setBusy(true);
+    connect(&system, &SystemOptions::UsbPresenceChanged, this, &UpdateControl::usbPresenceChanged);
     whenOpen([this, subject] { subject == Subject::Software ? void(offerToCompanion()) : CheckWindowsUpdate(); });
 }
 
@@ -94,6 +95,7 @@ void UpdateControl::PickAnUpdate()
         }
     }
     setBusy(false);
+    choosing = !packages.empty();
     if (packages.empty())
         return void(tellAndClose(Aapp::Translate(
             "Did not find Tarvik update files in the Tarvik\\Updates folder on the USB device.\nThese can be found on the Corvane website.")));
@@ -105,19 +107,32 @@ void UpdateControl::PickAnUpdate()
 QCoro::Task<> UpdateControl::PromptAndDoIt(Utilities::Path cab)
 {
     const QPointer self(this);
+    question = {};
     const PopupSettings warning{
         .Message =
             Aapp::Translate("Once the update process starts, you will need to let it finish without interruption"),
         .Btn1Text = Aapp::Translate("Ok"),
-        .Btn3Text = Aapp::Translate("Cancel")};
+        .Btn3Text = Aapp::Translate("Cancel"),
+        .Withdrawal = question.get_token()};
     const int answer = co_await controller.State().PopupHandler(warning);
-    if (self && !hasEnded())
+    if (self && !hasEnded() && !question.stop_requested())
         answer == 1 ? void(InstallCab(cab)) : Cleanup();
+}
+
+void UpdateControl::usbPresenceChanged()
+{
+    // Until it is unpacked, the chosen package is a file of that drive, and another drive in its place may hold
+    // another under the same name.
+    if (system.UsbAvailable() || hasEnded() || !std::exchange(choosing, false))
+        return;
+    question.request_stop();
+    tellAndClose(Aapp::Translate("External Storage Device unplugged"));
 }
 
 QCoro::Task<> UpdateControl::InstallCab(Utilities::Path cab)
 {
     const QPointer self(this);
+    choosing = false;
     setBusy(true);
     watchOutput();
     co_await system.PerformSoftwareUpdate(cab);

@@ -3,6 +3,8 @@
 #include "Tarvik/Tools/Common/ToolsScreen.h"
 #include "Utilities/Storage/Paths.h"
 
+#include <stop_token>
+
 class TextPane;
 
 /// Installs an update from the USB drive, or runs the operating system's update check, and shows how it goes.
@@ -20,6 +22,8 @@ private:
     void PickAnUpdate();
     QCoro::Task<> PromptAndDoIt(Utilities::Path cab);
     QCoro::Task<> InstallCab(Utilities::Path cab);
+    /// Ends the choice of a package, and the question before its installation, when the drive goes.
+    void usbPresenceChanged();
     void CheckWindowsUpdate();
     void watchOutput();
     void AppendOutput(const QString& text);
@@ -35,4 +39,6 @@ private:
     bool closable = false;
     bool rebootOffered = false;
     bool rebooting = false;
+    bool choosing = false; ///< From the list of the drive's packages until one is being installed.
+    std::stop_source question;
 };
