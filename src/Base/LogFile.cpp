@@ -7,7 +7,6 @@
 #include <charconv>
 #include <csignal>
 #include <cstring>
-#include <ranges>
 #include <unistd.h>
 
 namespace Base {
@@ -135,9 +134,9 @@ void LogFile::deleteFilesOfOldDays(local_days today) const
     }
     if (earlier.size() <= earlierDaysKept)
         return;
-    std::ranges::sort(earlier, std::greater());
-    for (const auto& [day, file] : earlier | std::views::drop(earlierDaysKept))
-        std::filesystem::remove(file);
+    std::sort(earlier.begin(), earlier.end(), std::greater());
+    for (auto old = earlier.begin() + std::ptrdiff_t(earlierDaysKept); old != earlier.end(); ++old)
+        std::filesystem::remove(old->second);
 }
 
 void installCrashHandler()
