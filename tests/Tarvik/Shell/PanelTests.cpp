@@ -1,5 +1,7 @@
 #include "support/App/TestApp.h"
 
+#include <map>
+
 using testing::Contains;
 using testing::Not;
 namespace fs = std::filesystem;
@@ -14,9 +16,21 @@ struct Panels : AppTest {
         original = technique().Name();
     }
 
-    [[nodiscard]] fs::path folderOf(const QString& name, const char* tree = "Applications")
+    [[nodiscard]] fs::path folderOf(const QString& name, const char* tree = "Applications",
+                                    const char* application = "Surface Cracks")
     {
-        return places().documents / tree / "Surface Cracks" / name.toStdString();
+        return places().documents / tree / application / name.toStdString();
+    }
+
+    /// Every file below a folder, by its path.
+    [[nodiscard]] static std::map<fs::path, QByteArray> filesIn(const fs::path& folder)
+    {
+        std::map<fs::path, QByteArray> found;
+        for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+            if (entry.is_regular_file())
+                found[entry.path()] = contentOf(entry.path());
+        }
+        return found;
     }
 
     [[nodiscard]] QByteArray fileOf(const QString& name)
@@ -163,6 +177,45 @@ TEST_F(Panels, SavingAChangedLockedTechniqueMakesAnUnlockedCopyWithItsSetUp)
     EXPECT_FALSE(technique().Modified());
     EXPECT_EQ(contentOf(folderOf(technique().Name(), "LocalCache/Applications") / "balance_info.dat"), "registers");
     EXPECT_EQ(fileOf(original), stored);
+}
+
+TEST_F(Panels, ATechniqueMovedToAnotherApplicationTakesNoSetUpFromANamesakeThere)
+{
+    // A default technique asks nothing about its original when it is saved elsewhere. Whether it is saved there under
+    // a new name or numbered, it starts from the set-up in its own file, and a namesake there, turned its own way,
+    // gives it nothing and keeps every byte.
+    const float ownDefault = controller().GetRotation(0);
+    const fs::path namesake = folderOf(original, "Applications", "Sub-Surface");
+    const fs::path namesakeSetUp = folderOf(original, "LocalCache/Applications", "Sub-Surface");
+    writeFile(namesake / (original.toStdString() + ".xml"), fileOf(original));
+    chooseTechnique("Sub-Surface", original);
+    controller().SetRotation(0, 50);
+    wait(2s);
+    const auto namesakes = [&] {
+        auto found = filesIn(namesake);
+        found.merge(filesIn(namesakeSetUp));
+        return found;
+    };
+    const auto before = namesakes();
+    ASSERT_TRUE(before.contains(namesakeSetUp / "datasetup.xml"));
+
+    for (const auto& [typed, saved] : {std::pair{"x", original + 'x'}, std::pair{"", original + "(1)"}}) {
+        chooseTechnique("Surface Cracks", original);
+        controller().SetRotation(0, 20);
+        wait(2s);
+        tapRow(window(), "Name");
+        typeOnPad(window(), typed);
+        tapKey(window(), "Enter");
+        tapRow(window(), "Application");
+        chooseRow("Sub-Surface");
+        press("Save");
+        ASSERT_EQ(technique().Name(), saved);
+        wait(2s);
+        EXPECT_EQ(namesakes(), before) << saved.toStdString();
+
+        chooseTechnique("Sub-Surface", saved);
+        EXPECT_FLOAT_EQ(controller().GetRotation(0), ownDefault) << saved.toStdString();
+    }
 }
 
 TEST_F(Panels, AChangeOfAccessAloneIsSavedWithoutAQuestionAsTheEditingEnds)

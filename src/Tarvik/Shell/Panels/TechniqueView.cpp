@@ -146,7 +146,10 @@ void TechniqueView::askAboutOriginal()
 
 void TechniqueView::saveWithSetup()
 {
-    const QString oldName = technique.CachedName();
-    if (controller.SaveTechnique() && technique.Name() != oldName)
-        controller.Files().CopySetupDir(technique.Application(), oldName, technique.Name());
+    const QString application = technique.CachedApplication();
+    const QString name = technique.CachedName();
+    // A set-up is copied only within its own application: in another one, the folder of the old name belongs to a
+    // namesake there.
+    if (controller.SaveTechnique() && technique.Application() == application && technique.Name() != name)
+        controller.Files().CopySetupDir(application, name, technique.Name());
 }

@@ -29,7 +29,7 @@ private:
     void saveTechnique();
     void offerCopyOfLocked();
     void askAboutOriginal();
-    /// A technique saved under another name takes the set-up of its old one along.
+    /// A technique saved under another name of its application takes the set-up of its old one along.
     void saveWithSetup();
 
     TarvoTechnique& technique;
