@@ -254,6 +254,20 @@ const Route routes[] = {
          EXPECT_THAT(namesIn(r.setupFolder("Copy of Spar")), testing::IsEmpty());
          EXPECT_EQ(r.storedRotation("Copy of Spar"), 0);
      }},
+    // The live technique deleted within a second of a change: what waited to be saved for it is dropped.
+    {"DeletedWhileItsSetupWaits",
+     [](Routes& r) {
+         r.copyTechnique("Spar");
+         r.selectTechnique(Routes::app, "Copy of Spar");
+         r.controller.SetRotation(0, 33);
+         r.data.UnderlayOffsetX = 7;
+         r.controller.RequestUnderlaySave();
+         ASSERT_TRUE(r.controller.DeleteTechnique(Routes::app, "Copy of Spar"));
+         r.selectTechnique(Routes::app, Routes::live);
+         EXPECT_FALSE(fs::exists(r.setupFolder("Copy of Spar")));
+         r.copyTechnique("Spar");
+         EXPECT_EQ(r.storedRotation("Copy of Spar"), 0);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(, ModeRoutes, testing::ValuesIn(routes),

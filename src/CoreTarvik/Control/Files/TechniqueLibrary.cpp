@@ -149,6 +149,16 @@ bool TechniqueLibrary::save()
     return true;
 }
 
+bool TechniqueLibrary::remove(const QString& application, const QString& name)
+{
+    const bool deleted = files.DeleteTechnique(application, name);
+    const TarvoTechnique& shown = data.Technique();
+    if (shown.CachedApplication() == application && shown.CachedName() == name &&
+        !files.TechniqueExists(application, name))
+        saves.dropSetup();
+    return deleted;
+}
+
 QString TechniqueLibrary::freeName() const
 {
     const QString& name = technique.Name();
