@@ -273,4 +273,18 @@ const Route routes[] = {
 INSTANTIATE_TEST_SUITE_P(, ModeRoutes, testing::ValuesIn(routes),
                          [](const testing::TestParamInfo<Route>& info) { return info.param.name; });
 
+struct TypedName : Routes, testing::Test {};
+
+// The unit keeps its copy of the last used technique where the set-up of a technique of that name would lie.
+TEST_F(TypedName, LastUsedIsRefusedAndTheCopyOfTheLastUsedStands)
+{
+    technique.setName("Last Used");
+    EXPECT_FALSE(controller.SaveTechnique());
+    EXPECT_THAT(faults, testing::Contains("The name Last Used is kept for the last technique used."));
+    EXPECT_FALSE(files.TechniqueExists(app, "Last Used"));
+    const std::unique_ptr<TarvoTechnique> resumed = files.GetCachedTechnique(app);
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_EQ(resumed->CachedName(), live);
+}
+
 } // namespace

@@ -20,6 +20,16 @@ ProbeType usualProbeOf(const QString& application)
     return found != std::end(probes) ? found->second : ProbeType::Pencil;
 }
 
+/// Why no technique could be stored under `name`.
+QString refusalOf(const QString& name)
+{
+    if (Base::mayBeTakenForTemporary(Utilities::toPath(name + ".xml")))
+        return FileHandler::TemporaryNameRefusal();
+    if (FileHandler::IsLastUsedName(name))
+        return FileHandler::LastUsedNameRefusal();
+    return Aapp::Translate("Unable to save technique {0}", name);
+}
+
 } // namespace
 
 void TechniqueLibrary::restore()
@@ -139,9 +149,7 @@ bool TechniqueLibrary::save()
         data.Technique().setCachedName(technique.Name());
     }
     if (!stored || !files.CacheTechnique(technique)) {
-        const bool refused = Base::mayBeTakenForTemporary(Utilities::toPath(technique.Name() + ".xml"));
-        showFault(refused ? FileHandler::TemporaryNameRefusal()
-                          : Aapp::Translate("Unable to save technique {0}", technique.Name()));
+        showFault(refusalOf(technique.Name()));
         return false;
     }
     if (isNew && !data.underlayData(0).empty())
