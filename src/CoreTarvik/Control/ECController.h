@@ -125,6 +125,11 @@ public:
     void SelectApplication(const QString& application) { library.select(*library.lastUsed(application)); }
     /// A technique that has been renamed, or comes from a reviewed file, never replaces another: it takes a number.
     bool SaveTechnique() { return library.save(); }
+    /// A stored technique, `name` being its folder, with its set-up; nothing that waited to be saved for it follows.
+    [[nodiscard]] bool DeleteTechnique(const QString& application, const QString& name)
+    {
+        return library.remove(application, name);
+    }
     void ClearOutAndInstallDefaultTechniques() override;
     void LoadSetupFromTechnique() override;
     void ResetChannelToDefaults(int chan) override;

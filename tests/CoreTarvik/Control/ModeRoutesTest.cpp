@@ -254,9 +254,37 @@ const Route routes[] = {
          EXPECT_THAT(namesIn(r.setupFolder("Copy of Spar")), testing::IsEmpty());
          EXPECT_EQ(r.storedRotation("Copy of Spar"), 0);
      }},
+    // The live technique deleted within a second of a change: what waited to be saved for it is dropped.
+    {"DeletedWhileItsSetupWaits",
+     [](Routes& r) {
+         r.copyTechnique("Spar");
+         r.selectTechnique(Routes::app, "Copy of Spar");
+         r.controller.SetRotation(0, 33);
+         r.data.UnderlayOffsetX = 7;
+         r.controller.RequestUnderlaySave();
+         ASSERT_TRUE(r.controller.DeleteTechnique(Routes::app, "Copy of Spar"));
+         r.selectTechnique(Routes::app, Routes::live);
+         EXPECT_FALSE(fs::exists(r.setupFolder("Copy of Spar")));
+         r.copyTechnique("Spar");
+         EXPECT_EQ(r.storedRotation("Copy of Spar"), 0);
+     }},
 };
 
 INSTANTIATE_TEST_SUITE_P(, ModeRoutes, testing::ValuesIn(routes),
                          [](const testing::TestParamInfo<Route>& info) { return info.param.name; });
+
+struct TypedName : Routes, testing::Test {};
+
+// The unit keeps its copy of the last used technique where the set-up of a technique of that name would lie.
+TEST_F(TypedName, LastUsedIsRefusedAndTheCopyOfTheLastUsedStands)
+{
+    technique.setName("Last Used");
+    EXPECT_FALSE(controller.SaveTechnique());
+    EXPECT_THAT(faults, testing::Contains("The name Last Used is kept for the last technique used."));
+    EXPECT_FALSE(files.TechniqueExists(app, "Last Used"));
+    const std::unique_ptr<TarvoTechnique> resumed = files.GetCachedTechnique(app);
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_EQ(resumed->CachedName(), live);
+}
 
 } // namespace

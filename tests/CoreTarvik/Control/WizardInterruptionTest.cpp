@@ -86,6 +86,27 @@ double readingOn(RunningInstrument& on, int coupon)
     return on.data.conductivity().read(point.h, point.v).conductivity.value;
 }
 
+/// An array with a custom encoder of `countsPerCmBefore`, on the probe panel.
+void useEncoderTechnique(RunningInstrument& on)
+{
+    on.technique.setApplication("Surface Array");
+    on.technique.setProbe(ProbeType::SurfaceArray);
+    on.technique.setEncoderSampling(true);
+    on.controller.SelectTechnique(on.technique);
+    on.probe.EncoderAssembly().setAssemblyType(EncoderAssemblyType::Custom);
+    on.probe.EncoderAssembly().AxialEncoder()->setCountsPerCmOverride(countsPerCmBefore);
+    on.state.setActivePanel(PanelFunction::ProbeInfo);
+}
+
+/// Start and end set over a length typed as 1 cm, which the distance setter gives the data set's encoder.
+void measureEncoder(RunningInstrument& on)
+{
+    on.press("Set Start");
+    on.runFor(1s);
+    on.press("Set End");
+    on.data.encoder().setEncoderResolution(on.data.encoder().CalculateEncoderResolutionBasedOnStartAndEnd(1));
+}
+
 /// A whole conductivity calibration, on the right coupons.
 void calibrateConductivity(RunningInstrument& on)
 {
@@ -148,15 +169,7 @@ struct WizardCutShort : testing::TestWithParam<std::tuple<Wizard, Moment, Interr
             }
             on.press(LeftHold);
             break;
-        case Wizard::Encoder:
-            on.technique.setApplication("Surface Array");
-            on.technique.setProbe(ProbeType::SurfaceArray);
-            on.technique.setEncoderSampling(true);
-            on.controller.SelectTechnique(on.technique);
-            on.probe.EncoderAssembly().setAssemblyType(EncoderAssemblyType::Custom);
-            on.probe.EncoderAssembly().AxialEncoder()->setCountsPerCmOverride(countsPerCmBefore);
-            on.state.setActivePanel(PanelFunction::ProbeInfo);
-            break;
+        case Wizard::Encoder: useEncoderTechnique(on); break;
         }
         on.runFor(1100ms);
     }
@@ -188,12 +201,11 @@ struct WizardCutShort : testing::TestWithParam<std::tuple<Wizard, Moment, Interr
         case Wizard::Encoder:
             on.state.calibrateEncoderAction();
             on.runFor(500ms);
-            on.press("Set Start");
-            on.runFor(1s);
             if (late) {
-                on.press("Set End");
-                on.data.encoder().setEncoderResolution(
-                    on.data.encoder().CalculateEncoderResolutionBasedOnStartAndEnd(1));
+                measureEncoder(on);
+            } else {
+                on.press("Set Start");
+                on.runFor(1s);
             }
             break;
         }
@@ -260,6 +272,7 @@ TEST_P(WizardCutShort, LeavesTheCalibrationFromBeforeAndClaimsNoSuccess)
     EXPECT_THAT(on().state.HelpText().toStdString(), Not(testing::HasSubstr("complete")));
     EXPECT_EQ(storedCalibration(on()), before);
     EXPECT_EQ(calibrationOf(on().data, on().probe), before);
+    EXPECT_EQ(calibrationOf(on().data, on().data.ProbeInfo()), before) << "what the next recording stores";
     if (wizard == Wizard::Conductivity) {
         EXPECT_NEAR(readingOn(on(), brass), 24, 0.3);
     }
@@ -352,6 +365,44 @@ TEST_F(ConductivityWizardCutShort, NoneStartsWhileTheLinkIsLostUnlessTheOperator
     options.setAcquisitionMode(AcquisitionMode::Simulation);
     press(LeftHold);
     EXPECT_TRUE(state.CalibratingConductivity());
+}
+
+struct EncoderWizardLeft : testing::Test, TestInstrument {
+    EncoderWizardLeft()
+    {
+        useEncoderTechnique(*this);
+        // A start gives the data set the attached probe's record.
+        record(100ms);
+    }
+};
+
+TEST_F(EncoderWizardLeft, WithoutDoneTheResolutionFromBeforeStandsInTheDataSet)
+{
+    const std::pair<const char*, std::function<void()>> ways[] = {
+        {"Cancel", [this] { press("Cancel"); }},
+        {"BackToTheStart",
+         [this] {
+             press("Back");
+             press("Back");
+             press(Left);
+         }},
+        {"ApplicationChosen", [this] { controller.SelectApplication("Surface Array"); }},
+    };
+    for (const auto& [name, leave] : ways) {
+        SCOPED_TRACE(name);
+        ASSERT_EQ(data.ProbeInfo().EncoderAssembly().AxialEncoder()->CountsPerCm(), countsPerCmBefore);
+        state.setActivePanel(PanelFunction::ProbeInfo);
+        state.calibrateEncoderAction();
+        runFor(500ms);
+        ASSERT_TRUE(state.CalibratingEncoder());
+        measureEncoder(*this);
+        ASSERT_NE(data.ProbeInfo().EncoderAssembly().AxialEncoder()->CountsPerCm(), countsPerCmBefore);
+        leave();
+        runFor(1100ms);
+        EXPECT_FALSE(state.LiveWizarding());
+        EXPECT_EQ(data.ProbeInfo().EncoderAssembly().AxialEncoder()->CountsPerCm(), countsPerCmBefore);
+        EXPECT_EQ(probe.EncoderAssembly().AxialEncoder()->CountsPerCm(), countsPerCmBefore);
+    }
 }
 
 } // namespace

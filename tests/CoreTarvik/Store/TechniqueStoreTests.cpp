@@ -69,6 +69,27 @@ TEST_F(Techniques, TheLastUsedSettingsAreLaidOverTheStoredTechnique)
     EXPECT_FALSE(files.TechniqueExists("Surface Cracks", "Rib"));
 }
 
+// The copy of the last used technique lies where the set-up of a technique of its name would.
+TEST_F(Techniques, NoneIsStoredUnderTheNameOfTheLastUsedCopy)
+{
+    ASSERT_TRUE(files.SaveTechnique(technique));
+    technique.setGain(33);
+    ASSERT_TRUE(files.CacheTechnique(technique));
+
+    TarvoTechnique named;
+    named.setApplication("Surface Cracks");
+    named.setName("Last Used");
+    EXPECT_FALSE(files.SaveTechnique(named));
+    EXPECT_FALSE(files.TechniqueExists("Surface Cracks", "Last Used"));
+    // What deleting it, once listed, would take along.
+    if (files.TechniqueExists("Surface Cracks", "Last Used")) {
+        EXPECT_TRUE(files.DeleteTechnique("Surface Cracks", "Last Used"));
+    }
+    const std::unique_ptr<TarvoTechnique> resumed = files.GetCachedTechnique("Surface Cracks");
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_TRUE(resumed->Name() == "Rib" && resumed->Gain() == 33);
+}
+
 TEST_F(Techniques, NamesFromAFileCannotReachOutsideTheirFolder)
 {
     ASSERT_TRUE(files.SaveTechnique(technique));

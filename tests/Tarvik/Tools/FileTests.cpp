@@ -105,6 +105,22 @@ TEST_F(FileScreens, AnImportBringsATechniqueOnlyUnderANameThatTheUnitKeeps)
         EXPECT_EQ(QString::fromStdString(name).trimmed().toStdString(), name);
 }
 
+// Its set-up would lie in the folder of the unit's copy of the last used technique.
+TEST_F(FileScreens, AnImportBringsNoTechniqueNamedAsTheCopyOfTheLastUsed)
+{
+    for (const char* name : {"Keel", "Last Used"})
+        addTechnique(drive / "Techniques", name, "technique");
+
+    browse("Technique Manager", "Import To Tarvik");
+    EXPECT_THAT(rowLabels(page), ElementsAre("Import All 1"));
+    EXPECT_TRUE(texts().contains("1 Techniques not shown: the name Last Used is kept for the last technique used"));
+    selectRows({"Import All 1"});
+    finishFileJobs();
+    const std::vector<std::string> stored = namesIn(places().documents / "Applications/Sub-Surface");
+    EXPECT_THAT(stored, Contains("Keel"));
+    EXPECT_THAT(stored, Not(Contains("Last Used")));
+}
+
 TEST_F(FileScreens, ARecordingIsReviewedCopiedExportedAndDeleted)
 {
     state.setTechniqueState(TechFunction::TechView);

@@ -57,6 +57,7 @@ void CalibrationWizard::dataSetReplaced()
 {
     // What it would give back belongs to the data set that has gone.
     setupBefore.reset();
+    encoderBefore.reset();
     abandon(TR_KEY("Technique changed, exiting calibration"));
 }
 
@@ -71,7 +72,12 @@ void CalibrationWizard::changedCalibrationFunction()
         setupBefore = DataSetup::saveSetup(data);
         showReferences();
         break;
-    case ConfiguringEncoder: controller.StartAcquisition(); break;
+    case ConfiguringEncoder:
+        // Starting gives the data set the attached probe's record, which is what the wizard measures into.
+        controller.StartAcquisition();
+        if (state.CalibratingEncoder())
+            encoderBefore = encoderTest();
+        break;
     case ConfiguringDepthCurves:
     case CalibratingDepthCurves:
         leaveUnconfigurableChannel(1);
@@ -239,6 +245,8 @@ void CalibrationWizard::cancelWizard()
     // The points, and the nulls, rotation and scale that each point and the fit set, all go back.
     if (const auto before = std::exchange(setupBefore, std::nullopt); before && configuringCurves())
         DataSetup::loadSetup(data, *before);
+    if (const auto before = std::exchange(encoderBefore, std::nullopt); before && encoder)
+        restoreEncoderTest(*before);
     state.setCalibrationState(Idle);
     if (encoder)
         returnToProbePanel();
@@ -260,6 +268,7 @@ void CalibrationWizard::finishWizard()
         attached->setCountsPerCmOverride(measured->CountsPerCmOverride());
 
     setupBefore.reset();
+    encoderBefore.reset();
     state.setCalibrationState(Idle);
     if (finished == ConfiguringConductivity && state.IsAcquiring()) {
         // The inspection goes straight on with the new curves.
@@ -280,6 +289,22 @@ void CalibrationWizard::returnToProbePanel()
     options.forceWaterfallProbeInfoDispMode(technique);
     data.clearData();
     relayout();
+}
+
+CalibrationWizard::EncoderTest CalibrationWizard::encoderTest() const
+{
+    const EncoderServices& encoder = data.encoder();
+    const WheelEncoderInfo* const wheel = data.ProbeInfo().EncoderAssembly().AxialEncoder();
+    return {wheel ? wheel->CountsPerCmOverride() : std::nullopt, encoder.StartEncoderTestValue,
+            encoder.EndEncoderTestValue};
+}
+
+void CalibrationWizard::restoreEncoderTest(const EncoderTest& test)
+{
+    EncoderServices& encoder = data.encoder();
+    encoder.setEncoderResolution(test.countsPerCm);
+    encoder.StartEncoderTestValue = test.start;
+    encoder.EndEncoderTestValue = test.end;
 }
 
 void CalibrationWizard::setUnsetDepthCurveCalPoint()

@@ -61,4 +61,14 @@ private:
     bool stoppingItself = false;
     /// The data set-up as it was when a conductivity or liftoff wizard began; Cancel puts it back.
     std::optional<QByteArray> setupBefore;
+    /// What the encoder wizard measures into the data set's copy of the probe record, as it was when the wizard began.
+    /// Only Done hands the measurement on to the attached probe; every other end puts this back.
+    struct EncoderTest {
+        std::optional<float> countsPerCm;
+        std::optional<int> start;
+        std::optional<int> end;
+    };
+    std::optional<EncoderTest> encoderBefore;
+    [[nodiscard]] EncoderTest encoderTest() const;
+    void restoreEncoderTest(const EncoderTest& test);
 };

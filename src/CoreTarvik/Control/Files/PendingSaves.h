@@ -19,6 +19,8 @@ public:
     /// `writeAll`, at most once a second.
     void writeWhenDue();
     void dropAll() { need_save_setup = need_save_display_options = need_save_underlay = false; }
+    /// For a data set whose technique is gone: its set-up and underlay have nowhere to go.
+    void dropSetup() { need_save_setup = need_save_underlay = false; }
 
 private:
     bool need_save_setup = false;

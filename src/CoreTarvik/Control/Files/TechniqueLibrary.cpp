@@ -20,6 +20,16 @@ ProbeType usualProbeOf(const QString& application)
     return found != std::end(probes) ? found->second : ProbeType::Pencil;
 }
 
+/// Why no technique could be stored under `name`.
+QString refusalOf(const QString& name)
+{
+    if (Base::mayBeTakenForTemporary(Utilities::toPath(name + ".xml")))
+        return FileHandler::TemporaryNameRefusal();
+    if (FileHandler::IsLastUsedName(name))
+        return FileHandler::LastUsedNameRefusal();
+    return Aapp::Translate("Unable to save technique {0}", name);
+}
+
 } // namespace
 
 void TechniqueLibrary::restore()
@@ -139,14 +149,22 @@ bool TechniqueLibrary::save()
         data.Technique().setCachedName(technique.Name());
     }
     if (!stored || !files.CacheTechnique(technique)) {
-        const bool refused = Base::mayBeTakenForTemporary(Utilities::toPath(technique.Name() + ".xml"));
-        showFault(refused ? FileHandler::TemporaryNameRefusal()
-                          : Aapp::Translate("Unable to save technique {0}", technique.Name()));
+        showFault(refusalOf(technique.Name()));
         return false;
     }
     if (isNew && !data.underlayData(0).empty())
         files.SaveUnderlayData(data, true, technique);
     return true;
+}
+
+bool TechniqueLibrary::remove(const QString& application, const QString& name)
+{
+    const bool deleted = files.DeleteTechnique(application, name);
+    const TarvoTechnique& shown = data.Technique();
+    if (shown.CachedApplication() == application && shown.CachedName() == name &&
+        !files.TechniqueExists(application, name))
+        saves.dropSetup();
+    return deleted;
 }
 
 QString TechniqueLibrary::freeName() const

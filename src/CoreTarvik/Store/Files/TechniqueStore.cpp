@@ -100,6 +100,16 @@ bool TechniqueStore::KeepsName(const QString& name)
     return Utilities::isPlainName(name) && name == name.trimmed();
 }
 
+bool TechniqueStore::IsLastUsedName(const QString& name)
+{
+    return name == lastUsed;
+}
+
+QString TechniqueStore::LastUsedNameRefusal()
+{
+    return Aapp::Translate("The name Last Used is kept for the last technique used.");
+}
+
 std::unique_ptr<TarvoTechnique> TechniqueStore::LoadTechnique(const OptionalPath& folder, const QString& app,
                                                               const QString& name, bool keepNames)
 {
@@ -123,6 +133,10 @@ bool TechniqueStore::write(const TarvoTechnique& technique, const QString& app, 
 {
     if (Base::mayBeTakenForTemporary(Utilities::toPath(name + ".xml"))) {
         Log.error("failed to write technique {0}: the name is kept for files being written", name);
+        return false;
+    }
+    if (!useCache && IsLastUsedName(name)) {
+        Log.error("failed to write technique {0}: the name is kept for the last used technique", name);
         return false;
     }
     const OptionalPath folder = files.GetFolder(GetApplicationFolder(app, useCache), name);

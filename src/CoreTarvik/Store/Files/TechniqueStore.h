@@ -30,6 +30,10 @@ public:
     bool DeleteTechnique(const QString& app, const QString& name);
     /// Whether a technique stored under `name` is listed under it: the model trims the names that it is given.
     [[nodiscard]] static bool KeepsName(const QString& name);
+    /// The copies of the last used technique lie where the set-up of a technique of this name would, so none is
+    /// stored under it.
+    [[nodiscard]] static bool IsLastUsedName(const QString& name);
+    [[nodiscard]] static QString LastUsedNameRefusal();
 
     /// Reads <folder>/<name>/<name>.xml; null when it is missing or unreadable. Unless `keepNames`, the technique takes
     /// the given names in place of those in its file, and counts them as the names it is stored under. Callable from

@@ -171,7 +171,7 @@ void TechniqueList::remove(int index)
     const QString application = entries[index].technique->Application();
     const QString name = entries[index].technique->Name();
     const QString& folder = entries[index].folder;
-    if (folder.isEmpty() || !controller.Files().DeleteTechnique(application, folder))
+    if (folder.isEmpty() || !controller.DeleteTechnique(application, folder))
         return controller.ShowFault(Aapp::Translate("Unable to delete technique {0}", name));
     entries.erase(entries.begin() + index);
     refresh();

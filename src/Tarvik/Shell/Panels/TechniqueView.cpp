@@ -139,7 +139,7 @@ void TechniqueView::askAboutOriginal()
         if (technique.Application() == application)
             keep ? files.CopySetupDir(application, name, technique.Name())
                  : files.RenameSetupDir(application, name, technique.Name());
-        if (!keep && !files.DeleteTechnique(application, name))
+        if (!keep && !controller.DeleteTechnique(application, name))
             controller.ShowFault(Aapp::Translate("Unable to delete technique {0}", name));
     });
 }

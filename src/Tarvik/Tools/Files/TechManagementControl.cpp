@@ -60,6 +60,11 @@ void TechManagementControl::compare(const QString& app, const Path& techniqueFol
         ++NumUnkeptNames;
         return;
     }
+    // Its set-up would share the folder of the unit's copy of the last used technique.
+    if (Importing && FileHandler::IsLastUsedName(name)) {
+        ++NumLastUsedNames;
+        return;
+    }
     const OptionalPath present = FileHandler::GetFile(findFolder(findFolder(dest, app), name), name + ".xml");
     if (present && identical(*source, *present))
         ++NumSkipped;
@@ -91,6 +96,10 @@ void TechManagementControl::refresh()
     if (NumUnkeptNames > 0)
         addNote(rows,
                 Aapp::Translate("{0} Techniques not shown: a name may not begin or end with a space", NumUnkeptNames));
+    if (NumLastUsedNames > 0)
+        addNote(rows,
+                Aapp::Translate("{0} Techniques not shown: the name Last Used is kept for the last technique used",
+                                NumLastUsedNames));
     present(std::move(rows));
 }
 

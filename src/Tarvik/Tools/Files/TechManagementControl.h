@@ -32,6 +32,7 @@ private:
     Utilities::OptionalPath dest;
     std::vector<TechStatus> Techs;
     int NumSkipped = 0;
-    int NumUnkeptNames = 0; ///< Of techniques on the drive whose names the unit would change.
+    int NumUnkeptNames = 0;   ///< Of techniques on the drive whose names the unit would change.
+    int NumLastUsedNames = 0; ///< Of techniques on the drive named as the unit's copy of the last one used.
     bool unplugged = false;
 };
