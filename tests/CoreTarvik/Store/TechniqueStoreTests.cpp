@@ -76,14 +76,18 @@ TEST_F(Techniques, NoneIsStoredUnderTheNameOfTheLastUsedCopy)
     technique.setGain(33);
     ASSERT_TRUE(files.CacheTechnique(technique));
 
-    TarvoTechnique named;
-    named.setApplication("Surface Cracks");
-    named.setName("Last Used");
-    EXPECT_FALSE(files.SaveTechnique(named));
-    EXPECT_FALSE(files.TechniqueExists("Surface Cracks", "Last Used"));
-    // What deleting it, once listed, would take along.
-    if (files.TechniqueExists("Surface Cracks", "Last Used")) {
-        EXPECT_TRUE(files.DeleteTechnique("Surface Cracks", "Last Used"));
+    // Folders are found whatever the case of their names.
+    for (const QString name : {"Last Used", "last used"}) {
+        SCOPED_TRACE(name.toStdString());
+        TarvoTechnique named;
+        named.setApplication("Surface Cracks");
+        named.setName(name);
+        EXPECT_FALSE(files.SaveTechnique(named));
+        EXPECT_FALSE(files.TechniqueExists("Surface Cracks", name));
+        // What deleting it, once listed, would take along.
+        if (files.TechniqueExists("Surface Cracks", name)) {
+            EXPECT_TRUE(files.DeleteTechnique("Surface Cracks", name));
+        }
     }
     const std::unique_ptr<TarvoTechnique> resumed = files.GetCachedTechnique("Surface Cracks");
     ASSERT_NE(resumed, nullptr);

@@ -102,7 +102,8 @@ bool TechniqueStore::KeepsName(const QString& name)
 
 bool TechniqueStore::IsLastUsedName(const QString& name)
 {
-    return name == lastUsed;
+    // Folders are found whatever the case of their names.
+    return name.compare(lastUsed, Qt::CaseInsensitive) == 0;
 }
 
 QString TechniqueStore::LastUsedNameRefusal()
