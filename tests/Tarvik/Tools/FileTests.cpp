@@ -91,34 +91,23 @@ TEST_F(FileScreens, ADriveSwappedUnderTheTechniqueManagerClosesItBeforeAnythingI
 
 TEST_F(FileScreens, AnImportBringsATechniqueOnlyUnderANameThatTheUnitKeeps)
 {
-    for (const char* name : {"Keel", " Wing", "Wing\u3000", "\u00a0Wing"})
+    // The list would show the first three trimmed, under another name than their folders'; the set-up of the last
+    // would lie in the folder of the unit's copy of the last used technique.
+    const std::vector<std::string> refused{" Wing", "Wing\u3000", "\u00a0Wing", "Last Used"};
+    addTechnique(drive / "Techniques", "Keel", "technique");
+    for (const std::string& name : refused)
         addTechnique(drive / "Techniques", name, "technique");
 
     browse("Technique Manager", "Import To Tarvik");
     EXPECT_THAT(rowLabels(page), ElementsAre("Import All 1"));
     EXPECT_TRUE(texts().contains("3 Techniques not shown: a name may not begin or end with a space"));
-    selectRows({"Import All 1"});
-    finishFileJobs();
-    const std::vector<std::string> stored = namesIn(places().documents / "Applications/Sub-Surface");
-    EXPECT_THAT(stored, Contains("Keel"));
-    for (const std::string& name : stored)
-        EXPECT_EQ(QString::fromStdString(name).trimmed().toStdString(), name);
-}
-
-// Its set-up would lie in the folder of the unit's copy of the last used technique.
-TEST_F(FileScreens, AnImportBringsNoTechniqueNamedAsTheCopyOfTheLastUsed)
-{
-    for (const char* name : {"Keel", "Last Used"})
-        addTechnique(drive / "Techniques", name, "technique");
-
-    browse("Technique Manager", "Import To Tarvik");
-    EXPECT_THAT(rowLabels(page), ElementsAre("Import All 1"));
     EXPECT_TRUE(texts().contains("1 Techniques not shown: the name Last Used is kept for the last technique used"));
     selectRows({"Import All 1"});
     finishFileJobs();
     const std::vector<std::string> stored = namesIn(places().documents / "Applications/Sub-Surface");
     EXPECT_THAT(stored, Contains("Keel"));
-    EXPECT_THAT(stored, Not(Contains("Last Used")));
+    for (const std::string& name : refused)
+        EXPECT_THAT(stored, Not(Contains(name)));
 }
 
 TEST_F(FileScreens, ARecordingIsReviewedCopiedExportedAndDeleted)
