@@ -221,6 +221,22 @@ TEST_F(FileScreens, ADriveSwappedDuringADeleteQuestionEndsItAndTheBrowserWithNot
     }
 }
 
+TEST_F(FileScreens, ADeleteQuestionGoesWithTheBrowserThatAskedIt)
+{
+    const fs::path folder = drive / "Pictures" / techniqueFolder;
+    addScreenshots(folder, 1);
+    browse("USB File Manager", "Screenshots");
+    thinkingTime = 10s;
+    press("Delete");
+    // As a lost link or a start takes the tools away while the operator reads the question.
+    screen->dismiss();
+    runFor(500ms);
+    EXPECT_EQ(withdrawals, 1) << "the question outlived the browser, and a Yes would do nothing";
+    runFor(21s);
+    EXPECT_TRUE(fs::exists(folder / "0.jpg"));
+    EXPECT_EQ(popups.size(), 1);
+}
+
 TEST_F(FileScreens, WhenTheDriveGoesTheFirstRowTakesTheHighlight)
 {
     open(Kind::FileManagement);

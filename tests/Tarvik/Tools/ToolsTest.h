@@ -81,7 +81,8 @@ struct ToolsTest : TestScreens, testing::Test {
         if (thinkingTime > 0ms) {
             // A withdrawal takes away what the operator is looking at, which ends the wait.
             const QPointer looking = new QObject(&page);
-            const std::stop_callback withdrawn(popup.Withdrawal, [looking] {
+            const std::stop_callback withdrawn(popup.Withdrawal, [this, looking] {
+                ++withdrawals;
                 if (looking)
                     looking->deleteLater();
             });
@@ -98,4 +99,6 @@ struct ToolsTest : TestScreens, testing::Test {
     QStringList popups;
     int button = 1;
     std::chrono::milliseconds thinkingTime{};
+    /// Of popups taken away while the operator was reading them.
+    int withdrawals = 0;
 };
