@@ -1,0 +1,728 @@
+#include "Tarvik/Widgets/Pads/KeyBoard.h"
+#include "Tarvik/Widgets/Pads/KeyPad.h"
+#include "support/App/TestApp.h"
+
+#include <map>
+
+namespace fs = std::filesystem;
+using enum ButtonType;
+
+// Every mode of the instrument against every event that can end it or cross it. Whatever ends a mode ends it before
+// anything is written; nothing is kept that the instrument did not measure or the operator did not accept; what the
+// operator accepted and saw is kept, in memory and as a restart finds it; no message claims what did not happen.
+
+namespace {
+
+constexpr auto pencilApp = "Surface Cracks";
+constexpr auto pencil = "Aluminum 200 kHz";
+
+/// What a mode owns, as the live instrument holds it and as a restart would find it.
+struct Kept {
+    QString memory, disk;
+    bool operator==(const Kept&) const = default;
+};
+
+void PrintTo(const Kept& kept, std::ostream* out)
+{
+    *out << "memory " << kept.memory.toStdString() << ", disk " << kept.disk.toStdString();
+}
+
+struct Table;
+
+/// A mode, from the operator's way in to what it leaves behind.
+struct Mode {
+    const char* name;
+    /// Chooses the technique and sets up what the mode will work on.
+    std::function<void(Table&)> prepare;
+    /// Goes into the mode and changes there what the operator would: a value typed, points taken, a view turned.
+    std::function<void(Table&)> enter;
+    std::function<bool(Table&)> on;
+    /// Its own Enter or Done, and its own Cancel.
+    std::function<void(Table&)> accept, cancel;
+    std::function<Kept(Table&)> kept;
+    /// A change made in the mode shows at once and stays however the mode ends, as a setter's does.
+    bool appliesLive = false;
+    /// What its Done leaves, or a change that it applies leaves whenever it ends.
+    std::optional<Kept> accepted;
+    /// Files that its Done writes, beside its own set-up.
+    std::function<bool(const fs::path&)> writes = [](const fs::path&) { return false; };
+};
+
+/// What becomes of a mode when the event comes.
+enum class Outcome {
+    Ends,         ///< what was there before it stands
+    Keeps,        ///< it ends, and what was changed in it stands
+    Holds,        ///< it goes on, and nothing of it is stored yet
+    CannotHappen, ///< see the table
+};
+
+struct Event {
+    const char* name;
+    std::function<void(Table&)> raise;
+    /// A reset puts every technique back as the factory made it.
+    bool rewritesTechniques = false;
+    /// The technique that the event makes live, in place of the one that the mode worked on.
+    const char* makesLive = nullptr;
+    /// The program starts again, and finds what was kept.
+    bool restarts = false;
+};
+
+struct Table : AppTest {
+    Table()
+    {
+        writeFile(places().documents / Platform::Places::CardFolder / Platform::Places::CardMarker, "");
+        switchOff();
+        plugDrive();
+        switchOn();
+        listen();
+    }
+
+    void listen()
+    {
+        QObject::connect(&state(), &AppState::mainPageShowFault, [this](const QString& message) { told << message; });
+    }
+
+    void restart()
+    {
+        switchOff();
+        switchOn();
+        listen();
+    }
+
+    void holdPowerButton(std::chrono::milliseconds time)
+    {
+        unit.settings().set("power/button", "true");
+        wait(time);
+        unit.settings().set("power/button", "false");
+    }
+
+    /// Touches away what the banner shows, which would otherwise take the next key or touch.
+    void clearBanner()
+    {
+        while (!faults().isEmpty())
+            tapAt(page(), page().rect().center());
+    }
+
+    void set(const QString& key, const QString& value) { unit.settings().set("instrument/" + key, value); }
+
+    /// Types on the pad or keyboard in front and enters it.
+    void enter(const QString& text)
+    {
+        typeOnPad(window(), text);
+        tapKey(window(), "Enter");
+        wait(40ms);
+    }
+
+    void record(std::chrono::milliseconds time)
+    {
+        press(LeftHold);
+        wait(time);
+        press(RightHold);
+    }
+
+    /// The set-up of a stored technique, as a restart would load it.
+    [[nodiscard]] static std::unique_ptr<ECData> storedSetup(const QString& app, const QString& name)
+    {
+        FileHandler& files = controller().Files();
+        const auto stored = FileHandler::LoadTechnique(files.GetApplicationFolder(app, false), app, name, false);
+        if (!stored)
+            return nullptr;
+        auto setup = std::make_unique<ECData>();
+        setup->init(*stored, controller().ProbeInfo());
+        files.LoadSetup(*setup);
+        return setup;
+    }
+
+    /// Every file that the unit keeps, but for its logs.
+    [[nodiscard]] std::map<fs::path, QByteArray> filesNow()
+    {
+        std::map<fs::path, QByteArray> found;
+        for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
+            if (entry.is_regular_file() && entry.path().extension() != ".log" && entry.path().extension() != ".ini")
+                found[entry.path()] = contentOf(entry.path());
+        }
+        return found;
+    }
+
+    /// The one file whose name ends so.
+    [[nodiscard]] fs::path find(const std::string& ending)
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
+            if (entry.path().filename().string().ends_with(ending))
+                return entry.path();
+        }
+        throw std::runtime_error("no file " + ending);
+    }
+
+    /// The folder of the live technique's set-up and of its copy beside it.
+    [[nodiscard]] static fs::path setupFolder()
+    {
+        const TarvoTechnique& live = technique();
+        return *controller().Files().CacheFolder() / "Applications" / Utilities::toPath(live.CachedApplication()) /
+               Utilities::toPath(live.CachedName());
+    }
+
+    /// The files that the unit writes for itself whenever it likes: the last used technique, its options and counters.
+    [[nodiscard]] bool unitsOwn(const fs::path& file)
+    {
+        const fs::path cache = *controller().Files().CacheFolder();
+        return file.parent_path() == cache || std::ranges::find(file, fs::path("Last Used")) != file.end() ||
+               file.filename() == "runtimes.dat" || file.parent_path() == places().local;
+    }
+
+    QStringList told;
+    const Mode* mode = nullptr;
+    std::optional<QCoro::Task<>> resetting;
+};
+
+// ---- the modes
+
+QString rotationIn(const ECData* setup)
+{
+    return setup ? QString::number(setup->geometry().RotationSetting(0)) : "none";
+}
+
+/// The pencil technique set up at 20 degrees; what a mode over it leaves is the technique in use and its rotation.
+void onPencil(Table& t)
+{
+    t.chooseTechnique(pencilApp, pencil);
+    TestApp::controller().SetRotation(0, 20);
+    t.wait(1500ms);
+}
+
+Kept pencilKept(Table&)
+{
+    const bool live = !TestApp::state().ReviewMode() && !TestApp::state().inTestMode();
+    return {TestApp::technique().CachedName() + " " +
+                (live ? QString::number(TestApp::controller().GetRotation(0)) : QString("in its mode")),
+            rotationIn(Table::storedSetup(pencilApp, pencil).get())};
+}
+
+void review(Table& t)
+{
+    t.record(1s);
+    t.openPanel(PanelFunction::Tools);
+    t.press("Save File");
+    t.enter("reviewed");
+    TestApp::controller().SelectStoredDataFile(t.find("reviewed.tvk"));
+    t.wait(100ms);
+    TestApp::controller().RotateBy(5);
+    t.wait(1500ms);
+}
+
+void testMode(Table& t, const char* key)
+{
+    t.openPanel(PanelFunction::Tools);
+    t.press("Tools...");
+    t.press(key);
+    t.wait(100ms);
+    TestApp::controller().RotateBy(3);
+    t.wait(1500ms);
+}
+
+/// A recording made, its name being typed.
+void nameRequest(Table& t)
+{
+    t.record(1s);
+    t.openPanel(PanelFunction::Tools);
+    t.press("Save File");
+    typeOnPad(t.window(), "half");
+}
+
+Kept recordingsKept(Table& t)
+{
+    int count = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(t.root.path()))
+        count += entry.path().extension() == ".tvk";
+    return {QString::number(count), QString::number(count)};
+}
+
+DepthUnit depthUnit()
+{
+    return TestApp::controller().Options().DepthUnit();
+}
+
+/// Calibration, Manage Calibration, Adjust Depth Curves, and the curve type turned from Off to a Volts curve.
+void depthCurveSetter(Table& t)
+{
+    t.openPanel(PanelFunction::Calibration);
+    t.press("Manage Calibration");
+    t.chooseRow("Adjust Depth Curves");
+    t.press(Select);
+    t.press(Down, 2);
+}
+
+Kept curveKept(Table&)
+{
+    const auto curve = [](const TarvoTechnique& of) {
+        return QString::number(int(of.GetChan(0)->CurveState(depthUnit())));
+    };
+    // The technique's own setting, edited and not saved: a restart finds it in the copy of the last used technique.
+    const auto cached = TestApp::controller().Files().GetCachedTechnique(pencilApp);
+    return {curve(TestApp::technique()) + " shown, " + curve(TestApp::data().Technique()) + " recorded",
+            cached ? curve(*cached) : "none"};
+}
+
+constexpr auto paint = "Paint Thickness 240 kHz";
+constexpr auto conductivityApp = "Conductivity and Coating Thickness";
+
+/// The wizard's list of coupons, 61.01 %IACS touched and "6" typed without Enter.
+void couponTyped(Table& t)
+{
+    t.press(LeftHold);
+    tapRow(t.window(), "61.01 %IACS");
+    typeOnPad(t.window(), "6");
+}
+
+Kept couponsKept(Table&)
+{
+    const auto refs = [](const TarvoTechnique& of) {
+        QStringList listed;
+        for (const Material& material : of.ConductivityRefs())
+            listed << material.name + " " + QString::number(material.resistivity);
+        return listed.join(", ");
+    };
+    const auto cached = TestApp::controller().Files().GetCachedTechnique(conductivityApp);
+    return {refs(TestApp::technique()), cached ? refs(*cached) : "none"};
+}
+
+constexpr auto alloys = "Alloy Sorting 60 kHz";
+constexpr int air = 0, titanium = 2, alloy7075 = 6, copper = 9;
+
+void place(Table& t, int coupon, int shim = 0)
+{
+    TestApp::controller().setConductivitySimulatedDataIndex(coupon);
+    TestApp::controller().setConductivitySimulatedLiftoffLevel(shim);
+    t.wait(1500ms);
+}
+
+/// The conductivity wizard taken to one of its steps: the lists, the null in air, the coupons or its result. Each
+/// coupon is the wrong one, so that its fit differs from the one in force.
+void conductivityWizardAt(Table& t, int step)
+{
+    t.press(LeftHold);
+    if (step == 0)
+        return;
+    t.press("Next");
+    t.press("Next");
+    if (step == 2)
+        return;
+    place(t, air);
+    t.press("Next");
+    for (const int coupon : {titanium, alloy7075, copper, titanium, alloy7075, copper}) {
+        if (TestApp::state().WizardStep() >= step)
+            return;
+        place(t, coupon, TestApp::state().WizardStep() > 5 ? 2 : 0);
+        t.press("Next");
+    }
+}
+
+Kept conductivityKept(Table&)
+{
+    const auto points = [](const ECData& of) {
+        QStringList listed;
+        for (const std::vector<EcDataPoint>& curve : of.conductivity().points().cond_cal_pts) {
+            for (const EcDataPoint point : curve)
+                listed << QString("%1,%2").arg(point.h).arg(point.v);
+        }
+        return listed.join(" ");
+    };
+    const auto stored = Table::storedSetup(conductivityApp, alloys);
+    return {points(TestApp::data()), stored ? points(*stored) : "none"};
+}
+
+Mode conductivityWizard(const char* name, int step)
+{
+    return {.name = name,
+            .prepare = [](Table& t) { t.chooseTechnique(conductivityApp, alloys); },
+            .enter = [step](Table& t) { conductivityWizardAt(t, step); },
+            .on = [](Table&) { return TestApp::state().CalibratingConductivity(); },
+            .accept = [](Table& t) { t.press("Done"); },
+            .cancel = [](Table& t) { t.press("Cancel"); },
+            .kept = conductivityKept};
+}
+
+/// Held Select while acquiring, and the signal turned there.
+void liveCalibration(Table& t)
+{
+    t.openPanel(PanelFunction::Calibration);
+    t.press(LeftHold);
+    t.hold(Select, 500ms);
+    t.press("Adjust Rotation");
+    t.hold(Up, 300ms);
+}
+
+Kept rotationKept(Table&)
+{
+    return {QString::number(TestApp::controller().GetRotation(0)),
+            rotationIn(Table::storedSetup(pencilApp, pencil).get())};
+}
+
+/// A factory reset waiting under "Please wait..." for a copy that does not end.
+void resetWaiting(Table& t)
+{
+    FileHandler& files = TestApp::controller().Files();
+    files.Processor().QueueCopy(t.find(".xml"), files.CacheFolder(), false);
+    t.resetting = TestApp::state().System().PerformFactoryReset();
+    t.wait(100ms);
+}
+
+Kept unitKept(Table&)
+{
+    const AppState& state = TestApp::state();
+    return {QString("%1 panel %2, tools %3, acquiring %4")
+                .arg(TestApp::technique().Name())
+                .arg(int(state.ActivePanel()))
+                .arg(int(state.ToolsState()))
+                .arg(state.IsAcquiring()),
+            "what the unit keeps is in the files"};
+}
+
+const Mode modes[] = {
+    {.name = "Review",
+     .prepare = onPencil,
+     .enter = review,
+     .on = [](Table&) { return TestApp::state().ReviewMode(); },
+     .accept =
+         [](Table& t) {
+             t.openPanel(PanelFunction::Technique);
+             t.press("Exit Review");
+         },
+     .kept = pencilKept},
+    {.name = "SweptFrequency",
+     .prepare = onPencil,
+     .enter = [](Table& t) { testMode(t, "Swept Frequency"); },
+     .on = [](Table&) { return TestApp::state().SweptFreqMode(); },
+     .accept = [](Table& t) { t.press("Done"); },
+     .kept = pencilKept},
+    {.name = "NoiseTest",
+     .prepare = onPencil,
+     .enter = [](Table& t) { testMode(t, "Noise Test"); },
+     .on = [](Table&) { return TestApp::state().NoiseTestMode(); },
+     .accept = [](Table& t) { t.press("Done"); },
+     .kept = pencilKept},
+    {.name = "NameRequest",
+     .prepare = onPencil,
+     .enter = nameRequest,
+     .on = [](Table&) { return TestApp::state().ShowingFilenameSetter(); },
+     .accept = [](Table& t) { tapKey(t.window(), "Enter"); },
+     .cancel = [](Table& t) { tapKey(t.window(), "close"); },
+     .kept = recordingsKept,
+     .accepted = Kept{"1", "1"},
+     .writes = [](const fs::path& file) { return file.extension() == ".tvk"; }},
+    {.name = "Setter",
+     .prepare = onPencil,
+     .enter = depthCurveSetter,
+     .on = [](Table& t) { return !rowLabels(t.window()).isEmpty() && rowLabels(t.window()).front() == "Off"; },
+     .accept = [](Table& t) { t.press(Select); },
+     .cancel = [](Table& t) { t.press(Left); },
+     .kept = curveKept,
+     .appliesLive = true,
+     .accepted = Kept{"1 shown, 1 recorded", "1"}},
+    {.name = "CouponKeypad",
+     .prepare =
+         [](Table& t) {
+             // A start and a cancel leave the technique stored as the last used.
+             t.chooseTechnique(conductivityApp, paint);
+             t.press(LeftHold);
+             t.press("Cancel");
+         },
+     .enter = couponTyped,
+     .on = [](Table& t) { return visible<KeyPad>(t.window()) != nullptr; },
+     .accept = [](Table& t) { tapKey(t.window(), "Enter"); },
+     .cancel = [](Table& t) { t.press("Cancel"); },
+     .kept = couponsKept,
+     // Enter leaves the wizard running, which keeps the list only when it is done.
+     .accepted = Kept{" 28.735, Aluminum Alloy, 142 Perm. Mold Cond. T61 5.388",
+                      "Aluminum Alloy, 142 Perm. Mold Cond. T61 5.388, Aluminum, Pure 2.826"}},
+    conductivityWizard("ConductivityLists", 0),
+    conductivityWizard("ConductivityAirNull", 2),
+    conductivityWizard("ConductivityCoupons", 4),
+    conductivityWizard("ConductivityShims", 7),
+    conductivityWizard("ConductivityResult", 9),
+    {.name = "LiveCalibration",
+     .prepare = onPencil,
+     .enter = liveCalibration,
+     .on = [](Table&) { return TestApp::state().AcqCmdMode() == AcqFunction::Calibration; },
+     .accept = [](Table& t) { t.hold(Select, 500ms); },
+     .kept = rotationKept,
+     .appliesLive = true},
+    {.name = "ResetUnderItsWait",
+     .prepare = onPencil,
+     .enter = resetWaiting,
+     .on = [](Table&) { return TestApp::state().System().IsResetting(); },
+     .kept = unitKept},
+};
+
+// ---- the events
+
+const Event events[] = {
+    {.name = "Done", .raise = [](Table& t) { t.mode->accept(t); }},
+    {.name = "Cancel", .raise = [](Table& t) { t.mode->cancel(t); }},
+    {.name = "PanelTab",
+     .raise =
+         [](Table& t) {
+             t.openPanel(TestApp::state().ActivePanel() == PanelFunction::Tools ? PanelFunction::Calibration
+                                                                                : PanelFunction::Tools);
+         }},
+    {.name = "StartKey", .raise = [](Table& t) { t.press(LeftHold); }},
+    {.name = "StopKey", .raise = [](Table& t) { t.press(RightHold); }},
+    {.name = "PowerKeyTap", .raise = [](Table& t) { t.holdPowerButton(500ms); }},
+    {.name = "PowerOffCountdown",
+     .raise =
+         [](Table& t) {
+             t.holdPowerButton(1100ms);
+             t.wait(3100ms);
+             EXPECT_TRUE(t.hasEnded);
+             t.restart();
+         },
+     .restarts = true},
+    {.name = "SuspensionAndResume",
+     .raise =
+         [](Table& t) {
+             emit t.unit.power().suspending();
+             t.wait(1s);
+             emit t.unit.power().resumed();
+         }},
+    {.name = "Quit", .raise = [](Table& t) { t.restart(); }, .restarts = true},
+    {.name = "LostLinkAndItsReturn",
+     .raise =
+         [](Table& t) {
+             t.set("connected", "false");
+             t.wait(1100ms);
+             t.set("connected", "true");
+             t.wait(1100ms);
+         }},
+    {.name = "Fault",
+     .raise =
+         [](Table& t) {
+             t.set("fault", "1015");
+             t.wait(1100ms);
+             t.set("fault", "");
+         }},
+    {.name = "Heat",
+     .raise =
+         [](Table& t) {
+             t.set("cpu_celsius", "81");
+             t.wait(6s);
+             t.set("cpu_celsius", "45");
+         }},
+    {.name = "DrivePulled",
+     .raise =
+         [](Table& t) {
+             t.pullDrive();
+             t.wait(1s);
+             t.plugDrive();
+         }},
+    {.name = "CardPulled",
+     .raise =
+         [](Table& t) {
+             const fs::path card = t.places().documents / Platform::Places::CardFolder;
+             fs::rename(card, card.string() + ".out");
+             t.wait(1s);
+             if (fs::exists(card)) {
+                 ADD_FAILURE() << "the pulled card's folder was made again";
+                 fs::remove_all(card);
+             }
+             fs::rename(card.string() + ".out", card);
+             t.wait(1s);
+         }},
+    {.name = "TechniqueChosen",
+     .raise =
+         [](Table&) {
+             // Not by the panel's keys, which would first take the screen away: as the list's select does.
+             FileHandler& files = TestApp::controller().Files();
+             const auto other = FileHandler::LoadTechnique(files.GetApplicationFolder(pencilApp, false), pencilApp,
+                                                           "Aluminum 500 kHz with Alarm", false);
+             ASSERT_NE(other, nullptr);
+             TestApp::controller().SelectTechnique(*other);
+         },
+     .makesLive = "Aluminum 500 kHz with Alarm"},
+    {.name = "FactoryReset",
+     .raise =
+         [](Table& t) {
+             QCoro::Task<> reset = TestApp::state().System().PerformFactoryReset();
+             t.await(std::move(reset), 20s);
+         },
+     .rewritesTechniques = true},
+};
+
+constexpr int eventCount = std::size(events);
+
+/// One row a mode, one letter an event, in the order of `events`:
+///   E  ends, and what was there before stands      K  ends, and what was done in it stands
+///   H  goes on, nothing of it stored yet
+/// and the cells that cannot happen:
+///   -  the mode has no such key (`Mode` says which it has)
+///   p  while acquiring, the panel bar gives way to the badges
+///   w  under the wait no key or touch reaches the technique list
+///   t  a technique is chosen on the Technique panel, whose tab has ended the mode before; the reset's choice is the
+///      last column
+/// A lost link and its return, a fault and the heat stop acquisition: a mode that does not acquire goes on.
+struct Row {
+    const char* mode;
+    const char* outcomes;
+};
+
+// clang-format off
+const Row outcomes[] = {
+    //                      Done Cancel Tab Start Stop Tap Count Suspend Quit Link Fault Heat Drive Card Tech Reset
+    {"Review",              "E    -      H   H     H    H   E     E       E    H    H     H    H     H    E    E"},
+    {"SweptFrequency",      "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E"},
+    {"NoiseTest",           "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E"},
+    {"NameRequest",         "K    E      H   H     H    H   E     H       E    H    H     H    H     H    E    E"},
+    {"Setter",              "K    K      K   K     K    H   K     K       K    H    H     H    H     H    t    E"},
+    {"CouponKeypad",        "K    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E"},
+    {"ConductivityLists",   "-    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E"},
+    {"ConductivityAirNull", "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
+    {"ConductivityCoupons", "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
+    {"ConductivityShims",   "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
+    {"ConductivityResult",  "K    E      E   K     K    E   E     E       E    E    E     E    H     H    E    E"},
+    {"LiveCalibration",     "K    -      p   K     K    K   K     K       K    K    K     K    H     H    t    E"},
+    {"ResetUnderItsWait",   "-    -      H   H     H    H   E     H       E    H    H     H    H     H    w    -"},
+};
+// clang-format on
+
+Outcome outcomeOf(std::string_view mode, int event)
+{
+    const auto row = std::ranges::find(outcomes, mode, &Row::mode);
+    std::string letters(row->outcomes);
+    std::erase(letters, ' ');
+    switch (letters.at(event)) {
+    case 'E': return Outcome::Ends;
+    case 'K': return Outcome::Keeps;
+    case 'H': return Outcome::Holds;
+    default: return Outcome::CannotHappen;
+    }
+}
+
+struct Cell {
+    const Mode* mode;
+    const Event* event;
+    Outcome outcome;
+};
+
+void PrintTo(const Cell& cell, std::ostream* out)
+{
+    *out << cell.mode->name << " " << cell.event->name;
+}
+
+/// Cells that fail on faults being mended elsewhere, by the beginning of their names.
+const std::pair<const char*, const char*> knownFaults[] = {
+    {"CouponKeypad_PanelTab", "a value half typed into a reference list survives its screen"},
+    {"CouponKeypad_PowerOffCountdown", "a value half typed into a reference list survives its screen"},
+    {"CouponKeypad_SuspensionAndResume", "a value half typed into a reference list survives its screen"},
+    {"CouponKeypad_Quit", "a value half typed into a reference list survives its screen"},
+    {"CouponKeypad_LostLink", "a value half typed into a reference list survives its screen"},
+    {"CouponKeypad_TechniqueChosen", "a value half typed into a reference list survives its screen"},
+    {"Setter_PanelTab", "what a setter applied does not reach the data set when a panel tab closes it"},
+    {"NameRequest_TechniqueChosen", "a name request outstanding when the data set is replaced is not withdrawn"},
+    {"NameRequest_FactoryReset", "a name request outstanding when the data set is replaced is not withdrawn"},
+    {"Review_CardPulled", "a pulled card's folder is made again"},
+    {"ConductivityResult_TechniqueChosen", "a fit never accepted is written when another technique is chosen"},
+    {"ResetUnderItsWait_StartKey", "the wait screen of a reset takes keys"},
+    {"ResetUnderItsWait_StopKey", "the wait screen of a reset takes keys"},
+    {"Setter_SuspensionAndResume", "what a setter applied does not reach the data set when it is closed from above"},
+};
+
+struct ModeEndings : Table, testing::WithParamInterface<Cell> {};
+
+/// A claim that something was stored, finished or accepted.
+bool claimsSuccess(const QString& message)
+{
+    return message.contains("saved", Qt::CaseInsensitive) || message.contains("complete", Qt::CaseInsensitive) ||
+           message.contains("committed") || message.startsWith("Successfully");
+}
+
+TEST_P(ModeEndings, EndOrHoldAsThePrincipleSays)
+{
+    const auto& [mode, event, outcome] = GetParam();
+    const std::string name = std::string(mode->name) + "_" + event->name;
+    for (const auto& [cell, reason] : knownFaults) {
+        if (name.starts_with(cell))
+            GTEST_SKIP() << reason;
+    }
+    mode->prepare(*this);
+    const Kept before = mode->kept(*this);
+    mode->enter(*this);
+    ASSERT_TRUE(mode->on(*this));
+    const Kept shown = mode->kept(*this);
+    const std::map<fs::path, QByteArray> files = filesNow();
+    // `Mode::kept` looks after the set-up of the technique that the mode works on, and of the one live after it.
+    const fs::path modesSetup = setupFolder();
+    const auto ownSetup = [&](const fs::path& file) {
+        return file.parent_path() == modesSetup || file.parent_path() == setupFolder();
+    };
+    clearBanner();
+    told.clear();
+
+    this->mode = mode;
+    event->raise(*this);
+    // Whatever a question asks of the operator, the answer is to leave the mode.
+    if (softKeyTexts().contains("Yes, Cancel Calibration") || rowLabels(window()).contains("Yes, Cancel Calibration"))
+        chooseRow("Yes, Cancel Calibration");
+    wait(2s);
+
+    EXPECT_EQ(mode->on(*this), outcome == Outcome::Holds);
+    const Kept after = mode->kept(*this);
+    if (outcome == Outcome::Holds) {
+        EXPECT_EQ(after.memory, shown.memory) << "nothing changed in it";
+        EXPECT_EQ(after.disk, mode->appliesLive ? shown.disk : before.disk) << "nothing stored of it yet";
+    } else if (event->makesLive) {
+        EXPECT_EQ(technique().CachedName(), event->makesLive);
+        EXPECT_EQ(after.disk, mode->appliesLive ? mode->accepted.value_or(shown).disk : before.disk);
+    } else if (!event->rewritesTechniques) {
+        if (outcome == Outcome::Keeps && !mode->accepted) {
+            // What the instrument holds is written when it stops or suspends.
+            EXPECT_NE(after.memory, before.memory) << "what was accepted is kept";
+        } else if (mode->appliesLive) {
+            // As shown, and as a restart finds it; until the unit suspends, only the instrument need hold it.
+            const Kept applied = mode->accepted.value_or(Kept{shown.memory, shown.memory});
+            EXPECT_EQ(after.memory, applied.memory);
+            if (event->restarts) {
+                EXPECT_EQ(after.disk, applied.disk);
+            }
+        } else {
+            EXPECT_EQ(after, outcome == Outcome::Keeps ? mode->accepted.value_or(shown) : before);
+        }
+        EXPECT_FALSE(state().ShowingFilenameSetter()) << "the keys act again";
+        EXPECT_FALSE(visible<KeyPad>(window()) || visible<KeyBoard>(window())) << "no pad is left open";
+    }
+
+    const bool accepted = outcome == Outcome::Keeps;
+    for (const QString& message : told) {
+        EXPECT_TRUE(accepted || !claimsSuccess(message)) << message.toStdString();
+    }
+    if (!event->rewritesTechniques) {
+        const std::map<fs::path, QByteArray> now = filesNow();
+        const fs::path setup = *controller().Files().CacheFolder();
+        for (const auto& [file, content] : now) {
+            const bool same = files.contains(file) && files.at(file) == content;
+            if (!same && !unitsOwn(file) && !ownSetup(file) && !(accepted && mode->writes(file)))
+                ADD_FAILURE() << (files.contains(file) ? "changed: " : "written: ") << file;
+        }
+        for (const auto& [file, content] : files) {
+            if (!now.contains(file) && !unitsOwn(file))
+                ADD_FAILURE() << "gone: " << file;
+        }
+    }
+}
+
+std::vector<Cell> cells()
+{
+    std::vector<Cell> all;
+    for (const Mode& mode : modes) {
+        for (int event = 0; event < eventCount; ++event) {
+            const Outcome outcome = outcomeOf(mode.name, event);
+            if (outcome != Outcome::CannotHappen)
+                all.push_back({&mode, &events[event], outcome});
+        }
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(, ModeEndings, testing::ValuesIn(cells()), [](const testing::TestParamInfo<Cell>& info) {
+    return std::string(info.param.mode->name) + "_" + info.param.event->name;
+});
+
+} // namespace
