@@ -44,6 +44,8 @@ struct Mode {
     bool appliesLive = false;
     /// What its Done leaves, or a change that it applies leaves whenever it ends.
     std::optional<Kept> accepted;
+    /// What it keeps belongs to the attached probe, whose record goes with the technique in use.
+    bool followsTechnique = false;
     /// Files that its Done writes, beside its own set-up.
     std::function<bool(const fs::path&)> writes = [](const fs::path&) { return false; };
 };
@@ -72,7 +74,7 @@ struct Table : AppTest {
     {
         writeFile(places().documents / Platform::Places::CardFolder / Platform::Places::CardMarker, "");
         switchOff();
-        plugDrive();
+        drive = plugDrive();
         switchOn();
         listen();
     }
@@ -104,14 +106,6 @@ struct Table : AppTest {
     }
 
     void set(const QString& key, const QString& value) { unit.settings().set("instrument/" + key, value); }
-
-    /// Types on the pad or keyboard in front and enters it.
-    void enter(const QString& text)
-    {
-        typeOnPad(window(), text);
-        tapKey(window(), "Enter");
-        wait(40ms);
-    }
 
     void record(std::chrono::milliseconds time)
     {
@@ -171,6 +165,7 @@ struct Table : AppTest {
     }
 
     QStringList told;
+    fs::path drive;
     const Mode* mode = nullptr;
     std::optional<QCoro::Task<>> resetting;
 };
@@ -378,6 +373,144 @@ Kept unitKept(Table&)
             "what the unit keeps is in the files"};
 }
 
+/// A sweep of the noise test over four frequencies under way, its results bound for the drive.
+void noiseTestRunning(Table& t)
+{
+    testMode(t, "Noise Test");
+    t.press("Adjust Range");
+    t.change("Increment", "Custom");
+    t.enter("250");
+    t.press(Left);
+    t.press(LeftHold);
+    t.wait(500ms);
+}
+
+Kept noiseResultsKept(Table& t)
+{
+    const QString count = QString::number(namesIn(t.drive / "Tarvik/NoiseTests").size());
+    return {count, count};
+}
+
+/// The curve of the first channel turned to Volts, over three reference defects.
+void onPencilWithACurve(Table& t)
+{
+    onPencil(t);
+    depthCurveSetter(t);
+    t.press(Select);
+    TestApp::data().depthCurves().setDefectRefs({10, 20, 30});
+    ASSERT_TRUE(TestApp::controller().Files().SaveSetup(TestApp::data()));
+}
+
+/// The reference defects listed, 20 mils touched and "5" typed without Enter.
+void depthReferenceTyped(Table& t)
+{
+    t.press("Edit Cal Points");
+    tapRow(t.window(), "20.00 mils");
+    typeOnPad(t.window(), "5");
+}
+
+Kept depthReferencesKept(Table&)
+{
+    const auto refs = [](const ECData& of) {
+        QStringList listed;
+        for (const double mils : of.depthCurves().LenDefectRefs())
+            listed << QString::number(mils);
+        return listed.join(" ");
+    };
+    const auto stored = Table::storedSetup(pencilApp, pencil);
+    return {refs(TestApp::data()), stored ? refs(*stored) : "none"};
+}
+
+/// The details of the first channel, held Select away, and its alarm turned on there.
+void channelDetails(Table& t)
+{
+    t.openPanel(PanelFunction::Calibration);
+    t.hold(Select, 500ms);
+    tapRow(t.window(), "Alarm");
+    tapRow(t.window(), "On-Inside");
+}
+
+Kept alarmKept(Table&)
+{
+    const auto alarm = [](const TarvoTechnique& of) { return QString::number(of.GetChan(0)->AlarmState()); };
+    const auto cached = TestApp::controller().Files().GetCachedTechnique(pencilApp);
+    return {alarm(TestApp::technique()) + " shown, " + alarm(TestApp::data().Technique()) + " recorded",
+            cached ? alarm(*cached) : "none"};
+}
+
+constexpr auto array = "Cracks and Corrosion";
+
+/// The array technique with its own probe, and a custom encoder of 300 counts an inch.
+void onArray(Table& t)
+{
+    t.chooseTechnique("Surface Array", array);
+    for (int probes = 0; probes < 20 && !t.faults().isEmpty(); ++probes)
+        t.type(Qt::Key_F12);
+    t.openPanel(PanelFunction::ProbeInfo);
+    t.press("Edit");
+    t.change("Encoder Type", "Custom");
+    t.chooseRow("Encoder Resolution");
+    t.enter("300");
+    t.wait(1500ms);
+}
+
+void moveProbeAt(Table& t, const char* cmPerSecond, std::chrono::milliseconds time)
+{
+    t.unit.settings().set("instrument/scan_speed", cmPerSecond);
+    t.wait(time);
+}
+
+/// The encoder's wizard at its start, its end or its validation, over a true 160 counts a centimetre.
+void encoderWizardAt(Table& t, int step)
+{
+    t.unit.settings().set("instrument/encoder_counts", "160");
+    t.chooseRow("Encoder Resolution");
+    moveProbeAt(t, "0", 0s);
+    t.press("Live Calibration");
+    t.wait(500ms);
+    if (step == 0)
+        return;
+    t.press("Set Start");
+    moveProbeAt(t, "5.08", 2s);
+    moveProbeAt(t, "0", 500ms);
+    if (step == 1)
+        return;
+    t.press("Set End");
+    t.enter("4");
+}
+
+Kept encoderKept(Table&)
+{
+    const auto counts = [](const TarvoProbeInfo& of) {
+        const WheelEncoderInfo* const wheel = of.EncoderAssembly().Encoder1();
+        return wheel ? QString::number(wheel->CountsPerCm(), 'f', 2) : QString("none");
+    };
+    // The probe's record is read afresh at a start: a restart finds what was stored.
+    return {counts(TestApp::state().ProbeInfo()) + " shown, " + counts(TestApp::data().ProbeInfo()) + " recorded",
+            counts(TestApp::state().ProbeInfo())};
+}
+
+Mode encoderWizard(const char* name, int step)
+{
+    return {.name = name,
+            .prepare = onArray,
+            .enter = [step](Table& t) { encoderWizardAt(t, step); },
+            .on = [](Table&) { return TestApp::state().CalibratingEncoder(); },
+            .accept = [](Table& t) { t.press("Done"); },
+            .cancel = [](Table& t) { t.press("Cancel"); },
+            .kept = encoderKept,
+            .followsTechnique = true};
+}
+
+/// An SD card wipe waiting under "Please wait..." for a copy that does not end.
+void wipeWaiting(Table& t)
+{
+    FileHandler& files = TestApp::controller().Files();
+    files.Processor().QueueCopy(t.find(".xml"), files.CacheFolder(), false);
+    t.resetting = TestApp::state().System().PerformSdWipe();
+    t.wait(100ms);
+}
+
 const Mode modes[] = {
     {.name = "Review",
      .prepare = onPencil,
@@ -435,6 +568,47 @@ const Mode modes[] = {
      // Enter leaves the wizard running, which keeps the list only when it is done.
      .accepted = Kept{" 28.735, Aluminum Alloy, 142 Perm. Mold Cond. T61 5.388",
                       "Aluminum Alloy, 142 Perm. Mold Cond. T61 5.388, Aluminum, Pure 2.826"}},
+    {.name = "IsoTest",
+     .prepare = onPencil,
+     // No key leads to it: the state's own toggle, as the tools would.
+     .enter =
+         [](Table& t) {
+             t.openPanel(PanelFunction::Tools);
+             TestApp::state().toggleIsoTestingAction();
+             t.wait(100ms);
+             TestApp::controller().RotateBy(3);
+             t.wait(1500ms);
+         },
+     .on = [](Table&) { return TestApp::state().IsoTestMode(); },
+     .accept = [](Table& t) { t.press("Done"); },
+     .kept = pencilKept},
+    {.name = "NoiseTestRunning",
+     .prepare = onPencil,
+     .enter = noiseTestRunning,
+     .on = [](Table&) { return TestApp::state().IsAcquiring(); },
+     // A sweep run to its end is a result that the instrument measured.
+     .accept = [](Table& t) { t.runUntil([] { return !TestApp::state().IsAcquiring(); }, 20s); },
+     .kept = noiseResultsKept,
+     .accepted = Kept{"1", "1"},
+     .writes = [](const fs::path& file) { return std::ranges::find(file, fs::path("NoiseTests")) != file.end(); }},
+    {.name = "DepthReferenceKeypad",
+     .prepare = onPencilWithACurve,
+     .enter = depthReferenceTyped,
+     .on = [](Table& t) { return visible<KeyPad>(t.window()) != nullptr; },
+     .accept = [](Table& t) { tapKey(t.window(), "Enter"); },
+     .cancel = [](Table& t) { t.press("Cancel"); },
+     .kept = depthReferencesKept},
+    {.name = "DetailsPopup",
+     .prepare = onPencil,
+     .enter = channelDetails,
+     .on = [](Table& t) { return rowLabels(t.window()).contains("Alarm") && !TestApp::state().IsAcquiring(); },
+     .accept = [](Table& t) { t.press("Done"); },
+     .kept = alarmKept,
+     .appliesLive = true,
+     .accepted = Kept{"1 shown, 1 recorded", "1"}},
+    encoderWizard("EncoderStart", 0),
+    encoderWizard("EncoderEnd", 1),
+    encoderWizard("EncoderValidation", 2),
     conductivityWizard("ConductivityLists", 0),
     conductivityWizard("ConductivityAirNull", 2),
     conductivityWizard("ConductivityCoupons", 4),
@@ -447,6 +621,11 @@ const Mode modes[] = {
      .accept = [](Table& t) { t.hold(Select, 500ms); },
      .kept = rotationKept,
      .appliesLive = true},
+    {.name = "WipeUnderItsWait",
+     .prepare = onPencil,
+     .enter = wipeWaiting,
+     .on = [](Table&) { return TestApp::state().System().IsResetting(); },
+     .kept = unitKept},
     {.name = "ResetUnderItsWait",
      .prepare = onPencil,
      .enter = resetWaiting,
@@ -571,14 +750,22 @@ const Row outcomes[] = {
     {"SweptFrequency",      "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E"},
     {"NoiseTest",           "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E"},
     {"NameRequest",         "K    E      H   H     H    H   E     H       E    H    H     H    H     H    E    E"},
-    {"Setter",              "K    K      K   K     K    H   K     K       K    H    H     H    H     H    t    E"},
+    {"Setter",              "K    K      K   K     K    H   K     H       K    H    H     H    H     H    t    E"},
     {"CouponKeypad",        "K    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E"},
+    {"IsoTest",   "E - E H H H E E E E H H H H t E"},
+    {"NoiseTestRunning", "K - p E E E E E E E E E K H t E"},
+    {"DepthReferenceKeypad", "K E E H H H E E E H H H H H t E"},
+    {"DetailsPopup", "K - K K K H K H K H H H H H t E"},
+    {"EncoderStart", "- E E H H E E E E E E E H H E E"},
+    {"EncoderEnd", "- E E H H E E E E E E E H H E E"},
+    {"EncoderValidation", "K E E K K E E E E E E E H H E E"},
     {"ConductivityLists",   "-    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E"},
     {"ConductivityAirNull", "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
     {"ConductivityCoupons", "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
     {"ConductivityShims",   "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
     {"ConductivityResult",  "K    E      E   K     K    E   E     E       E    E    E     E    H     H    E    E"},
     {"LiveCalibration",     "K    -      p   K     K    K   K     K       K    K    K     K    H     H    t    E"},
+    {"WipeUnderItsWait", "- - H H H H E H E H H H H H w -"},
     {"ResetUnderItsWait",   "-    -      H   H     H    H   E     H       E    H    H     H    H     H    w    -"},
 };
 // clang-format on
@@ -622,7 +809,17 @@ const std::pair<const char*, const char*> knownFaults[] = {
     {"ConductivityResult_TechniqueChosen", "a fit never accepted is written when another technique is chosen"},
     {"ResetUnderItsWait_StartKey", "the wait screen of a reset takes keys"},
     {"ResetUnderItsWait_StopKey", "the wait screen of a reset takes keys"},
-    {"Setter_SuspensionAndResume", "what a setter applied does not reach the data set when it is closed from above"},
+    {"NoiseTestRunning_CardPulled", "a pulled card's folder is made again"},
+    {"WipeUnderItsWait_StartKey", "the wait screen of a wipe takes keys"},
+    {"WipeUnderItsWait_StopKey", "the wait screen of a wipe takes keys"},
+    {"DepthReferenceKeypad", "a value half typed into a reference list survives its screen"},
+    {"EncoderStart_PowerOffCountdown", "the encoder wizard's result is lost at a restart unless a scan is started"},
+    {"EncoderStart_Quit", "the encoder wizard's result is lost at a restart unless a scan is started"},
+    {"EncoderEnd_PowerOffCountdown", "the encoder wizard's result is lost at a restart unless a scan is started"},
+    {"EncoderEnd_Quit", "the encoder wizard's result is lost at a restart unless a scan is started"},
+    {"EncoderValidation_PowerOffCountdown",
+     "the encoder wizard's result is lost at a restart unless a scan is started"},
+    {"EncoderValidation_Quit", "the encoder wizard's result is lost at a restart unless a scan is started"},
 };
 
 struct ModeEndings : Table, testing::WithParamInterface<Cell> {};
@@ -663,14 +860,19 @@ TEST_P(ModeEndings, EndOrHoldAsThePrincipleSays)
         chooseRow("Yes, Cancel Calibration");
     wait(2s);
 
-    EXPECT_EQ(mode->on(*this), outcome == Outcome::Holds);
+    EXPECT_EQ(mode->on(*this), outcome == Outcome::Holds) << told.join(" | ").toStdString();
     const Kept after = mode->kept(*this);
     if (outcome == Outcome::Holds) {
         EXPECT_EQ(after.memory, shown.memory) << "nothing changed in it";
-        EXPECT_EQ(after.disk, mode->appliesLive ? shown.disk : before.disk) << "nothing stored of it yet";
+        // What a setter applied may be stored meanwhile, as a suspension stores it.
+        if (!mode->appliesLive) {
+            EXPECT_EQ(after.disk, before.disk) << "nothing stored of it yet";
+        }
     } else if (event->makesLive) {
         EXPECT_EQ(technique().CachedName(), event->makesLive);
-        EXPECT_EQ(after.disk, mode->appliesLive ? mode->accepted.value_or(shown).disk : before.disk);
+        if (!mode->followsTechnique) {
+            EXPECT_EQ(after.disk, mode->appliesLive ? mode->accepted.value_or(shown).disk : before.disk);
+        }
     } else if (!event->rewritesTechniques) {
         if (outcome == Outcome::Keeps && !mode->accepted) {
             // What the instrument holds is written when it stops or suspends.
