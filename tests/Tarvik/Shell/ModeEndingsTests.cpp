@@ -421,6 +421,27 @@ Kept depthReferencesKept(Table&)
     return {refs(TestApp::data()), stored ? refs(*stored) : "none"};
 }
 
+/// The curve being calibrated, and the reading of the first reference typed in as 2 V.
+void depthPointSet(Table& t)
+{
+    t.press("Calibrate Curve");
+    t.press("Set");
+    t.enter("2");
+    t.press(Right);
+}
+
+Kept depthPointsKept(Table&)
+{
+    const auto points = [](const ECData& of) {
+        QString set;
+        for (int which = 0; which < 3; ++which)
+            set += of.depthCurves().HasDepthCurveCalPt(0, which) ? "x" : "-";
+        return set;
+    };
+    const auto stored = Table::storedSetup(pencilApp, pencil);
+    return {points(TestApp::data()), stored ? points(*stored) : "none"};
+}
+
 /// The details of the first channel, held Select away, and its alarm turned on there.
 void channelDetails(Table& t)
 {
@@ -563,7 +584,7 @@ const Mode modes[] = {
      .enter = couponTyped,
      .on = [](Table& t) { return visible<KeyPad>(t.window()) != nullptr; },
      .accept = [](Table& t) { tapKey(t.window(), "Enter"); },
-     .cancel = [](Table& t) { t.press("Cancel"); },
+     .cancel = [](Table& t) { tapKey(t.window(), "Cancel"); },
      .kept = couponsKept,
      // Enter leaves the wizard running, which keeps the list only when it is done.
      .accepted = Kept{" 28.735, Aluminum Alloy, 142 Perm. Mold Cond. T61 5.388",
@@ -596,8 +617,35 @@ const Mode modes[] = {
      .enter = depthReferenceTyped,
      .on = [](Table& t) { return visible<KeyPad>(t.window()) != nullptr; },
      .accept = [](Table& t) { tapKey(t.window(), "Enter"); },
-     .cancel = [](Table& t) { t.press("Cancel"); },
+     .cancel = [](Table& t) { tapKey(t.window(), "Cancel"); },
      .kept = depthReferencesKept},
+    {.name = "DepthCurveCalibration",
+     .prepare = onPencilWithACurve,
+     .enter = depthPointSet,
+     .on = [](Table&) { return TestApp::state().CalibratingDepthCurves(); },
+     .accept = [](Table& t) { t.press("Done"); },
+     .kept = depthPointsKept,
+     // Each point is the operator's as soon as its reading is entered.
+     .appliesLive = true,
+     .accepted = Kept{"x--", "x--"}},
+    {.name = "DepthPointKeypad",
+     .prepare =
+         [](Table& t) {
+             onPencilWithACurve(t);
+             depthPointSet(t);
+             t.wait(1500ms);
+         },
+     // The second reference's reading, half typed.
+     .enter =
+         [](Table& t) {
+             t.press("Set");
+             typeOnPad(t.window(), "3");
+         },
+     .on = [](Table& t) { return visible<KeyPad>(t.window()) != nullptr; },
+     .accept = [](Table& t) { tapKey(t.window(), "Enter"); },
+     .cancel = [](Table& t) { tapKey(t.window(), "Cancel"); },
+     .kept = depthPointsKept,
+     .accepted = Kept{"xx-", "xx-"}},
     {.name = "DetailsPopup",
      .prepare = onPencil,
      .enter = channelDetails,
@@ -738,6 +786,7 @@ constexpr int eventCount = std::size(events);
 ///   t  a technique is chosen on the Technique panel, whose tab has ended the mode before; the reset's choice is the
 ///      last column
 /// A lost link and its return, a fault and the heat stop acquisition: a mode that does not acquire goes on.
+/// The liftoff wizard of a technique that is not a conductivity one has no row: no key starts it.
 struct Row {
     const char* mode;
     const char* outcomes;
@@ -755,6 +804,8 @@ const Row outcomes[] = {
     {"IsoTest",   "E - E H H H E E E E H H H H t E"},
     {"NoiseTestRunning", "K - p E E E E E E E E E K H t E"},
     {"DepthReferenceKeypad", "K E E H H H E E E H H H H H t E"},
+    {"DepthCurveCalibration", "K - K K K H K K K H H H H H t E"},
+    {"DepthPointKeypad", "K E H H H H E E E H H H H H t E"},
     {"DetailsPopup", "K - K K K H K H K H H H H H t E"},
     {"EncoderStart", "- E E H H E E E E E E E H H E E"},
     {"EncoderEnd", "- E E H H E E E E E E E H H E E"},
