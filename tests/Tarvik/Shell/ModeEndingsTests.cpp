@@ -69,11 +69,11 @@ struct Event {
     bool restarts = false;
 };
 
-struct Table : AppTest {
+/// A unit with its SD card and a drive, switched on.
+struct Table : testing::Test, TestApp {
     Table()
     {
         writeFile(places().documents / Platform::Places::CardFolder / Platform::Places::CardMarker, "");
-        switchOff();
         drive = plugDrive();
         switchOn();
         listen();
@@ -89,13 +89,6 @@ struct Table : AppTest {
         switchOff();
         switchOn();
         listen();
-    }
-
-    void holdPowerButton(std::chrono::milliseconds time)
-    {
-        unit.settings().set("power/button", "true");
-        wait(time);
-        unit.settings().set("power/button", "false");
     }
 
     /// Touches away what the banner shows, which would otherwise take the next key or touch.

@@ -115,6 +115,13 @@ void TestApp::enter(const QString& text)
     wait(moment);
 }
 
+void TestApp::holdPowerButton(std::chrono::milliseconds time)
+{
+    unit.settings().set("power/button", "true");
+    wait(time);
+    unit.settings().set("power/button", "false");
+}
+
 void TestApp::openPanel(PanelFunction panel)
 {
     MainButtonPanel* const bar = visible<MainButtonPanel>(window());
