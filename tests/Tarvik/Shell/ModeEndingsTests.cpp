@@ -46,6 +46,8 @@ struct Mode {
     std::optional<Kept> accepted;
     /// What it keeps belongs to the attached probe, whose record goes with the technique in use.
     bool followsTechnique = false;
+    /// What its Done tells the operator, when it writes a file.
+    const char* says = nullptr;
     /// Files that its Done writes, beside its own set-up.
     std::function<bool(const fs::path&)> writes = [](const fs::path&) { return false; };
 };
@@ -556,6 +558,7 @@ const Mode modes[] = {
      .cancel = [](Table& t) { tapKey(t.window(), "close"); },
      .kept = recordingsKept,
      .accepted = Kept{"1", "1"},
+     .says = "Saved file as:",
      .writes = [](const fs::path& file) { return file.extension() == ".tvk"; }},
     {.name = "Setter",
      .prepare = onPencil,
@@ -604,6 +607,7 @@ const Mode modes[] = {
      .accept = [](Table& t) { t.runUntil([] { return !TestApp::state().IsAcquiring(); }, 20s); },
      .kept = noiseResultsKept,
      .accepted = Kept{"1", "1"},
+     .says = "Noise results saved to:",
      .writes = [](const fs::path& file) { return std::ranges::find(file, fs::path("NoiseTests")) != file.end(); }},
     {.name = "DepthReferenceKeypad",
      .prepare = onPencilWithACurve,
@@ -938,10 +942,20 @@ TEST_P(ModeEndings, EndOrHoldAsThePrincipleSays)
     const bool accepted = outcome == Outcome::Keeps;
     for (const QString& message : told) {
         EXPECT_TRUE(accepted || !claimsSuccess(message)) << message.toStdString();
+        // A file said to be saved is there, under the name given.
+        if (claimsSuccess(message) && message.contains('/')) {
+            const std::string name = message.section('/', -1).trimmed().toStdString();
+            EXPECT_TRUE(std::ranges::any_of(filesNow(), [&](const auto& file) {
+                return file.first.filename() == name;
+            })) << message.toStdString();
+        }
+    }
+    if (accepted && mode->says) {
+        EXPECT_TRUE(std::ranges::any_of(told, [&](const QString& message) { return message.startsWith(mode->says); }))
+            << "the operator is told: " << mode->says;
     }
     if (!event->rewritesTechniques) {
         const std::map<fs::path, QByteArray> now = filesNow();
-        const fs::path setup = *controller().Files().CacheFolder();
         for (const auto& [file, content] : now) {
             const bool same = files.contains(file) && files.at(file) == content;
             if (!same && !unitsOwn(file) && !ownSetup(file) && !(accepted && mode->writes(file)))
