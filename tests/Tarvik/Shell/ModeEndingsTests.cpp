@@ -286,25 +286,30 @@ void place(Table& t, int coupon, int shim = 0)
     t.wait(1500ms);
 }
 
-/// The conductivity wizard taken to one of its steps: the lists, the null in air, the coupons or its result. Each
-/// coupon is the wrong one, so that its fit differs from the one in force.
-void conductivityWizardAt(Table& t, int step)
+enum class Step { Lists, AirNull, Coupons, Shims, Result };
+
+/// The conductivity wizard taken to one of its steps: its lists, the null in air, a coupon or a coupon under a shim
+/// taken, or its result. Each coupon is the wrong one, so that the fit differs from the one in force.
+void conductivityWizardAt(Table& t, Step step)
 {
+    const AppState& state = TestApp::state();
+    const int bare = std::max<int>(1, TestApp::technique().ConductivityRefs().size());
     t.press(LeftHold);
-    if (step == 0)
-        return;
-    t.press("Next");
-    t.press("Next");
-    if (step == 2)
-        return;
-    place(t, air);
-    t.press("Next");
-    for (const int coupon : {titanium, alloy7075, copper, titanium, alloy7075, copper}) {
-        if (TestApp::state().WizardStep() >= step)
-            return;
-        place(t, coupon, TestApp::state().WizardStep() > 5 ? 2 : 0);
+    const int wanted = step == Step::Lists     ? 0
+                       : step == Step::AirNull ? 2
+                       : step == Step::Coupons ? 4
+                       : step == Step::Shims   ? 4 + bare
+                                               : state.NumWizardSteps() - 1;
+    constexpr int wrong[] = {titanium, alloy7075, copper};
+    while (state.WizardStep() < wanted) {
+        const int coupon = state.WizardStep() - 3;
+        if (coupon >= 0)
+            place(t, wrong[coupon % bare % 3], coupon >= bare ? 2 : 0);
+        else if (state.WizardStep() == 2)
+            place(t, air);
         t.press("Next");
     }
+    ASSERT_EQ(state.WizardStep(), wanted);
 }
 
 Kept conductivityKept(Table&)
@@ -321,7 +326,7 @@ Kept conductivityKept(Table&)
     return {points(TestApp::data()), stored ? points(*stored) : "none"};
 }
 
-Mode conductivityWizard(const char* name, int step)
+Mode conductivityWizard(const char* name, Step step)
 {
     return {.name = name,
             .prepare = [](Table& t) { t.chooseTechnique(conductivityApp, alloys); },
@@ -654,11 +659,11 @@ const Mode modes[] = {
     encoderWizard("EncoderStart", 0),
     encoderWizard("EncoderEnd", 1),
     encoderWizard("EncoderValidation", 2),
-    conductivityWizard("ConductivityLists", 0),
-    conductivityWizard("ConductivityAirNull", 2),
-    conductivityWizard("ConductivityCoupons", 4),
-    conductivityWizard("ConductivityShims", 7),
-    conductivityWizard("ConductivityResult", 9),
+    conductivityWizard("ConductivityLists", Step::Lists),
+    conductivityWizard("ConductivityAirNull", Step::AirNull),
+    conductivityWizard("ConductivityCoupons", Step::Coupons),
+    conductivityWizard("ConductivityShims", Step::Shims),
+    conductivityWizard("ConductivityResult", Step::Result),
     {.name = "LiveCalibration",
      .prepare = onPencil,
      .enter = liveCalibration,
