@@ -46,6 +46,8 @@ struct Mode {
     std::optional<Kept> accepted;
     /// What it keeps belongs to the attached probe, whose record goes with the technique in use.
     bool followsTechnique = false;
+    /// Lets it run its course after the event, where it has one of its own.
+    std::function<void(Table&)> settle;
     /// What its Done tells the operator, when it writes a file.
     const char* says = nullptr;
     /// Files that its Done writes, beside its own set-up.
@@ -88,6 +90,7 @@ struct Table : testing::Test, TestApp {
 
     void restart()
     {
+        updateSaid.clear();
         switchOff();
         switchOn();
         listen();
@@ -156,13 +159,16 @@ struct Table : testing::Test, TestApp {
     {
         const fs::path cache = *controller().Files().CacheFolder();
         return file.parent_path() == cache || std::ranges::find(file, fs::path("Last Used")) != file.end() ||
-               file.filename() == "runtimes.dat" || file.parent_path() == places().local;
+               file.filename() == "runtimes.dat" || file.parent_path() == places().local ||
+               std::ranges::mismatch(places().temporary, file).in1 == places().temporary.end();
     }
 
     QStringList told;
     fs::path drive;
     const Mode* mode = nullptr;
     std::optional<QCoro::Task<>> resetting;
+    /// What the update tool has said since the update was confirmed.
+    QString updateSaid;
 };
 
 // ---- the modes
@@ -532,6 +538,34 @@ void wipeWaiting(Table& t)
     t.wait(100ms);
 }
 
+/// A software update from the drive, confirmed and staging.
+void updating(Table& t)
+{
+    writeFile(t.drive / "Tarvik/Updates/New.install", contentOf(testSource("CoreTarvik/Store/sample.install")));
+    QObject::connect(&TestApp::state().System(), &SystemOptions::Output,
+                     [&t](const QString& text) { t.updateSaid += text; });
+    t.openPanel(PanelFunction::Tools);
+    t.press("Tools...");
+    t.change("System Updates", "Update Software And Firmware");
+    t.wait(1s);
+    t.chooseRow("New");
+    t.press("Ok");
+    t.wait(500ms);
+}
+
+/// From Ok to its failure or to the restart that it asks for.
+bool updateRuns(Table& t)
+{
+    return !t.updateSaid.isEmpty() && !t.updateSaid.contains("committed") &&
+           t.unit.outputs().value("power") != "restart";
+}
+
+Kept updateKept(Table& t)
+{
+    const QString restart = t.unit.outputs().value("power") == "restart" ? "a restart asked for" : "no restart";
+    return {restart + (TestApp::state().IsAcquiring() ? ", acquiring" : ""), restart};
+}
+
 const Mode modes[] = {
     {.name = "Review",
      .prepare = onPencil,
@@ -671,6 +705,15 @@ const Mode modes[] = {
      .accept = [](Table& t) { t.hold(Select, 500ms); },
      .kept = rotationKept,
      .appliesLive = true},
+    {.name = "Update",
+     .prepare = onPencil,
+     .enter = updating,
+     .on = updateRuns,
+     .accept = [](Table&) {},
+     .kept = updateKept,
+     .accepted = Kept{"a restart asked for", "a restart asked for"},
+     // Unless something ends it, it goes on to its commit and asks for the restart.
+     .settle = [](Table& t) { t.runUntil([&t] { return !updateRuns(t); }, 20s); }},
     {.name = "WipeUnderItsWait",
      .prepare = onPencil,
      .enter = wipeWaiting,
@@ -818,6 +861,7 @@ const Row outcomes[] = {
     {"ConductivityShims",   "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
     {"ConductivityResult",  "K    E      E   K     K    E   E     E       E    E    E     E    H     H    E    E"},
     {"LiveCalibration",     "K    -      p   K     K    K   K     K       K    K    K     K    H     H    t    E"},
+    {"Update", "K - K K K K E K E K K K K K t -"},
     {"WipeUnderItsWait", "- - H H H H E H E H H H H H w -"},
     {"ResetUnderItsWait",   "-    -      H   H     H    H   E     H       E    H    H     H    H     H    w    -"},
 };
@@ -855,6 +899,10 @@ const std::pair<const char*, const char*> knownFaults[] = {
     {"CouponKeypad_Quit", "a value half typed into a reference list survives its screen"},
     {"CouponKeypad_LostLink", "a value half typed into a reference list survives its screen"},
     {"CouponKeypad_TechniqueChosen", "a value half typed into a reference list survives its screen"},
+    {"Update_PanelTab", "a panel change leaves the update's screen while it runs"},
+    {"Update_StartKey", "a scan started under an update is cut by its restart"},
+    {"Update_StopKey", "a scan started under an update is cut by its restart"},
+    {"Update_CardPulled", "a pulled card's folder is made again"},
     {"Setter_PanelTab", "what a setter applied does not reach the data set when a panel tab closes it"},
     {"NameRequest_TechniqueChosen", "a name request outstanding when the data set is replaced is not withdrawn"},
     {"NameRequest_FactoryReset", "a name request outstanding when the data set is replaced is not withdrawn"},
@@ -912,6 +960,8 @@ TEST_P(ModeEndings, EndOrHoldAsThePrincipleSays)
     if (softKeyTexts().contains("Yes, Cancel Calibration") || rowLabels(window()).contains("Yes, Cancel Calibration"))
         chooseRow("Yes, Cancel Calibration");
     wait(2s);
+    if (mode->settle)
+        mode->settle(*this);
 
     EXPECT_EQ(mode->on(*this), outcome == Outcome::Holds) << told.join(" | ").toStdString();
     const Kept after = mode->kept(*this);
