@@ -359,22 +359,24 @@ Kept rotationKept(Table&)
             rotationIn(Table::storedSetup(pencilApp, pencil).get())};
 }
 
-/// A factory reset waiting under "Please wait..." for a copy that does not end.
-void resetWaiting(Table& t)
+/// A factory reset or an SD card wipe, waiting under "Please wait..." for a copy that does not end.
+void waitingFor(Table& t, QCoro::Task<> (SystemOptions::*operation)())
 {
+    t.openPanel(PanelFunction::Tools);
+    t.press("Tools...");
     FileHandler& files = TestApp::controller().Files();
     files.Processor().QueueCopy(t.find(".xml"), files.CacheFolder(), false);
-    t.resetting = TestApp::state().System().PerformFactoryReset();
+    t.resetting = (TestApp::state().System().*operation)();
     t.wait(100ms);
 }
 
+/// Whatever a key under the wait could start: another technique, a test or a run.
 Kept unitKept(Table&)
 {
     const AppState& state = TestApp::state();
-    return {QString("%1 panel %2, tools %3, acquiring %4")
+    return {QString("%1, test %2, acquiring %3")
                 .arg(TestApp::technique().Name())
-                .arg(int(state.ActivePanel()))
-                .arg(int(state.ToolsState()))
+                .arg(state.inTestMode())
                 .arg(state.IsAcquiring()),
             "what the unit keeps is in the files"};
 }
@@ -527,15 +529,6 @@ Mode encoderWizard(const char* name, int step)
             .cancel = [](Table& t) { t.press("Cancel"); },
             .kept = encoderKept,
             .followsTechnique = true};
-}
-
-/// An SD card wipe waiting under "Please wait..." for a copy that does not end.
-void wipeWaiting(Table& t)
-{
-    FileHandler& files = TestApp::controller().Files();
-    files.Processor().QueueCopy(t.find(".xml"), files.CacheFolder(), false);
-    t.resetting = TestApp::state().System().PerformSdWipe();
-    t.wait(100ms);
 }
 
 /// A software update from the drive, confirmed and staging.
@@ -716,13 +709,19 @@ const Mode modes[] = {
      .settle = [](Table& t) { t.runUntil([&t] { return !updateRuns(t); }, 20s); }},
     {.name = "WipeUnderItsWait",
      .prepare = onPencil,
-     .enter = wipeWaiting,
+     .enter = [](Table& t) { waitingFor(t, &SystemOptions::PerformSdWipe); },
      .on = [](Table&) { return TestApp::state().System().IsResetting(); },
+     // Under the wait its keys are the tools list's: F2 would start a sweep, and F7 leave the list.
+     .accept = [](Table& t) { t.press(Btn2); },
+     .cancel = [](Table& t) { t.press(Left); },
      .kept = unitKept},
     {.name = "ResetUnderItsWait",
      .prepare = onPencil,
-     .enter = resetWaiting,
+     .enter = [](Table& t) { waitingFor(t, &SystemOptions::PerformFactoryReset); },
      .on = [](Table&) { return TestApp::state().System().IsResetting(); },
+     // Under the wait its keys are the tools list's: F2 would start a sweep, and F7 leave the list.
+     .accept = [](Table& t) { t.press(Btn2); },
+     .cancel = [](Table& t) { t.press(Left); },
      .kept = unitKept},
 };
 
@@ -862,8 +861,8 @@ const Row outcomes[] = {
     {"ConductivityResult",  "K    E      E   K     K    E   E     E       E    E    E     E    H     H    E    E"},
     {"LiveCalibration",     "K    -      p   K     K    K   K     K       K    K    K     K    H     H    t    E"},
     {"Update", "K - K K K K E K E K K K K K t -"},
-    {"WipeUnderItsWait", "- - H H H H E H E H H H H H w -"},
-    {"ResetUnderItsWait",   "-    -      H   H     H    H   E     H       E    H    H     H    H     H    w    -"},
+    {"WipeUnderItsWait", "H H H H H H E H E H H H H H w -"},
+    {"ResetUnderItsWait",   "H    H      H   H     H    H   E     H       E    H    H     H    H     H    w    -"},
 };
 // clang-format on
 
@@ -908,9 +907,11 @@ const std::pair<const char*, const char*> knownFaults[] = {
     {"NameRequest_FactoryReset", "a name request outstanding when the data set is replaced is not withdrawn"},
     {"Review_CardPulled", "a pulled card's folder is made again"},
     {"ConductivityResult_TechniqueChosen", "a fit never accepted is written when another technique is chosen"},
+    {"ResetUnderItsWait_Done", "the wait screen of a reset takes keys"},
     {"ResetUnderItsWait_StartKey", "the wait screen of a reset takes keys"},
     {"ResetUnderItsWait_StopKey", "the wait screen of a reset takes keys"},
     {"NoiseTestRunning_CardPulled", "a pulled card's folder is made again"},
+    {"WipeUnderItsWait_Done", "the wait screen of a wipe takes keys"},
     {"WipeUnderItsWait_StartKey", "the wait screen of a wipe takes keys"},
     {"WipeUnderItsWait_StopKey", "the wait screen of a wipe takes keys"},
     {"DepthReferenceKeypad", "a value half typed into a reference list survives its screen"},
