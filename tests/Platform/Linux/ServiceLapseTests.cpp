@@ -93,6 +93,11 @@ struct Lapse {
     std::function<void(ServiceLapse&)> run;
 };
 
+void PrintTo(const Lapse& lapse, std::ostream* out)
+{
+    *out << lapse.name;
+}
+
 const Lapse lapses[] = {
     {"NetworkManagerRestartingKeepsTheLinks",
      [](ServiceLapse& device) {
