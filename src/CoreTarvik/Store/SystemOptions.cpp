@@ -97,7 +97,8 @@ QCoro::Task<> SystemOptions::ChangeWifi(bool enable)
     const bool switched = co_await wifi.change(enable);
     if (!alive)
         co_return;
-    if (!enable)
+    // Casting went down with the radio's service already, and a waiting switch is asked for again and again.
+    if (!enable && !wifi.isSwitchWaiting())
         casting.MiraCleanup();
     if (switched)
         co_await InitAsync(false, true);

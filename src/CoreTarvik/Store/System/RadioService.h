@@ -22,6 +22,8 @@ public:
     /// Whether the settings file keeps the radio on: as it is, or while its service has not said, as it was last
     /// found or asked to be.
     [[nodiscard]] bool isStoredAsOn() const { return isKnown() ? isEnabled() : wantedOn; }
+    /// A switch waits for the service to answer.
+    [[nodiscard]] bool isSwitchWaiting() const { return waitingSwitch.has_value(); }
 
     QCoro::Task<> readRadio();
     /// True when the radio was switched, or its service has answered at last, so that it has to be read again.
