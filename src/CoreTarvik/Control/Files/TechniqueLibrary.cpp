@@ -50,6 +50,8 @@ void TechniqueLibrary::installDefaults()
 
 void TechniqueLibrary::clearOutAndInstallDefaults()
 {
+    // What a wizard gives back belongs to a technique that is about to go.
+    wizard.abandon(TR_KEY("Technique changed, exiting calibration"));
     saves.dropAll();
     files.ClearLocalTechniques();
     state.Applications().clear();
@@ -109,6 +111,8 @@ void TechniqueLibrary::reloadDataSet()
 
 void TechniqueLibrary::select(const TarvoTechnique& chosen)
 {
+    // A wizard gives back what it had changed before anything is written, so that no fit it never finished is kept.
+    wizard.abandon(TR_KEY("Technique changed, exiting calibration"));
     saves.writeSetup();
     state.ExitReviewMode();
     for (AppAndActive& entry : state.Applications())
