@@ -50,8 +50,6 @@ void TechniqueLibrary::installDefaults()
 
 void TechniqueLibrary::clearOutAndInstallDefaults()
 {
-    // What a wizard gives back belongs to a technique that is about to go.
-    wizard.abandon(TR_KEY("Technique changed, exiting calibration"));
     saves.dropAll();
     files.ClearLocalTechniques();
     state.Applications().clear();
