@@ -136,6 +136,19 @@ void calibrateConductivity(RunningInstrument& on)
     on.controller.HaltAcquisition();
 }
 
+/// The wizard opened again, and every point taken on the 7075 coupon in place of brass, up to the result.
+void calibrateOnTheWrongCoupon(RunningInstrument& on)
+{
+    on.controller.calibrateConductivityOrLiftoffCurves();
+    nullInAir(on);
+    take(on, {{titanium, bare},
+              {alloy7075, bare},
+              {copper, bare},
+              {titanium, under10Mils},
+              {alloy7075, under10Mils},
+              {copper, under10Mils}});
+}
+
 /// Something other than the wizard's own keys that ends it.
 struct Interruption {
     const char* name;
@@ -346,14 +359,7 @@ TEST_F(ConductivityWizardCutShort, ReviewLeftUnderItEndsItAndTheLiveCalibrationS
     const std::filesystem::path recording = saveDataFile("calibrated");
 
     // The live calibration goes on to one taken on the wrong coupon.
-    controller.calibrateConductivityOrLiftoffCurves();
-    nullInAir(*this);
-    take(*this, {{titanium, bare},
-                 {alloy7075, bare},
-                 {copper, bare},
-                 {titanium, under10Mils},
-                 {alloy7075, under10Mils},
-                 {copper, under10Mils}});
+    calibrateOnTheWrongCoupon(*this);
     press("Done");
     const double liveReading = readingOn(*this, brass);
     ASSERT_LT(liveReading, 23);
@@ -385,14 +391,7 @@ TEST_F(ConductivityWizardCutShort, AnotherTechniqueChosenAtTheResultStoresNoneOf
     TarvoTechnique conductivity;
     conductivity.assign(technique, true);
 
-    controller.calibrateConductivityOrLiftoffCurves();
-    nullInAir(*this);
-    take(*this, {{titanium, bare},
-                 {alloy7075, bare},
-                 {copper, bare},
-                 {titanium, under10Mils},
-                 {alloy7075, under10Mils},
-                 {copper, under10Mils}});
+    calibrateOnTheWrongCoupon(*this);
     ASSERT_EQ(state.WizardStep(), state.NumWizardSteps() - 1) << "the result is shown";
     faults.clear();
     selectTechnique("Surface Cracks", "Default Pencil");
