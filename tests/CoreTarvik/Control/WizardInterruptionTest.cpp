@@ -121,17 +121,23 @@ void measureEncoder(RunningInstrument& on)
     on.data.encoder().setEncoderResolution(on.data.encoder().CalculateEncoderResolutionBasedOnStartAndEnd(1));
 }
 
+/// From the air null to the result: every coupon, bare and under the shim, with `second` where brass should be.
+void takeEveryPoint(RunningInstrument& on, int second)
+{
+    nullInAir(on);
+    take(on, {{titanium, bare},
+              {second, bare},
+              {copper, bare},
+              {titanium, under10Mils},
+              {second, under10Mils},
+              {copper, under10Mils}});
+}
+
 /// A whole conductivity calibration, on the right coupons.
 void calibrateConductivity(RunningInstrument& on)
 {
     on.press(LeftHold);
-    nullInAir(on);
-    take(on, {{titanium, bare},
-              {brass, bare},
-              {copper, bare},
-              {titanium, under10Mils},
-              {brass, under10Mils},
-              {copper, under10Mils}});
+    takeEveryPoint(on, brass);
     on.press("Done");
     on.controller.HaltAcquisition();
 }
@@ -140,13 +146,7 @@ void calibrateConductivity(RunningInstrument& on)
 void calibrateOnTheWrongCoupon(RunningInstrument& on)
 {
     on.controller.calibrateConductivityOrLiftoffCurves();
-    nullInAir(on);
-    take(on, {{titanium, bare},
-              {alloy7075, bare},
-              {copper, bare},
-              {titanium, under10Mils},
-              {alloy7075, under10Mils},
-              {copper, under10Mils}});
+    takeEveryPoint(on, alloy7075);
 }
 
 /// Something other than the wizard's own keys that ends it.
