@@ -152,6 +152,22 @@ TEST_F(FileScreens, ARecordingIsReviewedCopiedExportedAndDeleted)
     EXPECT_TRUE(controller.cached_filepaths().empty());
 }
 
+TEST_F(FileScreens, AnExportIsOfferedAgainWhenAnotherDriveTakesTheUsedOnesPlace)
+{
+    record(1s);
+    saveDataFile("run");
+    plugDrive("ZIP");
+    browse("Export Data as CSV to USB", "Data Files");
+    selectRows({"run.tvk"});
+    runFor(100ms);
+    EXPECT_EQ(row("run.tvk").value, "Exported");
+    pullDrive();
+    EXPECT_EQ(row("run.tvk").value, "Export");
+    selectRows({"run.tvk"});
+    runFor(100ms);
+    EXPECT_FALSE(contentOf(root / "usb/ZIP/Tarvik/Data Files" / techniqueFolder / "run.csv").isEmpty());
+}
+
 TEST_F(FileScreens, AnExportChosenAsTheToolsCloseIsStillCarriedOutAndSaid)
 {
     record(1s);
