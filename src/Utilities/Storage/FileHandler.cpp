@@ -90,8 +90,8 @@ OptionalPath FileHandler::openPicturesLibrary()
 OptionalPath FileHandler::ChooseLogFolder(const Platform::Places& places)
 {
     const OptionalPath card = cardRootOf(places);
-    const OptionalPath onCard = card ? createFolder(*card, LogFolderName).first : std::nullopt;
-    return onCard ? onCard : createFolder(places.local, LogFolderName).first;
+    const OptionalPath onTheCard = card ? createFolder(*card, LogFolderName).first : std::nullopt;
+    return onTheCard ? onTheCard : createFolder(places.local, LogFolderName).first;
 }
 
 OptionalPath FileHandler::DispModeExamplesFolder(bool review) const
