@@ -44,8 +44,11 @@ struct Mode {
     bool appliesLive = false;
     /// What its Done leaves, or a change that it applies leaves whenever it ends.
     std::optional<Kept> accepted;
-    /// What it keeps belongs to the attached probe, whose record goes with the technique in use.
-    bool followsTechnique = false;
+    /// What it changes is the attached probe's record, which a restart or another technique reads afresh: what stays
+    /// is only what `Kept::disk` holds.
+    bool followsProbe = false;
+    /// What its Done accepts is the wizard's around it, which only the wizard's own Done stores.
+    bool withinAWizard = false;
     /// Lets it run its course after the event, where it has one of its own.
     std::function<void(Table&)> settle;
     /// What its Done tells the operator, when it writes a file.
@@ -510,13 +513,15 @@ void encoderWizardAt(Table& t, int step)
 
 Kept encoderKept(Table&)
 {
-    const auto counts = [](const TarvoProbeInfo& of) {
-        const WheelEncoderInfo* const wheel = of.EncoderAssembly().Encoder1();
-        return wheel ? QString::number(wheel->CountsPerCm(), 'f', 2) : QString("none");
+    const auto counts = [](const std::optional<float> perCm) {
+        return perCm ? QString::number(*perCm, 'f', 2) : QString("none");
     };
-    // The probe's record is read afresh at a start: a restart finds what was stored.
-    return {counts(TestApp::state().ProbeInfo()) + " shown, " + counts(TestApp::data().ProbeInfo()) + " recorded",
-            counts(TestApp::state().ProbeInfo())};
+    const auto attached = [&](const TarvoProbeInfo& of) {
+        const WheelEncoderInfo* const wheel = of.EncoderAssembly().Encoder1();
+        return counts(wheel ? std::optional(wheel->CountsPerCm()) : std::nullopt);
+    };
+    return {attached(TestApp::state().ProbeInfo()) + " shown, " + attached(TestApp::data().ProbeInfo()) + " recorded",
+            counts(TestApp::controller().Options().LastCustomEncoderResolution)};
 }
 
 Mode encoderWizard(const char* name, int step)
@@ -528,7 +533,7 @@ Mode encoderWizard(const char* name, int step)
             .accept = [](Table& t) { t.press("Done"); },
             .cancel = [](Table& t) { t.press("Cancel"); },
             .kept = encoderKept,
-            .followsTechnique = true};
+            .followsProbe = true};
 }
 
 /// A software update from the drive, confirmed and staging.
@@ -616,7 +621,8 @@ const Mode modes[] = {
      .kept = couponsKept,
      // Enter leaves the wizard running, which keeps the list only when it is done.
      .accepted = Kept{" 28.735, Aluminum Alloy, 142 Perm. Mold Cond. T61 5.388",
-                      "Aluminum Alloy, 142 Perm. Mold Cond. T61 5.388, Aluminum, Pure 2.826"}},
+                      "Aluminum Alloy, 142 Perm. Mold Cond. T61 5.388, Aluminum, Pure 2.826"},
+     .withinAWizard = true},
     {.name = "IsoTest",
      .prepare = onPencil,
      // No key leads to it: the state's own toggle, as the tools would.
@@ -846,8 +852,8 @@ const Row outcomes[] = {
     {"Setter",                "K    K      K   K     K    H   K     H       K    H    H     H    H     H    t    E"},
     {"CouponKeypad",          "K    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E"},
     {"IsoTest",               "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E"},
-    {"NoiseTestRunning",      "K    -      p   E     E    E   E     E       E    E    E     E    K     H    t    E"},
-    {"DepthReferenceKeypad",  "K    E      E   H     H    H   E     E       E    H    H     H    H     H    t    E"},
+    {"NoiseTestRunning",      "K    -      p   E     E    E   E     E       E    E    E     E    K     K    t    E"},
+    {"DepthReferenceKeypad",  "K    E      E   E     E    H   E     H       E    H    H     H    H     H    t    E"},
     {"DepthCurveCalibration", "K    -      K   K     K    H   K     K       K    H    H     H    H     H    t    E"},
     {"DepthPointKeypad",      "K    E      H   H     H    H   E     E       E    H    H     H    H     H    t    E"},
     {"DetailsPopup",          "K    -      K   K     K    H   K     H       K    H    H     H    H     H    t    E"},
@@ -892,36 +898,17 @@ void PrintTo(const Cell& cell, std::ostream* out)
 
 /// Cells that fail on faults being mended elsewhere, by the beginning of their names.
 const std::pair<const char*, const char*> knownFaults[] = {
-    {"CouponKeypad_PanelTab", "a value half typed into a reference list survives its screen"},
-    {"CouponKeypad_PowerOffCountdown", "a value half typed into a reference list survives its screen"},
-    {"CouponKeypad_SuspensionAndResume", "a value half typed into a reference list survives its screen"},
-    {"CouponKeypad_Quit", "a value half typed into a reference list survives its screen"},
-    {"CouponKeypad_LostLink", "a value half typed into a reference list survives its screen"},
-    {"CouponKeypad_TechniqueChosen", "a value half typed into a reference list survives its screen"},
-    {"Update_PanelTab", "a panel change leaves the update's screen while it runs"},
     {"Update_StartKey", "a scan started under an update is cut by its restart"},
     {"Update_StopKey", "a scan started under an update is cut by its restart"},
-    {"Update_CardPulled", "a pulled card's folder is made again"},
     {"Setter_PanelTab", "what a setter applied does not reach the data set when a panel tab closes it"},
     {"NameRequest_TechniqueChosen", "a name request outstanding when the data set is replaced is not withdrawn"},
     {"NameRequest_FactoryReset", "a name request outstanding when the data set is replaced is not withdrawn"},
-    {"Review_CardPulled", "a pulled card's folder is made again"},
-    {"ConductivityResult_TechniqueChosen", "a fit never accepted is written when another technique is chosen"},
     {"ResetUnderItsWait_Done", "the wait screen of a reset takes keys"},
     {"ResetUnderItsWait_StartKey", "the wait screen of a reset takes keys"},
     {"ResetUnderItsWait_StopKey", "the wait screen of a reset takes keys"},
-    {"NoiseTestRunning_CardPulled", "a pulled card's folder is made again"},
     {"WipeUnderItsWait_Done", "the wait screen of a wipe takes keys"},
     {"WipeUnderItsWait_StartKey", "the wait screen of a wipe takes keys"},
     {"WipeUnderItsWait_StopKey", "the wait screen of a wipe takes keys"},
-    {"DepthReferenceKeypad", "a value half typed into a reference list survives its screen"},
-    {"EncoderStart_PowerOffCountdown", "the encoder wizard's result is lost at a restart unless a scan is started"},
-    {"EncoderStart_Quit", "the encoder wizard's result is lost at a restart unless a scan is started"},
-    {"EncoderEnd_PowerOffCountdown", "the encoder wizard's result is lost at a restart unless a scan is started"},
-    {"EncoderEnd_Quit", "the encoder wizard's result is lost at a restart unless a scan is started"},
-    {"EncoderValidation_PowerOffCountdown",
-     "the encoder wizard's result is lost at a restart unless a scan is started"},
-    {"EncoderValidation_Quit", "the encoder wizard's result is lost at a restart unless a scan is started"},
 };
 
 struct ModeEndings : Table, testing::WithParamInterface<Cell> {};
@@ -974,13 +961,14 @@ TEST_P(ModeEndings, EndOrHoldAsThePrincipleSays)
         }
     } else if (event->makesLive) {
         EXPECT_EQ(technique().CachedName(), event->makesLive);
-        if (!mode->followsTechnique) {
-            EXPECT_EQ(after.disk, mode->appliesLive ? mode->accepted.value_or(shown).disk : before.disk);
-        }
+        EXPECT_EQ(after.disk, mode->appliesLive ? mode->accepted.value_or(shown).disk : before.disk);
     } else if (!event->rewritesTechniques) {
         if (outcome == Outcome::Keeps && !mode->accepted) {
             // What the instrument holds is written when it stops or suspends.
             EXPECT_NE(after.memory, before.memory) << "what was accepted is kept";
+            if (mode->followsProbe) {
+                EXPECT_NE(after.disk, before.disk) << "and is what a restart starts from";
+            }
         } else if (mode->appliesLive) {
             // As shown, and as a restart finds it; until the unit suspends, only the instrument need hold it.
             const Kept applied = mode->accepted.value_or(Kept{shown.memory, shown.memory});
@@ -988,6 +976,8 @@ TEST_P(ModeEndings, EndOrHoldAsThePrincipleSays)
             if (event->restarts) {
                 EXPECT_EQ(after.disk, applied.disk);
             }
+        } else if (mode->followsProbe && event->restarts) {
+            EXPECT_EQ(after.disk, before.disk);
         } else {
             EXPECT_EQ(after, outcome == Outcome::Keeps ? mode->accepted.value_or(shown) : before);
         }
@@ -1020,6 +1010,17 @@ TEST_P(ModeEndings, EndOrHoldAsThePrincipleSays)
         for (const auto& [file, content] : files) {
             if (!now.contains(file) && !unitsOwn(file))
                 ADD_FAILURE() << "gone: " << file;
+        }
+    }
+
+    // What was accepted is there after a restart, as it was before.
+    if (accepted && !event->restarts && !mode->withinAWizard) {
+        restart();
+        const Kept again = mode->kept(*this);
+        if (mode->followsProbe) {
+            EXPECT_EQ(again.disk, after.disk) << "after a restart";
+        } else {
+            EXPECT_EQ(again.memory, after.memory) << "after a restart";
         }
     }
 }
