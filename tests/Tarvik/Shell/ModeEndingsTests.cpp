@@ -911,8 +911,6 @@ const std::pair<const char*, const char*> knownFaults[] = {
     {"WipeUnderItsWait_StopKey", "the wait screen of a wipe takes keys"},
 };
 
-struct ModeEndings : Table, testing::WithParamInterface<Cell> {};
-
 /// A claim that something was stored, finished or accepted.
 bool claimsSuccess(const QString& message)
 {
@@ -920,91 +918,123 @@ bool claimsSuccess(const QString& message)
            message.contains("committed") || message.startsWith("Successfully");
 }
 
-TEST_P(ModeEndings, EndOrHoldAsThePrincipleSays)
-{
-    const auto& [mode, event, outcome] = GetParam();
-    const std::string name = std::string(mode->name) + "_" + event->name;
-    for (const auto& [cell, reason] : knownFaults) {
-        if (name.starts_with(cell))
-            GTEST_SKIP() << reason;
-    }
-    mode->prepare(*this);
-    const Kept before = mode->kept(*this);
-    mode->enter(*this);
-    ASSERT_TRUE(mode->on(*this));
-    const Kept shown = mode->kept(*this);
-    const std::map<fs::path, QByteArray> files = filesNow();
-    // `Mode::kept` looks after the set-up of the technique that the mode works on, and of the one live after it.
-    const fs::path modesSetup = setupFolder();
-    const auto ownSetup = [&](const fs::path& file) {
-        return file.parent_path() == modesSetup || file.parent_path() == setupFolder();
-    };
-    clearBanner();
-    told.clear();
+struct ModeEndings : Table, testing::WithParamInterface<Cell> {
+    const Mode& mode = *GetParam().mode;
+    const Event& event = *GetParam().event;
+    const Outcome outcome = GetParam().outcome;
+    const bool accepted = outcome == Outcome::Keeps;
+    /// Before the mode, as it shows in the mode, and after the event.
+    Kept before, shown, after;
+    std::map<fs::path, QByteArray> files;
+    fs::path modesSetup;
 
-    this->mode = mode;
-    event->raise(*this);
-    // Whatever a question asks of the operator, the answer is to leave the mode.
-    if (softKeyTexts().contains("Yes, Cancel Calibration") || rowLabels(window()).contains("Yes, Cancel Calibration"))
-        chooseRow("Yes, Cancel Calibration");
-    wait(2s);
-    if (mode->settle)
-        mode->settle(*this);
-
-    EXPECT_EQ(mode->on(*this), outcome == Outcome::Holds) << told.join(" | ").toStdString();
-    const Kept after = mode->kept(*this);
-    if (outcome == Outcome::Holds) {
-        EXPECT_EQ(after.memory, shown.memory) << "nothing changed in it";
-        // What a setter applied may be stored meanwhile, as a suspension stores it.
-        if (!mode->appliesLive) {
-            EXPECT_EQ(after.disk, before.disk) << "nothing stored of it yet";
+    [[nodiscard]] std::optional<const char*> knownFault() const
+    {
+        const std::string name = std::string(mode.name) + "_" + event.name;
+        for (const auto& [cell, reason] : knownFaults) {
+            if (name.starts_with(cell))
+                return reason;
         }
-    } else if (event->makesLive) {
-        EXPECT_EQ(technique().CachedName(), event->makesLive);
-        EXPECT_EQ(after.disk, mode->appliesLive ? mode->accepted.value_or(shown).disk : before.disk);
-    } else if (!event->rewritesTechniques) {
-        if (outcome == Outcome::Keeps && !mode->accepted) {
+        return std::nullopt;
+    }
+
+    void enterTheMode()
+    {
+        mode.prepare(*this);
+        before = mode.kept(*this);
+        mode.enter(*this);
+        ASSERT_TRUE(mode.on(*this));
+        shown = mode.kept(*this);
+        files = filesNow();
+        modesSetup = setupFolder();
+        clearBanner();
+        told.clear();
+    }
+
+    void raiseTheEvent()
+    {
+        Table::mode = &mode;
+        event.raise(*this);
+        // Whatever a question asks of the operator, the answer is to leave the mode.
+        if (softKeyTexts().contains("Yes, Cancel Calibration") ||
+            rowLabels(window()).contains("Yes, Cancel Calibration"))
+            chooseRow("Yes, Cancel Calibration");
+        wait(2s);
+        if (mode.settle)
+            mode.settle(*this);
+        after = mode.kept(*this);
+    }
+
+    void expectWhatItKeeps()
+    {
+        EXPECT_EQ(mode.on(*this), outcome == Outcome::Holds) << told.join(" | ").toStdString();
+        if (outcome == Outcome::Holds) {
+            EXPECT_EQ(after.memory, shown.memory) << "nothing changed in it";
+            // What a setter applied may be stored meanwhile, as a suspension stores it.
+            if (!mode.appliesLive) {
+                EXPECT_EQ(after.disk, before.disk) << "nothing stored of it yet";
+            }
+        } else if (event.makesLive) {
+            EXPECT_EQ(technique().CachedName(), event.makesLive);
+            EXPECT_EQ(after.disk, mode.appliesLive ? mode.accepted.value_or(shown).disk : before.disk);
+        } else if (!event.rewritesTechniques) {
+            expectWhatItLeft();
+            EXPECT_FALSE(state().ShowingFilenameSetter()) << "the keys act again";
+            EXPECT_FALSE(visible<KeyPad>(window()) || visible<KeyBoard>(window())) << "no pad is left open";
+        }
+    }
+
+    void expectWhatItLeft() const
+    {
+        if (accepted && !mode.accepted) {
             // What the instrument holds is written when it stops or suspends.
             EXPECT_NE(after.memory, before.memory) << "what was accepted is kept";
-            if (mode->followsProbe) {
+            if (mode.followsProbe) {
                 EXPECT_NE(after.disk, before.disk) << "and is what a restart starts from";
             }
-        } else if (mode->appliesLive) {
+        } else if (mode.appliesLive) {
             // As shown, and as a restart finds it; until the unit suspends, only the instrument need hold it.
-            const Kept applied = mode->accepted.value_or(Kept{shown.memory, shown.memory});
+            const Kept applied = mode.accepted.value_or(Kept{shown.memory, shown.memory});
             EXPECT_EQ(after.memory, applied.memory);
-            if (event->restarts) {
+            if (event.restarts) {
                 EXPECT_EQ(after.disk, applied.disk);
             }
-        } else if (mode->followsProbe && event->restarts) {
+        } else if (mode.followsProbe && event.restarts) {
             EXPECT_EQ(after.disk, before.disk);
         } else {
-            EXPECT_EQ(after, outcome == Outcome::Keeps ? mode->accepted.value_or(shown) : before);
+            EXPECT_EQ(after, accepted ? mode.accepted.value_or(shown) : before);
         }
-        EXPECT_FALSE(state().ShowingFilenameSetter()) << "the keys act again";
-        EXPECT_FALSE(visible<KeyPad>(window()) || visible<KeyBoard>(window())) << "no pad is left open";
     }
 
-    const bool accepted = outcome == Outcome::Keeps;
-    for (const QString& message : told) {
-        EXPECT_TRUE(accepted || !claimsSuccess(message)) << message.toStdString();
-        // A file said to be saved is there, under the name given.
-        if (claimsSuccess(message) && message.contains('/')) {
-            const std::string name = message.section('/', -1).trimmed().toStdString();
-            EXPECT_TRUE(std::ranges::any_of(filesNow(), [&](const auto& file) {
-                return file.first.filename() == name;
-            })) << message.toStdString();
+    void expectTrueMessages()
+    {
+        for (const QString& message : told) {
+            EXPECT_TRUE(accepted || !claimsSuccess(message)) << message.toStdString();
+            // A file said to be saved is there, under the name given.
+            if (claimsSuccess(message) && message.contains('/')) {
+                const std::string name = message.section('/', -1).trimmed().toStdString();
+                EXPECT_TRUE(std::ranges::any_of(filesNow(), [&](const auto& file) {
+                    return file.first.filename() == name;
+                })) << message.toStdString();
+            }
+        }
+        if (accepted && mode.says) {
+            EXPECT_TRUE(
+                std::ranges::any_of(told, [&](const QString& message) { return message.startsWith(mode.says); }))
+                << "the operator is told: " << mode.says;
         }
     }
-    if (accepted && mode->says) {
-        EXPECT_TRUE(std::ranges::any_of(told, [&](const QString& message) { return message.startsWith(mode->says); }))
-            << "the operator is told: " << mode->says;
-    }
-    if (!event->rewritesTechniques) {
+
+    /// `Mode::kept` looks after the set-up of the technique that the mode works on, and of the one live after it.
+    void expectNothingElseWritten()
+    {
+        const auto ownSetup = [&](const fs::path& file) {
+            return file.parent_path() == modesSetup || file.parent_path() == setupFolder();
+        };
         const std::map<fs::path, QByteArray> now = filesNow();
         for (const auto& [file, content] : now) {
             const bool same = files.contains(file) && files.at(file) == content;
-            if (!same && !unitsOwn(file) && !ownSetup(file) && !(accepted && mode->writes(file)))
+            if (!same && !unitsOwn(file) && !ownSetup(file) && !(accepted && mode.writes(file)))
                 ADD_FAILURE() << (files.contains(file) ? "changed: " : "written: ") << file;
         }
         for (const auto& [file, content] : files) {
@@ -1013,16 +1043,32 @@ TEST_P(ModeEndings, EndOrHoldAsThePrincipleSays)
         }
     }
 
-    // What was accepted is there after a restart, as it was before.
-    if (accepted && !event->restarts && !mode->withinAWizard) {
+    void expectTheSameAfterARestart()
+    {
         restart();
-        const Kept again = mode->kept(*this);
-        if (mode->followsProbe) {
+        const Kept again = mode.kept(*this);
+        if (mode.followsProbe) {
             EXPECT_EQ(again.disk, after.disk) << "after a restart";
         } else {
             EXPECT_EQ(again.memory, after.memory) << "after a restart";
         }
     }
+};
+
+TEST_P(ModeEndings, EndOrHoldAsThePrincipleSays)
+{
+    if (const std::optional<const char*> reason = knownFault())
+        GTEST_SKIP() << *reason;
+    enterTheMode();
+    if (HasFatalFailure())
+        return;
+    raiseTheEvent();
+    expectWhatItKeeps();
+    expectTrueMessages();
+    if (!event.rewritesTechniques)
+        expectNothingElseWritten();
+    if (accepted && !event.restarts && !mode.withinAWizard)
+        expectTheSameAfterARestart();
 }
 
 std::vector<Cell> cells()
