@@ -47,7 +47,8 @@ struct Mode {
     /// What it changes is the attached probe's record, which a restart or another technique reads afresh: what stays
     /// is only what `Kept::disk` holds.
     bool followsProbe = false;
-    /// What its Done accepts is the wizard's around it, which only the wizard's own Done stores.
+    /// What its Done accepts is the wizard's around it, which only the wizard's own Done stores: a restart gives it
+    /// back.
     bool withinAWizard = false;
     /// Lets it run its course after the event, where it has one of its own.
     std::function<void(Table&)> settle;
@@ -1043,11 +1044,14 @@ struct ModeEndings : Table, testing::WithParamInterface<Cell> {
         }
     }
 
+    /// What was accepted is there after a restart, as it was before.
     void expectTheSameAfterARestart()
     {
         restart();
         const Kept again = mode.kept(*this);
-        if (mode.followsProbe) {
+        if (mode.withinAWizard) {
+            EXPECT_EQ(again, before) << "the wizard, cut short by the restart, gives back what it began with";
+        } else if (mode.followsProbe) {
             EXPECT_EQ(again.disk, after.disk) << "after a restart";
         } else {
             EXPECT_EQ(again.memory, after.memory) << "after a restart";
@@ -1067,7 +1071,7 @@ TEST_P(ModeEndings, EndOrHoldAsThePrincipleSays)
     expectTrueMessages();
     if (!event.rewritesTechniques)
         expectNothingElseWritten();
-    if (accepted && !event.restarts && !mode.withinAWizard)
+    if (accepted && !event.restarts)
         expectTheSameAfterARestart();
 }
 
