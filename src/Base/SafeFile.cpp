@@ -144,9 +144,10 @@ std::error_code SafeFile::commitAsNew(const fs::path& newTarget)
     if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, newTarget.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno == EEXIST)
             return std::make_error_code(std::errc::file_exists);
-        // A file system that cannot refuse by itself leaves only a moment in which a newcomer could be replaced.
+        // A file system that cannot refuse by itself leaves only a moment in which a newcomer could be replaced. Some
+        // say so by not knowing the flag, some by not knowing the call.
         std::error_code missing;
-        if (errno != EINVAL)
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
             check(false);
         else if (fs::exists(fs::symlink_status(newTarget, missing)))
             return std::make_error_code(std::errc::file_exists);
