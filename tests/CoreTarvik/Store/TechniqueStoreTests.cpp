@@ -94,6 +94,33 @@ TEST_F(Techniques, NoneIsStoredUnderTheNameOfTheLastUsedCopy)
     EXPECT_TRUE(resumed->Name() == "Rib" && resumed->Gain() == 33);
 }
 
+// A unit may hold one from before the name was refused. Its set-up folder is that copy's folder.
+TEST_F(Techniques, DeletingOneNamedAsTheLastUsedCopyTakesOnlyItsOwnSetUp)
+{
+    ASSERT_TRUE(files.SaveTechnique(technique));
+    technique.setGain(33);
+    ASSERT_TRUE(files.CacheTechnique(technique));
+
+    for (const QString name : {"Last Used", "last used"}) {
+        SCOPED_TRACE(name.toStdString());
+        TarvoTechnique named;
+        named.setApplication("Surface Cracks");
+        named.setName(name);
+        writeFile(stored / name.toStdString() / (name + ".xml").toStdString(), named.saveTechnique());
+        const fs::path setup = cache / "Applications/Surface Cracks/Last Used";
+        for (const char* file : {"datasetup.xml", "balance_info.dat", "underlay.dat"})
+            writeFile(setup / file, "of the technique");
+        ASSERT_TRUE(files.TechniqueExists("Surface Cracks", name));
+
+        EXPECT_TRUE(files.DeleteTechnique("Surface Cracks", name));
+        EXPECT_FALSE(files.TechniqueExists("Surface Cracks", name));
+        EXPECT_THAT(namesIn(setup), ElementsAre("Last Used.xml", "Stored As.txt"));
+        const std::unique_ptr<TarvoTechnique> resumed = files.GetCachedTechnique("Surface Cracks");
+        ASSERT_NE(resumed, nullptr);
+        EXPECT_TRUE(resumed->Name() == "Rib" && resumed->Gain() == 33);
+    }
+}
+
 TEST_F(Techniques, NamesFromAFileCannotReachOutsideTheirFolder)
 {
     ASSERT_TRUE(files.SaveTechnique(technique));

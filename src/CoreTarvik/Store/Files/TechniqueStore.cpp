@@ -92,7 +92,23 @@ bool TechniqueStore::DeleteTechnique(const QString& app, const QString& name)
     // Nothing deleted is no success: the operator would take the technique for gone. Its set-up, balance and
     // underlay go with it, or the next technique of that name would take them over.
     const OptionalPath folder = findFolder(findStoredTechniques(app), name);
-    return folder && files.DeleteItem(folder, false) && files.DeleteItem(FindSetupDir(app, name), false);
+    return folder && files.DeleteItem(folder, false) && deleteSetup(app, name);
+}
+
+bool TechniqueStore::deleteSetup(const QString& app, const QString& name)
+{
+    const OptionalPath setup = FindSetupDir(app, name);
+    if (!IsLastUsedName(name))
+        return files.DeleteItem(setup, false);
+    // A technique stored under that name before it was refused shares its folder with the application's copy of the
+    // last used technique, which stays.
+    bool deleted = true;
+    for (const Path& item : Utilities::itemsIn(setup)) {
+        const QString itemName = Utilities::toText(item.filename());
+        if (itemName != QString(lastUsed) + ".xml" && itemName != storedAsFile)
+            deleted &= files.DeleteItem(item, false);
+    }
+    return deleted;
 }
 
 bool TechniqueStore::KeepsName(const QString& name)
