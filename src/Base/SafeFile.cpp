@@ -174,6 +174,16 @@ void SafeFile::check(bool succeeded)
         failure.assign(errno, std::generic_category());
 }
 
+std::optional<FileIdentity> identityOf(const fs::path& file)
+{
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+                        static_cast<std::int64_t>(status.st_size)};
+}
+
 std::error_code writeFileSafely(const fs::path& target, ByteView bytes)
 {
     SafeFile file(target);

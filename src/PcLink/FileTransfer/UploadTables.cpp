@@ -59,8 +59,9 @@ std::optional<UploadTables::Block> UploadTables::pair(Connection& connection, st
     return std::nullopt;
 }
 
-std::shared_ptr<ReceivedFile> UploadTables::RecordFor(Connection& connection, const SendInfo& info,
-                                                      const std::filesystem::path& temporaryFolder)
+std::shared_ptr<ReceivedFile>
+UploadTables::RecordFor(Connection& connection, const SendInfo& info, const std::filesystem::path& temporaryFolder,
+                        const std::function<std::optional<Base::FileIdentity>()>& replacing)
 {
     const std::lock_guard lock(syncRoot);
     Uploads* uploads = uploadsOf(connection);
@@ -68,7 +69,7 @@ std::shared_ptr<ReceivedFile> UploadTables::RecordFor(Connection& connection, co
         return nullptr;
     std::shared_ptr<ReceivedFile>& record = uploads->files[info.file()];
     if (!record)
-        record = std::make_shared<ReceivedFile>(temporaryFolder, info.totalbytes());
+        record = std::make_shared<ReceivedFile>(temporaryFolder, info.totalbytes(), replacing());
     return record;
 }
 
