@@ -359,6 +359,7 @@ void ECData::clearData(bool nulls_too)
     info_channel.clear();
     dataCursor.reset();
     measurementBox.reset();
+    alarmChecker.forget();
     LastDataClear = context().now;
 }
 

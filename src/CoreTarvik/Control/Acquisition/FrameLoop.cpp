@@ -27,6 +27,7 @@ FrameLoop::FrameLoop(ECController& controller, const Partners& partners)
     connect(&controller, &ECController::isAcquiringChanged, this, [this] {
         lastData = unit.clock().now();
         travel = {};
+        published.reset();
     });
 }
 
@@ -101,6 +102,9 @@ void FrameLoop::acquireFrame()
         if (elapsed > standstill && probe.EncoderAssembly().HasAxialEncoder())
             emit controller.mainPageUpdateCurrentSpeed(0);
     }
+    // A null or a clear takes away the data that alarmed, and a probe at rest brings no frame that would say so.
+    if (data.alarms().Status() != published)
+        publishAlarms();
     partners.liveCalibration.countDown();
 }
 
@@ -130,11 +134,18 @@ ECData::Intake FrameLoop::simulateData(Seconds elapsed)
 
 void FrameLoop::checkAlarms(int slices)
 {
+    // Nothing is evaluated through a wizard, so nothing found before it holds.
     if (state.LiveWizarding())
-        return;
-    const std::optional<ECData::AlarmStatus>& status = data.alarms().checkAlarms(slices);
-    emit controller.mainPageUpdateAlarms(status);
-    partners.acquisition.setAlarming(status && !status->alarms.isEmpty());
+        return data.alarms().forget();
+    data.alarms().checkAlarms(slices);
+    publishAlarms();
+}
+
+void FrameLoop::publishAlarms()
+{
+    published = data.alarms().Status();
+    emit controller.mainPageUpdateAlarms(published);
+    partners.acquisition.setAlarming(published && !published->alarms.isEmpty());
 }
 
 void FrameLoop::updateSpeed(int encoderCounts, Seconds elapsed)

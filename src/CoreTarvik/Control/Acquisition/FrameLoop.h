@@ -45,6 +45,8 @@ private:
     [[nodiscard]] std::optional<ECData::Intake> checkForData();
     [[nodiscard]] ECData::Intake simulateData(Seconds elapsed);
     void checkAlarms(int slices);
+    /// What the outputs, the tone and the badges were last told.
+    void publishAlarms();
     void updateSpeed(int encoderCounts, Seconds elapsed);
 
     const Partners partners;
@@ -53,4 +55,5 @@ private:
     int fps = 0;
     Platform::Uptime lastData{};
     Travel travel;
+    std::optional<ECData::AlarmStatus> published;
 };
