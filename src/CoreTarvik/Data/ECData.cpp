@@ -496,6 +496,20 @@ bool ECData::loadSetupFromTechnique(const TarvoTechnique& source)
            DataSetup::loadSetup(*this, technique.DefaultSetup().toUtf8(), DataSetup::Nulls::Keep);
 }
 
+void ECData::startFromChannelDefaults()
+{
+    for (const auto& chan : rawandmixchannels) {
+        chan->resetToDefaults();
+        const ChannelSettings& first = chan->coils()[0];
+        chan->coils().setAlarmStuff(first.alarm_state, first.alarm_type, AlarmArea{});
+        chan->OriginOffsetX = chan->OriginOffsetY = 0;
+    }
+    if (layerchannel)
+        layerchannel->coils().resetToDefaults();
+    alignDisplayGeometry();
+    clearMeasurement();
+}
+
 void ECData::resetSetupToDefaults(int chan)
 {
     if (IsLayerChan(chan))
