@@ -134,9 +134,8 @@ ECData::Intake FrameLoop::simulateData(Seconds elapsed)
 
 void FrameLoop::checkAlarms(int slices)
 {
-    // Nothing is evaluated through a wizard, so nothing found before it holds.
     if (state.LiveWizarding())
-        return data.alarms().forget();
+        return;
     data.alarms().checkAlarms(slices);
     publishAlarms();
 }
