@@ -160,9 +160,11 @@ TEST_F(Acquiring, AfterANullOrAClearTheAlarmFollowsTheDataThatIsThere)
     controller.SetAlarmStuff(
         0, {{.x1 = 1, .x2 = 3, .y1 = -1, .y2 = 1}, ChannelSettings::AlarmInside, ChannelSettings::AlarmBox});
 
-    for (const char* key : {"Clear", "Instrument Null"}) {
+    // Each rests at a reading of its own, which a null has not yet met.
+    for (const auto& [key, hold] :
+         {std::pair{"Clear", "130,0"}, {"Instrument Null", "131,0"}, {"Display Null", "132,0"}}) {
         SCOPED_TRACE(key);
-        steer("hold", "130,0");
+        steer("hold", hold);
         steer("scan_speed", "4");
         controller.StartAcquisition();
         runFor(500ms);
@@ -175,7 +177,6 @@ TEST_F(Acquiring, AfterANullOrAClearTheAlarmFollowsTheDataThatIsThere)
         runFor(200ms);
         EXPECT_EQ(output(), "false");
         EXPECT_EQ(shown, std::nullopt);
-        EXPECT_FALSE(data.alarms().isAlarming(0, 20, 0));
 
         // Only new data decides again.
         steer("scan_speed", "4");

@@ -27,7 +27,6 @@ FrameLoop::FrameLoop(ECController& controller, const Partners& partners)
     connect(&controller, &ECController::isAcquiringChanged, this, [this] {
         lastData = unit.clock().now();
         travel = {};
-        published.reset();
     });
 }
 
@@ -101,10 +100,11 @@ void FrameLoop::acquireFrame()
             partners.refresh.serve();
         if (elapsed > standstill && probe.EncoderAssembly().HasAxialEncoder())
             emit controller.mainPageUpdateCurrentSpeed(0);
+        // A null, a clear or a display null changes the slices that were looked at, and a probe that rests brings no
+        // frame that would look again.
+        if (data.LastDataClear != lookedAt.cleared)
+            checkAlarms(lookedAt.slices);
     }
-    // A null or a clear takes away the data that alarmed, and a probe at rest brings no frame that would say so.
-    if (data.alarms().Status() != published)
-        publishAlarms();
     partners.liveCalibration.countDown();
 }
 
@@ -136,15 +136,10 @@ void FrameLoop::checkAlarms(int slices)
 {
     if (state.LiveWizarding())
         return;
-    data.alarms().checkAlarms(slices);
-    publishAlarms();
-}
-
-void FrameLoop::publishAlarms()
-{
-    published = data.alarms().Status();
-    emit controller.mainPageUpdateAlarms(published);
-    partners.acquisition.setAlarming(published && !published->alarms.isEmpty());
+    lookedAt = {slices, data.LastDataClear};
+    const std::optional<ECData::AlarmStatus>& status = data.alarms().checkAlarms(slices);
+    emit controller.mainPageUpdateAlarms(status);
+    partners.acquisition.setAlarming(status && !status->alarms.isEmpty());
 }
 
 void FrameLoop::updateSpeed(int encoderCounts, Seconds elapsed)

@@ -45,8 +45,6 @@ private:
     [[nodiscard]] std::optional<ECData::Intake> checkForData();
     [[nodiscard]] ECData::Intake simulateData(Seconds elapsed);
     void checkAlarms(int slices);
-    /// What the outputs, the tone and the badges were last told.
-    void publishAlarms();
     void updateSpeed(int encoderCounts, Seconds elapsed);
 
     const Partners partners;
@@ -55,5 +53,9 @@ private:
     int fps = 0;
     Platform::Uptime lastData{};
     Travel travel;
-    std::optional<ECData::AlarmStatus> published;
+    /// The newest slices of the last alarm evaluation, and the data's last clear, balance or centring then.
+    struct {
+        int slices = 0;
+        Platform::Uptime cleared{};
+    } lookedAt;
 };
