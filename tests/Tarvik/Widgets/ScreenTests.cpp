@@ -36,6 +36,11 @@ private:
 
 struct Screens : WidgetTest {};
 
+/// A screen that lets a test open its children.
+struct Host : Screen {
+    using Screen::openChild;
+};
+
 } // namespace
 
 TEST_F(Screens, KeysReachTheInnermostChildAndSoftKeysComeBackInOrder)
@@ -142,4 +147,29 @@ TEST_F(Screens, APopupRunsTheChosenHandlerOnceAndLeftChoosesNothing)
     EXPECT_TRUE(left.hasEnded());
     EXPECT_EQ(left.SelectedButton(), 0);
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Screens, WhatAChildAppliedIsPassedOnOnceHoweverItGoes)
+{
+    enum Way { ItsDone, ClosedByItsParent, AnotherInItsPlace, ParentDismissed, ParentDone };
+    for (const Way way : {ItsDone, ClosedByItsParent, AnotherInItsPlace, ParentDismissed, ParentDone}) {
+        Host& host = show(new Host);
+        auto* const child = new Menu(1);
+        int gone = 0;
+        int done = 0;
+        host.openChild(
+            child, Screen::Cover::Whole, [&] { ++done; }, [&] { ++gone; });
+        switch (way) {
+        case ItsDone: child->Cleanup(); break;
+        case ClosedByItsParent: host.closeChild(); break;
+        case AnotherInItsPlace: host.openChild(new Menu(2)); break;
+        case ParentDismissed: host.dismiss(); break;
+        case ParentDone: host.Cleanup(); break;
+        }
+        host.closeChild();
+        EXPECT_EQ(gone, 1) << way;
+        EXPECT_EQ(done, way == ItsDone ? 1 : 0) << way;
+        host.dismiss();
+        clock.advance(0ms);
+    }
 }
