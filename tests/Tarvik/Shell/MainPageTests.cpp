@@ -350,3 +350,32 @@ TEST_F(Starting, TheFirstGenerationMarkerHoldsAndTheStartUpFileGoes)
     EXPECT_EQ(unit.outputs().value("tone"), "2730.wav");
     EXPECT_FALSE(fs::exists(places().documents / "TarvoStartup.txt"));
 }
+
+TEST_F(Shell, ASliderMovedIsKeptBySwitchingOffOrQuittingWithItOpen)
+{
+    struct Setting {
+        QStringList rows;
+        int (SystemOptions::*value)() const;
+    };
+    const Setting settings[] = {{{"Screen Brightness"}, &SystemOptions::Brightness},
+                                {{"Audio", "Volume"}, &SystemOptions::Volume}};
+    for (const Setting& setting : settings) {
+        for (const bool countdown : {true, false}) {
+            openPanel(PanelFunction::Tools);
+            press("Tools...");
+            for (const QString& row : setting.rows)
+                chooseRow(row);
+            const int moved = (state().System().*setting.value)() + 10;
+            press(ButtonType::Up, 10);
+            ASSERT_EQ((state().System().*setting.value)(), moved);
+            if (countdown) {
+                holdPowerButton(1100ms);
+                wait(3100ms);
+                ASSERT_TRUE(hasEnded);
+            }
+            switchOff();
+            switchOn();
+            EXPECT_EQ((state().System().*setting.value)(), moved) << setting.rows.join(", ").toStdString();
+        }
+    }
+}

@@ -12,10 +12,15 @@ namespace {
 
 using S = SystemOptions;
 
+// A slider applies each step at once, and the screen shows it, so it is kept even if the unit goes off under it.
+
 Form brightness(SystemOptions& system)
 {
-    return {Aapp::Translate("Screen Brightness"),
-            Slider{20, 100, std::bind_front(&S::Brightness, &system), std::bind_front(&S::setBrightness, &system)}};
+    const auto set = [&system](int level) {
+        system.setBrightness(level);
+        ECController::me().RequestSystemSave();
+    };
+    return {Aapp::Translate("Screen Brightness"), Slider{20, 100, std::bind_front(&S::Brightness, &system), set}};
 }
 
 Form volume(SystemOptions& system)
@@ -24,6 +29,7 @@ Form volume(SystemOptions& system)
         if (percent == system.Volume())
             return;
         system.setVolume(percent);
+        ECController::me().RequestSystemSave();
         ECController::me().Beep();
     };
     return {Aapp::Translate("Volume"), Slider{0, 100, std::bind_front(&S::Volume, &system), set, true}};
