@@ -37,6 +37,7 @@ SystemOptions::SystemOptions(Platform::Unit& unit, Utilities::FileHandler& files
     connect(&casting, &Announcer::listChanged, this, &SystemOptions::MiraDevicesChanged);
     connect(&wifi, &WifiService::attemptFinished, this, [this] { UpdateNetworkAndIP(false); });
     connect(&updater, &Updater::Output, this, &SystemOptions::Output);
+    connect(&updater, &Updater::SoftwareUpdateEnded, this, &SystemOptions::SoftwareUpdateEnded);
 }
 
 QCoro::Task<> SystemOptions::InitAsync(bool startup, bool just_radios)
