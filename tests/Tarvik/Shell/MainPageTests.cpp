@@ -351,23 +351,32 @@ TEST_F(Starting, TheFirstGenerationMarkerHoldsAndTheStartUpFileGoes)
     EXPECT_FALSE(fs::exists(places().documents / "TarvoStartup.txt"));
 }
 
-TEST_F(Shell, ASliderMovedIsKeptBySwitchingOffOrQuittingWithItOpen)
+TEST_F(Shell, APreferenceShownAsSetIsKeptBySwitchingOffOrQuittingWithItsScreenOpen)
 {
     struct Setting {
         QStringList rows;
-        int (SystemOptions::*value)() const;
+        ButtonType key;
+        int presses;
+        std::function<int()> value;
     };
-    const Setting settings[] = {{{"Screen Brightness"}, &SystemOptions::Brightness},
-                                {{"Audio", "Volume"}, &SystemOptions::Volume}};
+    const Setting settings[] = {
+        {{"Screen Brightness"}, ButtonType::Up, 10, [] { return state().System().Brightness(); }},
+        {{"Audio", "Volume"}, ButtonType::Up, 10, [] { return state().System().Volume(); }},
+        {{"Display Dimming Timeout"}, ButtonType::Down, 1, [] { return state().System().SecondsToDim(); }},
+        {{"Grid Options"}, ButtonType::Down, 1, [] { return static_cast<int>(state().Options().GridType()); }},
+    };
     for (const Setting& setting : settings) {
         for (const bool countdown : {true, false}) {
             openPanel(PanelFunction::Tools);
             press("Tools...");
             for (const QString& row : setting.rows)
                 chooseRow(row);
-            const int moved = (state().System().*setting.value)() + 10;
-            press(ButtonType::Up, 10);
-            ASSERT_EQ((state().System().*setting.value)(), moved);
+            const int before = setting.value();
+            // Each way there and back, so that the second round changes the value again.
+            const ButtonType other = setting.key == ButtonType::Up ? ButtonType::Down : ButtonType::Up;
+            press(countdown ? setting.key : other, setting.presses);
+            const int shown = setting.value();
+            ASSERT_NE(shown, before) << setting.rows.join(", ").toStdString();
             if (countdown) {
                 holdPowerButton(1100ms);
                 wait(3100ms);
@@ -375,7 +384,8 @@ TEST_F(Shell, ASliderMovedIsKeptBySwitchingOffOrQuittingWithItOpen)
             }
             switchOff();
             switchOn();
-            EXPECT_EQ((state().System().*setting.value)(), moved) << setting.rows.join(", ").toStdString();
+            EXPECT_EQ(setting.value(), shown)
+                << setting.rows.join(", ").toStdString() << (countdown ? " off" : " quit");
         }
     }
 }
