@@ -364,6 +364,10 @@ TEST_F(Shell, APreferenceShownAsSetIsKeptBySwitchingOffOrQuittingWithItsScreenOp
         {{"Audio", "Volume"}, ButtonType::Up, 10, [] { return state().System().Volume(); }},
         {{"Display Dimming Timeout"}, ButtonType::Down, 1, [] { return state().System().SecondsToDim(); }},
         {{"Grid Options"}, ButtonType::Down, 1, [] { return static_cast<int>(state().Options().GridType()); }},
+        {{"C-scan Persistence"},
+         ButtonType::Down,
+         1,
+         [] { return static_cast<int>(state().Options().AcqCscanSec() * 100); }},
     };
     for (const Setting& setting : settings) {
         for (const bool countdown : {true, false}) {
