@@ -42,7 +42,8 @@ private:
     bool closable = false;
     bool rebootOffered = false;
     bool rebooting = false;
-    bool choosing = false;  ///< From the list of the drive's packages until one is being installed.
-    bool following = false; ///< A software update is shown, whichever form the screen has.
+    Utilities::OptionalPath updatesFolder; ///< On the drive whose packages are offered.
+    bool choosing = false;                 ///< From the list of the drive's packages until one is being installed.
+    bool following = false;                ///< A software update is shown, whichever form the screen has.
     std::stop_source question;
 };
