@@ -82,6 +82,8 @@ public:
     void RequestSetupSave() { saves.markSetup(); }
     void RequestOptionsSave() { saves.markOptions(); }
     void RequestUnderlaySave() { saves.markUnderlay(); }
+    /// For a setting of the unit that takes effect while its screen is still open.
+    void RequestSystemSave() { saves.markSystem(); }
     void SaveSetupNow() override
     {
         saves.markSetup();
@@ -104,6 +106,7 @@ public:
     void HaltAcquisition() override;
     void nullRequested() { acquisition.nullRequested(); }
     void clearRequested() { acquisition.clearRequested(); }
+    void RememberCustomEncoder() { acquisition.rememberCustomEncoder(); }
     /// Tries the technique on the instrument, unless that is at work, and takes over the sample rate it can keep up.
     void TestTechnique(bool quiet) override { setup.test(quiet); }
 
