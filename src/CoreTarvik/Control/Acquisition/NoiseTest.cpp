@@ -38,11 +38,16 @@ void NoiseTest::step()
     noise_measurements += resultLine() + '\n';
     finished =
         !(usesFrequencyPairs() ? technique.incrementNoiseFrequencySpecial() : technique.incrementNoiseFrequency());
-    if (!finished && retune()) {
+    if (finished) {
+        saveResults();
+    } else if (retune()) {
         Log.info("Performing instrument null for noise test");
         return nullAndListen();
+    } else {
+        // Part of a band is not a noise test of it: nothing is saved, and the operator is told so.
+        showFault(InstrumentSetup::refusalMessage() + "\n\n" +
+                  Aapp::Translate("The noise test did not finish.\nNoise results have not been saved."));
     }
-    saveResults();
     controller.HaltAcquisition();
 }
 
@@ -98,10 +103,8 @@ bool NoiseTest::retune()
         technique.setSampleRate(rate);
     if (setup.send(true)) {
         setup.prepareDataSet();
-        if (instrument.startAcquire())
-            return true;
+        return instrument.startAcquire();
     }
-    showFault(InstrumentSetup::refusalMessage());
     return false;
 }
 

@@ -14,7 +14,8 @@ public:
     void rewindIfFinished();
     /// With the instrument running at the first frequency.
     void begin();
-    /// After each frame with data. At the end of the band it stops acquisition.
+    /// After each frame with data. At the end of the band it saves the results and stops acquisition; a test that
+    /// cannot go on to the next frequency stops with nothing saved.
     void step();
 
 private:
@@ -22,6 +23,7 @@ private:
     [[nodiscard]] QString headerLine() const;
     [[nodiscard]] QString resultLine();
     [[nodiscard]] QString millivolts(int chan, int coil);
+    /// False when the instrument refuses the next frequency.
     [[nodiscard]] bool retune();
     void nullAndListen();
     void saveResults();

@@ -110,7 +110,9 @@ void TechniqueLibrary::reloadDataSet()
 void TechniqueLibrary::select(const TarvoTechnique& chosen)
 {
     saves.writeSetup();
+    // Either would otherwise give back, when it ends, the technique that was live before this one.
     state.ExitReviewMode();
+    controller.exitTestMode();
     for (AppAndActive& entry : state.Applications())
         entry.Active = entry.Name == chosen.Application();
 
