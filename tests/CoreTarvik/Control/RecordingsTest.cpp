@@ -17,6 +17,8 @@ struct Recordings : testing::Test, TestInstrument {
         }
         return found;
     }
+
+    fs::path earlier;
 };
 
 struct Replacement {
@@ -34,6 +36,7 @@ struct NameRequest : Recordings, testing::WithParamInterface<Replacement> {};
 TEST_P(NameRequest, IsWithdrawnWhenItsDataSetIsReplacedAndNothingIsFiled)
 {
     record(200ms);
+    earlier = saveDataFile("earlier");
     const SignalCount asked(controller, &ECController::mainPageRequestSaveFileName);
     emit state.saveFileAction();
     ASSERT_EQ(asked(), 1);
@@ -50,6 +53,16 @@ TEST_P(NameRequest, IsWithdrawnWhenItsDataSetIsReplacedAndNothingIsFiled)
 
 const Replacement replacements[] = {
     {"TechniqueChosen", [](Recordings& r) { r.selectTechnique("Bolt Holes", "Aluminum 500 kHz"); }},
+    // Its channels are those of the live one, so the slices stay, and would be filed under the other technique.
+    {"TechniqueOfTheSameChannelsChosen",
+     [](Recordings& r) {
+         TarvoTechnique wing;
+         wing.setName("Wing");
+         ASSERT_TRUE(r.files.SaveTechnique(wing));
+         r.selectTechnique("Surface Cracks", "Wing");
+         ASSERT_GT(r.data.AvailableSlices(), 0);
+     }},
+    {"AnotherRecordingOpened", [](Recordings& r) { r.controller.SelectStoredDataFile(r.earlier); }},
     {"FactoryReset", [](Recordings& r) { r.await(r.controller.System().PerformFactoryReset(), 5s); }},
     {"ScanStarted", [](Recordings& r) { r.controller.StartAcquisition(); }},
     {"ReviewLeftBySuspension",
