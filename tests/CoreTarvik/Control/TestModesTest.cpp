@@ -132,4 +132,23 @@ TEST_F(Testing, ANoiseTestThatCannotGoOnToItsNextFrequencySavesNothingAndSaysSo)
                                     "The noise test did not finish.\nNoise results have not been saved."));
 }
 
+TEST_F(Testing, ANoiseTestStoppedPartOfTheWayStartsAgainAtTheBottomOfItsBand)
+{
+    state.toggleNoiseTestingAction();
+    technique.setSweptMax(70'000);
+    press(ButtonType::LeftHold);
+    runFor(1500ms);
+    press(ButtonType::LeftHold);
+    ASSERT_FALSE(state.IsAcquiring());
+    ASSERT_THAT(noiseResults(), IsEmpty());
+
+    press(ButtonType::LeftHold);
+    runFor(8s);
+    const std::vector<std::string> saved = noiseResults();
+    ASSERT_EQ(saved.size(), 1);
+    const QStringList lines =
+        QString(contentOf(root / "usb/STICK/Tarvik/NoiseTests" / saved[0])).split('\n', Qt::SkipEmptyParts);
+    EXPECT_EQ(lines.size(), 4) << "the header and each of the three frequencies";
+}
+
 } // namespace

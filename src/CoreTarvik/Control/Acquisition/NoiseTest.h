@@ -10,8 +10,8 @@ class NoiseTest : public ControllerDuty {
 public:
     NoiseTest(ECController& controller, InstrumentSetup& setup) : ControllerDuty(controller), setup(setup) {}
 
-    /// Before a start: a test that has run to its end begins again at the bottom of the band.
-    void rewindIfFinished();
+    /// Before a start: every test begins at the bottom of the band, however the one before it ended.
+    void rewind();
     /// With the instrument running at the first frequency.
     void begin();
     /// After each frame with data. At the end of the band it saves the results and stops acquisition; a test that
@@ -32,5 +32,4 @@ private:
     QString noise_measurements;
     int noise_wait_slices = 0;
     bool center_noise = false;
-    bool finished = false;
 };
