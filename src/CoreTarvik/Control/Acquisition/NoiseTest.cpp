@@ -13,9 +13,10 @@ constexpr int arrayInputs = 3;
 
 } // namespace
 
-void NoiseTest::rewindIfFinished()
+void NoiseTest::rewind()
 {
-    if (std::exchange(finished, false) && technique.IsNoiseTest())
+    // A test stopped part of the way would otherwise go on where it stopped, and save only the rest of the band.
+    if (technique.IsNoiseTest())
         technique.initNoiseTestMode();
 }
 
@@ -36,7 +37,7 @@ void NoiseTest::step()
 
     instrument.stopAcquire();
     noise_measurements += resultLine() + '\n';
-    finished =
+    const bool finished =
         !(usesFrequencyPairs() ? technique.incrementNoiseFrequencySpecial() : technique.incrementNoiseFrequency());
     if (finished) {
         saveResults();
