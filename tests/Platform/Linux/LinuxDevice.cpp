@@ -31,13 +31,29 @@ void LinuxDevice::startBus()
 void LinuxDevice::startWith(const QString& mock)
 {
     startBus();
+    startService(mock);
+    startUnit();
+}
+
+void LinuxDevice::startService(const QString& mock)
+{
     service.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     service.setStandardOutputFile(QString::fromStdString(folder / "calls"));
     service.start("/usr/bin/python3",
                   {QString::fromStdString(testSource("Platform/Linux/services.py")), address, mock});
     if (!isCalled("ready\n"))
         throw std::runtime_error("the mock did not start");
-    startUnit();
+}
+
+void LinuxDevice::tell(const char* line)
+{
+    const QByteArray echo = QByteArray(line) + '\n';
+    const qsizetype before = calls().count(echo);
+    service.write(echo);
+    service.waitForBytesWritten();
+    // The other commands take effect later, and say nothing.
+    if ((echo == "gone\n" || echo == "back\n") && !eventually([&] { return calls().count(echo) > before; }))
+        throw std::runtime_error("the mock did not do as told");
 }
 
 void LinuxDevice::startUnit()

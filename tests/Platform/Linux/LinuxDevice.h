@@ -15,6 +15,10 @@ protected:
     /// Starts the bus, the mock of that name, and the unit.
     void startWith(const QString& mock);
     void startUnit();
+    /// Starts the mock of that name on the bus that runs.
+    void startService(const QString& mock);
+    /// Steers the mock (see services.py), and waits until it has done what it says it does.
+    void tell(const char* line);
 
     /// Steps the clock while the other processes answer. False when `done` never holds.
     [[nodiscard]] bool eventually(const std::function<bool()>& done);
