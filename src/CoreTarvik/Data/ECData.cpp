@@ -59,6 +59,7 @@ AcquisitionContext ECData::context() const
 
 void ECData::init(const TarvoTechnique& tech, const TarvoProbeInfo& pinfo, int instrument_sample_rate, bool force_clear)
 {
+    ++generation;
     if (&tech != &technique)
         technique.assign(tech, true);
     if (&pinfo != &probeinfo)

@@ -39,6 +39,8 @@ public:
     /// `instrument_sample_rate` is the rate that the instrument really runs at, when known.
     void init(const TarvoTechnique& tech, const TarvoProbeInfo& pinfo, int instrument_sample_rate = 0,
               bool force_clear = false);
+    /// Goes up with every `init`: a data set of another count is another recording, even where its slices stayed.
+    [[nodiscard]] std::uint64_t Generation() const { return generation; }
     /// Takes those edits of the technique that need no new acquisition.
     void updateLiveTechParams(const TarvoTechnique& tech);
     void activateMerge(bool on);
@@ -213,6 +215,7 @@ private:
     std::optional<SweptFreqMerge> sweptfreq_merge;
     int shortsperslice = 0;
     bool underlay_data_enabled = true;
+    std::uint64_t generation = 0;
 
     AlarmChecker alarmChecker{*this};
     DataCursor dataCursor{*this};

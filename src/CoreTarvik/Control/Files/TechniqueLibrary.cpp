@@ -113,7 +113,9 @@ void TechniqueLibrary::select(const TarvoTechnique& chosen)
     // A wizard gives back what it had changed before anything is written, so that no fit it never finished is kept.
     wizard.abandon(TR_KEY("Technique changed, exiting calibration"));
     saves.writeSetup();
+    // Either would otherwise give back, when it ends, the technique that was live before this one.
     state.ExitReviewMode();
+    controller.exitTestMode();
     for (AppAndActive& entry : state.Applications())
         entry.Active = entry.Name == chosen.Application();
 
