@@ -897,21 +897,6 @@ void PrintTo(const Cell& cell, std::ostream* out)
     *out << cell.mode->name << " " << cell.event->name;
 }
 
-/// Cells that fail on faults being mended elsewhere, by the beginning of their names.
-const std::pair<const char*, const char*> knownFaults[] = {
-    {"Update_StartKey", "a scan started under an update is cut by its restart"},
-    {"Update_StopKey", "a scan started under an update is cut by its restart"},
-    {"Setter_PanelTab", "what a setter applied does not reach the data set when a panel tab closes it"},
-    {"NameRequest_TechniqueChosen", "a name request outstanding when the data set is replaced is not withdrawn"},
-    {"NameRequest_FactoryReset", "a name request outstanding when the data set is replaced is not withdrawn"},
-    {"ResetUnderItsWait_Done", "the wait screen of a reset takes keys"},
-    {"ResetUnderItsWait_StartKey", "the wait screen of a reset takes keys"},
-    {"ResetUnderItsWait_StopKey", "the wait screen of a reset takes keys"},
-    {"WipeUnderItsWait_Done", "the wait screen of a wipe takes keys"},
-    {"WipeUnderItsWait_StartKey", "the wait screen of a wipe takes keys"},
-    {"WipeUnderItsWait_StopKey", "the wait screen of a wipe takes keys"},
-};
-
 /// A claim that something was stored, finished or accepted.
 bool claimsSuccess(const QString& message)
 {
@@ -928,16 +913,6 @@ struct ModeEndings : Table, testing::WithParamInterface<Cell> {
     Kept before, shown, after;
     std::map<fs::path, QByteArray> files;
     fs::path modesSetup;
-
-    [[nodiscard]] std::optional<const char*> knownFault() const
-    {
-        const std::string name = std::string(mode.name) + "_" + event.name;
-        for (const auto& [cell, reason] : knownFaults) {
-            if (name.starts_with(cell))
-                return reason;
-        }
-        return std::nullopt;
-    }
 
     void enterTheMode()
     {
@@ -1061,8 +1036,6 @@ struct ModeEndings : Table, testing::WithParamInterface<Cell> {
 
 TEST_P(ModeEndings, EndOrHoldAsThePrincipleSays)
 {
-    if (const std::optional<const char*> reason = knownFault())
-        GTEST_SKIP() << *reason;
     enterTheMode();
     if (HasFatalFailure())
         return;
