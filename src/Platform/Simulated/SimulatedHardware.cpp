@@ -31,10 +31,10 @@ bool SimulatedPins::isAsserted(Pin pin) const
     return settings.flag(std::ranges::find(wires, pin, &Wire::pin)->key);
 }
 
-SimulatedPower::SimulatedPower(Clock& clock, Outputs& outputs)
-    : outputs(outputs), countdown(clock, 0ms, Timer::Mode::SingleShot)
+SimulatedPower::SimulatedPower(const UnitFile& settings, Clock& clock, Outputs& outputs)
+    : settings(settings), outputs(outputs), countdown(clock, 0ms, Timer::Mode::SingleShot)
 {
-    connect(&countdown, &Timer::timeout, this, &Power::goingDown);
+    connect(&countdown, &Timer::timeout, this, &SimulatedPower::goDown);
 }
 
 void SimulatedPower::cancelShutdown()
@@ -47,6 +47,17 @@ void SimulatedPower::request(const QString& what, std::chrono::milliseconds dela
 {
     outputs.set("power", what);
     countdown.start(delay);
+}
+
+void SimulatedPower::goDown()
+{
+    if (!settings.flag("power/refuse_shutdown"))
+        return emit goingDown();
+    const bool restarting = outputs.value("power") == "restart";
+    outputs.set("power", "on");
+    if (!restarting)
+        emit resumed();
+    emit refused(restarting ? PowerRequest::Restart : PowerRequest::ShutDown);
 }
 
 bool SimulatedDisplay::setBrightness(double level)

@@ -17,10 +17,11 @@ private:
     const UnitFile& settings;
 };
 
-/// A shut-down or restart shows in the outputs at once, and ends the program when its delay has run out.
+/// A shut-down or restart shows in the outputs at once, and ends the program when its delay has run out, unless the
+/// unit is set to refuse it.
 class SimulatedPower final : public Power {
 public:
-    SimulatedPower(Clock& clock, Outputs& outputs);
+    SimulatedPower(const UnitFile& settings, Clock& clock, Outputs& outputs);
 
     void shutDown(std::chrono::milliseconds delay) override { request("shutdown", delay); }
     void restart(std::chrono::milliseconds delay) override { request("restart", delay); }
@@ -29,7 +30,9 @@ public:
 
 private:
     void request(const QString& what, std::chrono::milliseconds delay);
+    void goDown();
 
+    const UnitFile& settings;
     Outputs& outputs;
     Timer countdown;
 };
