@@ -20,6 +20,11 @@ struct Refusal {
     std::function<void(Refusals&)> check; ///< Starts what it needs, makes the service misbehave, asks and looks.
 };
 
+void PrintTo(const Refusal& row, std::ostream* out)
+{
+    *out << row.name;
+}
+
 class Refusals : public LinuxDevice, public testing::WithParamInterface<Refusal> {
 public:
     static std::vector<Refusal> rows();

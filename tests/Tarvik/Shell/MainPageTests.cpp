@@ -336,7 +336,7 @@ TEST_F(Shell, ARefusedCountdownTakesItsMessageAway)
     holdPowerButton(1100ms);
     wait(3100ms);
     EXPECT_FALSE(hasEnded);
-    EXPECT_THAT(faults(), ElementsAre("The system refused to shut down."));
+    EXPECT_THAT(faults(), ElementsAre("The system refused to shut down.")) << faults().join("|").toStdString();
 }
 
 TEST_F(Shell, TheTouchLockSwallowsTouchesUntilADoubleTap)
