@@ -43,9 +43,10 @@ void SimulatedPower::cancelShutdown()
     outputs.set("power", "on");
 }
 
-void SimulatedPower::request(const QString& what, std::chrono::milliseconds delay)
+void SimulatedPower::request(PowerRequest what, std::chrono::milliseconds delay)
 {
-    outputs.set("power", what);
+    pending = what;
+    outputs.set("power", what == PowerRequest::Restart ? "restart" : "shutdown");
     countdown.start(delay);
 }
 
@@ -53,11 +54,10 @@ void SimulatedPower::goDown()
 {
     if (!settings.flag("power/refuse_shutdown"))
         return emit goingDown();
-    const bool restarting = outputs.value("power") == "restart";
     outputs.set("power", "on");
-    if (!restarting)
+    if (pending == PowerRequest::ShutDown)
         emit resumed();
-    emit refused(restarting ? PowerRequest::Restart : PowerRequest::ShutDown);
+    emit refused(pending);
 }
 
 bool SimulatedDisplay::setBrightness(double level)

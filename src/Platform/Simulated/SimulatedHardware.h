@@ -23,18 +23,19 @@ class SimulatedPower final : public Power {
 public:
     SimulatedPower(const UnitFile& settings, Clock& clock, Outputs& outputs);
 
-    void shutDown(std::chrono::milliseconds delay) override { request("shutdown", delay); }
-    void restart(std::chrono::milliseconds delay) override { request("restart", delay); }
+    void shutDown(std::chrono::milliseconds delay) override { request(PowerRequest::ShutDown, delay); }
+    void restart(std::chrono::milliseconds delay) override { request(PowerRequest::Restart, delay); }
     void cancelShutdown() override;
     void keepDisplayOn(bool on) override { outputs.set("keep_display_on", on ? "true" : "false"); }
 
 private:
-    void request(const QString& what, std::chrono::milliseconds delay);
+    void request(PowerRequest what, std::chrono::milliseconds delay);
     void goDown();
 
     const UnitFile& settings;
     Outputs& outputs;
     Timer countdown;
+    PowerRequest pending = PowerRequest::ShutDown;
 };
 
 class SimulatedDisplay final : public Display {
