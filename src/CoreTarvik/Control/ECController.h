@@ -104,6 +104,7 @@ public:
     void HaltAcquisition() override;
     void nullRequested() { acquisition.nullRequested(); }
     void clearRequested() { acquisition.clearRequested(); }
+    void RememberCustomEncoder() { acquisition.rememberCustomEncoder(); }
     /// Tries the technique on the instrument, unless that is at work, and takes over the sample rate it can keep up.
     void TestTechnique(bool quiet) override { setup.test(quiet); }
 

@@ -23,6 +23,9 @@ struct Calibration {
     std::vector<std::vector<EcDataPoint>> conductivity;
     std::vector<EcDataPoint> coating;
     std::optional<float> countsPerCm;
+    /// The technique's coupons, by name and value, and its shims.
+    std::vector<std::pair<QString, int>> coupons;
+    std::vector<double> shims;
 
     bool operator==(const Calibration&) const = default;
 };
@@ -30,8 +33,19 @@ struct Calibration {
 Calibration calibrationOf(const ECData& data, const TarvoProbeInfo& probe)
 {
     const WheelEncoderInfo* wheel = probe.EncoderAssembly().AxialEncoder();
+    std::vector<std::pair<QString, int>> coupons;
+    for (const Material& coupon : data.Technique().ConductivityRefs())
+        coupons.emplace_back(coupon.name, coupon.tenkilo_resistivity);
     return {data.conductivity().points().cond_cal_pts, data.conductivity().coating().nc_liftoff_cal_pts,
-            wheel ? std::optional(wheel->CountsPerCm()) : std::nullopt};
+            wheel ? std::optional(wheel->CountsPerCm()) : std::nullopt, coupons, data.Technique().LiftoffRefs()};
+}
+
+/// As the operator would, entering a value in place of a coupon and changing a shim, in the wizard's first steps.
+void editReferences(RunningInstrument& on)
+{
+    if (!on.technique.ConductivityRefs().empty())
+        on.technique.SetConductivityRef(0, Material({}, 10));
+    on.technique.SetLiftoffRef(0, on.technique.LiftoffRefs().at(0) + 1);
 }
 
 /// As a restart would find it.
@@ -107,19 +121,32 @@ void measureEncoder(RunningInstrument& on)
     on.data.encoder().setEncoderResolution(on.data.encoder().CalculateEncoderResolutionBasedOnStartAndEnd(1));
 }
 
+/// From the air null to the result: every coupon, bare and under the shim, with `second` where brass should be.
+void takeEveryPoint(RunningInstrument& on, int second)
+{
+    nullInAir(on);
+    take(on, {{titanium, bare},
+              {second, bare},
+              {copper, bare},
+              {titanium, under10Mils},
+              {second, under10Mils},
+              {copper, under10Mils}});
+}
+
 /// A whole conductivity calibration, on the right coupons.
 void calibrateConductivity(RunningInstrument& on)
 {
     on.press(LeftHold);
-    nullInAir(on);
-    take(on, {{titanium, bare},
-              {brass, bare},
-              {copper, bare},
-              {titanium, under10Mils},
-              {brass, under10Mils},
-              {copper, under10Mils}});
+    takeEveryPoint(on, brass);
     on.press("Done");
     on.controller.HaltAcquisition();
+}
+
+/// The wizard opened again, and every point taken on the 7075 coupon in place of brass, up to the result.
+void calibrateOnTheWrongCoupon(RunningInstrument& on)
+{
+    on.controller.calibrateConductivityOrLiftoffCurves();
+    takeEveryPoint(on, alloy7075);
 }
 
 /// Something other than the wizard's own keys that ends it.
@@ -182,6 +209,7 @@ struct WizardCutShort : testing::TestWithParam<std::tuple<Wizard, Moment, Interr
         switch (wizard) {
         case Wizard::Conductivity:
             on.controller.calibrateConductivityOrLiftoffCurves();
+            editReferences(on);
             if (moment == Moment::Opening)
                 return on.press("Next");
             nullInAir(on);
@@ -191,6 +219,7 @@ struct WizardCutShort : testing::TestWithParam<std::tuple<Wizard, Moment, Interr
             break;
         case Wizard::Liftoff:
             on.state.adjustCurvesAction();
+            editReferences(on);
             if (moment == Moment::Opening)
                 return;
             for (int step = 0; step < (late ? 4 : 3); ++step) {
@@ -214,6 +243,8 @@ struct WizardCutShort : testing::TestWithParam<std::tuple<Wizard, Moment, Interr
 };
 
 const Interruption interruptions[] = {
+    // Before anything is measured the wizard goes without a question, and says nothing.
+    {"PanelTab", nullptr, [](WizardCutShort& t) { t.on().state.setActivePanel(PanelFunction::Tools); }},
     // What a tap of the power key does.
     {"PowerKeyTap", stopped, [](WizardCutShort& t) { t.on().controller.HaltAcquisition(); }},
     {"Fault", stopped,
@@ -261,14 +292,19 @@ TEST_P(WizardCutShort, LeavesTheCalibrationFromBeforeAndClaimsNoSuccess)
     reopen(wizard, moment);
     ASSERT_TRUE(first->state.LiveWizarding());
     // The encoder's resolution changes only at Done.
-    if (wizard != Wizard::Encoder && moment != Moment::Opening) {
-        ASSERT_NE(calibrationOf(first->data, first->probe), before);
+    if (wizard != Wizard::Encoder) {
+        ASSERT_NE(storedCalibration(*first), before) << "the references listed";
+        if (moment != Moment::Opening) {
+            ASSERT_NE(calibrationOf(first->data, first->probe), before);
+        }
     }
 
     interruption.act(*this);
     on().runFor(1100ms);
     EXPECT_FALSE(on().state.LiveWizarding());
-    EXPECT_THAT(restarted ? told : on().faults, Contains(interruption.says));
+    if (interruption.says) {
+        EXPECT_THAT(restarted ? told : on().faults, Contains(interruption.says));
+    }
     EXPECT_THAT(on().state.HelpText().toStdString(), Not(testing::HasSubstr("complete")));
     EXPECT_EQ(storedCalibration(on()), before);
     EXPECT_EQ(calibrationOf(on().data, on().probe), before);
@@ -287,6 +323,9 @@ std::vector<std::tuple<Wizard, Moment, Interruption>> cases()
                 // Before the probe is read there is no acquisition to stop; the encoder's wizard reads it at once.
                 const bool stops = interruption.says == stopped;
                 if (moment == Moment::Opening && (stops || wizard == Wizard::Encoder))
+                    continue;
+                // Once points are taken a panel tab asks first; the questions have tests of their own.
+                if (!interruption.says && moment != Moment::Opening)
                     continue;
                 // An encoder's resolution is the probe's, which a restart reads afresh in any case.
                 if (wizard != Wizard::Encoder || std::string_view(interruption.name) != "PowerOff")
@@ -320,14 +359,7 @@ TEST_F(ConductivityWizardCutShort, ReviewLeftUnderItEndsItAndTheLiveCalibrationS
     const std::filesystem::path recording = saveDataFile("calibrated");
 
     // The live calibration goes on to one taken on the wrong coupon.
-    controller.calibrateConductivityOrLiftoffCurves();
-    nullInAir(*this);
-    take(*this, {{titanium, bare},
-                 {alloy7075, bare},
-                 {copper, bare},
-                 {titanium, under10Mils},
-                 {alloy7075, under10Mils},
-                 {copper, under10Mils}});
+    calibrateOnTheWrongCoupon(*this);
     press("Done");
     const double liveReading = readingOn(*this, brass);
     ASSERT_LT(liveReading, 23);
@@ -349,6 +381,26 @@ TEST_F(ConductivityWizardCutShort, ReviewLeftUnderItEndsItAndTheLiveCalibrationS
     runFor(1100ms);
     EXPECT_EQ(storedCalibration(*this), live);
     EXPECT_NEAR(readingOn(*this, brass), liveReading, 0.3);
+}
+
+TEST_F(ConductivityWizardCutShort, AnotherTechniqueChosenAtTheResultStoresNoneOfItsFit)
+{
+    calibrateConductivity(*this);
+    runFor(1100ms);
+    const Calibration calibrated = storedCalibration(*this);
+    TarvoTechnique conductivity;
+    conductivity.assign(technique, true);
+
+    calibrateOnTheWrongCoupon(*this);
+    ASSERT_EQ(state.WizardStep(), state.NumWizardSteps() - 1) << "the result is shown";
+    faults.clear();
+    selectTechnique("Surface Cracks", "Default Pencil");
+    EXPECT_FALSE(state.LiveWizarding());
+    EXPECT_THAT(faults, Contains("Technique changed, exiting calibration"));
+
+    controller.SelectTechnique(conductivity);
+    EXPECT_EQ(storedCalibration(*this), calibrated);
+    EXPECT_NEAR(readingOn(*this, brass), 24, 0.3);
 }
 
 TEST_F(ConductivityWizardCutShort, NoneStartsWhileTheLinkIsLostUnlessTheOperatorChoseSimulation)
@@ -403,6 +455,28 @@ TEST_F(EncoderWizardLeft, WithoutDoneTheResolutionFromBeforeStandsInTheDataSet)
         EXPECT_EQ(data.ProbeInfo().EncoderAssembly().AxialEncoder()->CountsPerCm(), countsPerCmBefore);
         EXPECT_EQ(probe.EncoderAssembly().AxialEncoder()->CountsPerCm(), countsPerCmBefore);
     }
+}
+
+TEST(EncoderWizardDone, TheResolutionItAcceptedIsKeptThroughAQuitWithoutAScan)
+{
+    UnitWithPencilTechnique unit;
+    std::optional<RunningInstrument> on(std::in_place, unit);
+    useEncoderTechnique(*on);
+    on->record(100ms);
+    on->state.setActivePanel(PanelFunction::ProbeInfo);
+    on->state.calibrateEncoderAction();
+    on->runFor(500ms);
+    measureEncoder(*on);
+    on->press("Done");
+    const float accepted = on->probe.EncoderAssembly().AxialEncoder()->CountsPerCm();
+    ASSERT_NE(accepted, countsPerCmBefore);
+    // A quit goes through this.
+    on->controller.HandleSuspension();
+
+    on.reset();
+    on.emplace(unit);
+    on->probe.EncoderAssembly().setAssemblyType(EncoderAssemblyType::Custom);
+    EXPECT_NEAR(on->probe.EncoderAssembly().AxialEncoder()->CountsPerCm(), accepted, 1e-3);
 }
 
 } // namespace

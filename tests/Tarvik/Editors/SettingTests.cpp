@@ -221,6 +221,16 @@ TEST_F(Settings, TheCalculatorGivesTheResolutionOfAWheel)
     EXPECT_EQ(softKeyTexts(), keys);
 }
 
+TEST_F(Settings, ATypedResolutionIsWhatTheNextCustomEncoderStartsFrom)
+{
+    useArray();
+    options.setLengthUnit(LengthUnit::CM);
+    choose(Type::EncoderType, "Custom");
+    open(Type::EncoderResolution);
+    enter("321");
+    EXPECT_NEAR(options.LastCustomEncoderResolution.value_or(0), 321, 1e-3);
+}
+
 TEST_F(Settings, ASoftKeyRelabelsTheRows)
 {
     selectTechnique("Bolt Holes", "Layered Stack 200 kHz");

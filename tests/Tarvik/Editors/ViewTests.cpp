@@ -155,6 +155,39 @@ TEST_F(Views, CalibrationPointsStayWithTheirDepths)
     EXPECT_EQ(data.DefectRefs(), (std::vector{30.0, 40.0}));
 }
 
+TEST_F(Views, AReferenceHalfTypedIsNotKeptWhileItsKeypadIsOpenNorWhenItsScreenIsTakenAway)
+{
+    useConductivity();
+    options.setDepthUnit(DepthUnit::MILS);
+    data.depthCurves().setDefectRefs({10, 20, 30});
+    const auto lists = [this] {
+        QStringList texts;
+        for (const Material& coupon : technique.ConductivityRefs())
+            texts << coupon.name + " " + QString::number(coupon.tenkilo_resistivity);
+        for (const auto* points : {&technique.LiftoffRefs(), &data.DefectRefs()}) {
+            for (const double point : *points)
+                texts << QString::number(point);
+        }
+        return texts.join(", ").toStdString();
+    };
+    const auto before = lists();
+    for (const Type type : {Type::ConductivityRefs, Type::LiftoffRefs, Type::DefectRefs}) {
+        SCOPED_TRACE(static_cast<int>(type));
+        open(type);
+        tapRow(page, rowLabels(page).front());
+        typeOnPad(page, "6");
+        EXPECT_EQ(lists(), before) << "what a suspension or a quit would store now";
+        // As a panel tab, the start key or the end of a wizard takes the list away.
+        close();
+        EXPECT_EQ(lists(), before);
+    }
+
+    open(Type::ConductivityRefs);
+    tapRow(page, rowLabels(page).front());
+    enter("6");
+    EXPECT_EQ(rowLabels(page).front(), "6.00 %IACS") << "what is entered is kept";
+}
+
 TEST_F(Views, ADisplayModeIsMadeTheDefaultAndSwitchedOff)
 {
     const QString help = state.HelpText();

@@ -27,6 +27,8 @@ public:
     void clearRequested();
     /// The outputs are only written when this changes.
     void setAlarming(bool alarming);
+    /// A custom encoder's resolution is what the next custom encoder starts from, after a restart too.
+    void rememberCustomEncoder();
 
 private:
     [[nodiscard]] bool readyToStart();
@@ -34,7 +36,6 @@ private:
     void stop();
     void setAcquiring(bool acquiring);
     void showNewState();
-    void rememberCustomEncoder();
     [[nodiscard]] bool performNull(bool simulated);
 
     const Partners partners;

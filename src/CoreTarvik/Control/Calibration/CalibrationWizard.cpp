@@ -56,7 +56,7 @@ void CalibrationWizard::acquisitionStopped()
 void CalibrationWizard::dataSetReplaced()
 {
     // What it would give back belongs to the data set that has gone.
-    setupBefore.reset();
+    curvesBefore.reset();
     encoderBefore.reset();
     abandon(TR_KEY("Technique changed, exiting calibration"));
 }
@@ -69,7 +69,7 @@ void CalibrationWizard::changedCalibrationFunction()
     switch (state.CalibrationState()) {
     case ConfiguringConductivity:
     case ConfiguringLiftoff:
-        setupBefore = DataSetup::saveSetup(data);
+        curvesBefore = {DataSetup::saveSetup(data), References::of(technique), References::of(data.Technique())};
         showReferences();
         break;
     case ConfiguringEncoder:
@@ -242,9 +242,13 @@ void CalibrationWizard::cancelWizard()
     emit controller.mainPageCloseStandaloneSetter();
     stopLiveView();
     const bool encoder = state.CalibratingEncoder();
-    // The points, and the nulls, rotation and scale that each point and the fit set, all go back.
-    if (const auto before = std::exchange(setupBefore, std::nullopt); before && configuringCurves())
-        DataSetup::loadSetup(data, *before);
+    // The points, and the nulls, rotation and scale that each point and the fit set, all go back, and so do the coupons
+    // and shims that the operator listed for it.
+    if (const auto before = std::exchange(curvesBefore, std::nullopt); before && configuringCurves()) {
+        DataSetup::loadSetup(data, before->setup);
+        before->live.giveBackTo(technique);
+        before->shown.giveBackTo(data.Technique());
+    }
     if (const auto before = std::exchange(encoderBefore, std::nullopt); before && encoder)
         restoreEncoderTest(*before);
     state.setCalibrationState(Idle);
@@ -264,10 +268,13 @@ void CalibrationWizard::finishWizard()
 
     WheelEncoderInfo* const attached = probe.EncoderAssembly().AxialEncoder();
     const WheelEncoderInfo* const measured = data.ProbeInfo().EncoderAssembly().AxialEncoder();
-    if (finished == ConfiguringEncoder && attached && measured)
+    if (finished == ConfiguringEncoder && attached && measured) {
         attached->setCountsPerCmOverride(measured->CountsPerCmOverride());
+        // Accepted now, and so kept now: a restart before the next scan finds it.
+        controller.RememberCustomEncoder();
+    }
 
-    setupBefore.reset();
+    curvesBefore.reset();
     encoderBefore.reset();
     state.setCalibrationState(Idle);
     if (finished == ConfiguringConductivity && state.IsAcquiring()) {
@@ -289,6 +296,17 @@ void CalibrationWizard::returnToProbePanel()
     options.forceWaterfallProbeInfoDispMode(technique);
     data.clearData();
     relayout();
+}
+
+CalibrationWizard::References CalibrationWizard::References::of(const TarvoTechnique& technique)
+{
+    return {technique.ConductivityRefs(), technique.LiftoffRefs()};
+}
+
+void CalibrationWizard::References::giveBackTo(TarvoTechnique& technique) const
+{
+    technique.setConductivityRefs(coupons);
+    technique.setLiftoffRefs(shims);
 }
 
 CalibrationWizard::EncoderTest CalibrationWizard::encoderTest() const

@@ -7,7 +7,7 @@
 /// What each step of the encoder, conductivity, liftoff and depth-curve wizards does.
 ///
 /// A wizard that acquires is taken whole or not at all: whatever ends it other than Done, it ends as Cancel does, and
-/// the set-up from before it stands, in memory and on disk.
+/// the set-up and the lists of references from before it stand, in memory and on disk.
 class CalibrationWizard : public ControllerDuty {
 public:
     explicit CalibrationWizard(ECController& controller);
@@ -59,8 +59,22 @@ private:
     std::optional<AwaitedPoint> awaitedPoint;
     /// Its own stops are no interruption.
     bool stoppingItself = false;
-    /// The data set-up as it was when a conductivity or liftoff wizard began; Cancel puts it back.
-    std::optional<QByteArray> setupBefore;
+    /// A technique's coupons and shims, names and all.
+    struct References {
+        std::vector<Material> coupons;
+        std::vector<double> shims;
+
+        static References of(const TarvoTechnique& technique);
+        void giveBackTo(TarvoTechnique& technique) const;
+    };
+    /// What a conductivity or liftoff wizard changes, as it was when the wizard began: the data set-up, and the
+    /// reference lists of the live technique and of the data set's. Every end but Done puts them back.
+    struct CurvesBefore {
+        QByteArray setup;
+        References live;
+        References shown;
+    };
+    std::optional<CurvesBefore> curvesBefore;
     /// What the encoder wizard measures into the data set's copy of the probe record, as it was when the wizard began.
     /// Only Done hands the measurement on to the attached probe; every other end puts this back.
     struct EncoderTest {

@@ -109,6 +109,8 @@ void TechniqueLibrary::reloadDataSet()
 
 void TechniqueLibrary::select(const TarvoTechnique& chosen)
 {
+    // A wizard gives back what it had changed before anything is written, so that no fit it never finished is kept.
+    wizard.abandon(TR_KEY("Technique changed, exiting calibration"));
     saves.writeSetup();
     state.ExitReviewMode();
     for (AppAndActive& entry : state.Applications())

@@ -81,6 +81,15 @@ T entryOf(const std::vector<T>& references, int index)
     return index < std::ssize(references) ? references[index] : T();
 }
 
+/// One point of a reference list. A calibration is measured against it, so it takes only what is entered: a value
+/// half typed is never kept, whichever way its keypad goes.
+Form referenceEntry(const char* title, double value, Store store, Keypad keypad)
+{
+    return titled(title,
+                  NumberEntry{.value = value, .store = std::move(store), .keypad = std::move(keypad), .live = false})
+        .leavingSoftKeys();
+}
+
 Form referenceList(const Editing& e, const char* title, RefType kind)
 {
     const bool withBackArrow = !e.options.standalone || kind == RefType::CoatingThickness;
@@ -298,19 +307,16 @@ Form describe<Type::ConductivityRef>(const Editing& e)
         e.technique.SetConductivityRef(e.options.target,
                                        typed.display_string(unit) == before.display_string(unit) ? before : typed);
     };
-    return titled(
-               TR_KEY("Conductivity Coupon"),
-               NumberEntry{before.resistivity, store, conductivityKeypad(e.display, e.controller.State().Materials())})
-        .leavingSoftKeys();
+    return referenceEntry(TR_KEY("Conductivity Coupon"), before.resistivity, store,
+                          conductivityKeypad(e.display, e.controller.State().Materials()));
 }
 
 template <>
 Form describe<Type::LiftoffRef>(const Editing& e)
 {
     const Store store = [e](double mils) { e.technique.SetLiftoffRef(e.options.target, mils); };
-    return titled(TR_KEY("Liftoff Reference"),
-                  NumberEntry{entryOf(e.technique.LiftoffRefs(), e.options.target), store, liftoffKeypad(e.display)})
-        .leavingSoftKeys();
+    return referenceEntry(TR_KEY("Liftoff Reference"), entryOf(e.technique.LiftoffRefs(), e.options.target), store,
+                          liftoffKeypad(e.display));
 }
 
 template <>
@@ -322,9 +328,8 @@ Form describe<Type::DefectRef>(const Editing& e)
             depths[e.options.target] = depth;
         e.data.depthCurves().setDefectRefs(std::move(depths));
     };
-    return titled(TR_KEY("Depth Reference"),
-                  NumberEntry{entryOf(e.data.DefectRefs(), e.options.target), store, depthKeypad(e.display)})
-        .leavingSoftKeys();
+    return referenceEntry(TR_KEY("Depth Reference"), entryOf(e.data.DefectRefs(), e.options.target), store,
+                          depthKeypad(e.display));
 }
 
 template <>

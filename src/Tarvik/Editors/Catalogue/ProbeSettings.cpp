@@ -29,6 +29,7 @@ void setResolution(const Editing& e, std::optional<float> countsPerCm)
     if (WheelEncoderInfo* const wheel = encodersOf(e).Encoder1())
         wheel->setCountsPerCmOverride(countsPerCm);
     e.data.encoder().setEncoderResolution(countsPerCm);
+    e.controller.RememberCustomEncoder();
     e.controller.Refresh();
 }
 
