@@ -13,6 +13,8 @@ struct WiredSetup {
     QString address;
     QString subnetMask;
     QString gateway;
+
+    bool operator==(const WiredSetup&) const = default;
 };
 
 /// The companion's side of its exchange files: it reads them twice a second and acts on what has changed.

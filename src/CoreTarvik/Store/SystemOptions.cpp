@@ -21,8 +21,9 @@ constexpr double formerFullBrightness = 200;
 
 SystemOptions::SystemOptions(Platform::Unit& unit, Utilities::FileHandler& files, SystemHost& host)
     : Utilities::SystemOptions(unit.storage(), files), unit(unit), files(files), displayRequests(unit.power()),
-      controls(unit.display(), files), bluetooth(unit.bluetooth()), wifi(unit.wifi(), unit.network()),
-      casting(unit.casting(), wifi, displayRequests), network(unit.network(), wifi, casting, displayRequests, host),
+      controls(unit.display(), files), bluetooth(unit.bluetooth(), unit.clock()),
+      wifi(unit.wifi(), unit.network(), unit.clock()), casting(unit.casting(), wifi, displayRequests),
+      network(unit.network(), wifi, casting, displayRequests, host),
       updater(unit, files, [this] { return isSignalConnected(QMetaMethod::fromSignal(&SystemOptions::Output)); }),
       resetter(unit, files, host, [this] { return InitAsync(false, false); })
 {
@@ -36,6 +37,8 @@ SystemOptions::SystemOptions(Platform::Unit& unit, Utilities::FileHandler& files
     connect(&bluetooth, &Announcer::listChanged, this, &SystemOptions::BlueDevicesChanged);
     connect(&casting, &Announcer::listChanged, this, &SystemOptions::MiraDevicesChanged);
     connect(&wifi, &WifiService::attemptFinished, this, [this] { UpdateNetworkAndIP(false); });
+    connect(&bluetooth, &RadioService::switchWaiting, this, [this](bool enable) { ChangeBluetooth(enable); });
+    connect(&wifi, &RadioService::switchWaiting, this, [this](bool enable) { ChangeWifi(enable); });
     connect(&updater, &Updater::Output, this, &SystemOptions::Output);
 }
 
@@ -94,7 +97,8 @@ QCoro::Task<> SystemOptions::ChangeWifi(bool enable)
     const bool switched = co_await wifi.change(enable);
     if (!alive)
         co_return;
-    if (!enable)
+    // Casting went down with the radio's service already, and a waiting switch is asked for again and again.
+    if (!enable && !wifi.isSwitchWaiting())
         casting.MiraCleanup();
     if (switched)
         co_await InitAsync(false, true);
@@ -105,10 +109,10 @@ QByteArray SystemOptions::SaveOptions() const
     Utilities::XmlWriter xml;
     xml.startElement("SystemOptions");
     xml.attribute("version", "1.8");
-    xml.attribute("bluetooth_enabled", BluetoothEnabled());
+    xml.attribute("bluetooth_enabled", bluetooth.isStoredAsOn());
     xml.attribute("buzzer_enabled", BuzzerEnabled());
     xml.attribute("volume", Volume());
-    xml.attribute("wifi_enabled", WifiEnabled());
+    xml.attribute("wifi_enabled", wifi.isStoredAsOn());
     xml.attribute("serve_files", ServeFiles());
     xml.attribute("write_to_usb", WriteToUsb());
     xml.attribute("brightness", Brightness());

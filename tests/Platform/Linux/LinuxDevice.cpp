@@ -45,6 +45,17 @@ void LinuxDevice::startService(const QString& mock)
         throw std::runtime_error("the mock did not start");
 }
 
+void LinuxDevice::tell(const char* line)
+{
+    const QByteArray echo = QByteArray(line) + '\n';
+    const qsizetype before = calls().count(echo);
+    service.write(echo);
+    service.waitForBytesWritten();
+    // The other commands take effect later, and say nothing.
+    if ((echo == "gone\n" || echo == "back\n") && !eventually([&] { return calls().count(echo) > before; }))
+        throw std::runtime_error("the mock did not do as told");
+}
+
 void LinuxDevice::startUnit()
 {
     unit = Platform::makeLinuxUnit(folder / "root", clock, {address, folder / "sys", folder / "mounts"});

@@ -1,7 +1,10 @@
 """One of python3-dbusmock's services on a private bus, furnished and extended for the tests.
 
 usage: services.py BUS_ADDRESS TEMPLATE
-It says "ready" on its standard output, and logs every call there.
+It says "ready" on its standard output, and logs every call there. Lines on its standard input steer it:
+  gone                  it leaves the bus, as a service does while it restarts, and says "gone"
+  back                  it comes back, with everything as it was, and says "back"
+  gone after joining    the next activation of a network leaves the bus for a moment (networkmanager)
 """
 
 import itertools
@@ -17,6 +20,39 @@ from gi.repository import GLib
 NM = 'org.freedesktop.NetworkManager'
 NM_PATH = '/org/freedesktop/NetworkManager'
 ACTIVE = NM + '.Connection.Active'
+
+
+class Presence:
+    """The service's name on the bus, which it can give up and take again."""
+
+    def __init__(self, bus, name):
+        self.bus = bus
+        self.name = name
+        self.owner = dbus.service.BusName(name, bus)
+        self.gone_after_joining = False
+
+    def leave(self):
+        self.bus.release_name(self.name)
+        print('gone', flush=True)
+
+    def come_back(self):
+        self.bus.request_name(self.name)
+        print('back', flush=True)
+
+    def lapse(self, milliseconds):
+        self.leave()
+        GLib.timeout_add(milliseconds, self.come_back)
+
+    def obey(self, line):
+        if line == 'gone':
+            self.leave()
+        elif line == 'back':
+            self.come_back()
+        elif line == 'gone after joining':
+            self.gone_after_joining = True
+
+
+presence = None
 
 
 def networkmanager(mock):
@@ -61,6 +97,9 @@ def networkmanager(mock):
                 disconnect(device)
 
         GLib.timeout_add(20, settle)
+        if presence.gone_after_joining:
+            presence.gone_after_joining = False
+            presence.lapse(300)
         return dbus.ObjectPath(active)
 
     def add_and_activate(_, settings, device, point):
@@ -110,16 +149,30 @@ def timedated(mock):
     mock.Set('org.freedesktop.timedate1', 'Timezone', 'Europe/Paris')
 
 
+def listen_to_stdin():
+    def read(source, _):
+        line = source.readline()
+        if not line:
+            return False
+        presence.obey(line.strip())
+        return True
+
+    GLib.io_add_watch(sys.stdin, GLib.IO_IN | GLib.IO_HUP, read)
+
+
 def main(address, name):
+    global presence
     dbus.mainloop.glib.DBusGMainLoop(set_as_default=True)
     template = mockobject.load_module(name)
-    bus_name = dbus.service.BusName(template.BUS_NAME, dbus.bus.BusConnection(address))
+    presence = Presence(dbus.bus.BusConnection(address), template.BUS_NAME)
+    bus_name = presence.owner
     interface = getattr(template, 'MAIN_IFACE', mockobject.OBJECT_MANAGER_IFACE)
     mock = mockobject.DBusMockObject(bus_name, template.MAIN_OBJ, interface, {}, None,
                                      getattr(template, 'IS_OBJECT_MANAGER', False))
     objects[template.MAIN_OBJ] = mock
     mock.AddTemplate(name, {})
     globals()[name](mock)
+    listen_to_stdin()
     GLib.timeout_add(60, lambda: print('ready', flush=True))
     GLib.MainLoop().run()
 

@@ -15,6 +15,9 @@ struct UnitScreens : ToolsTest {
     }
 };
 
+using UpdateDriveGoes = WhenTheDriveGoes<UnitScreens>;
+INSTANTIATE_TEST_SUITE_P(, UpdateDriveGoes, testing::Bool(), UpdateDriveGoes::nameOf);
+
 } // namespace
 
 TEST_F(UnitScreens, ASeriesStopsAtTheRunThatFailsAndSavesItsReport)
@@ -166,7 +169,7 @@ TEST_F(UnitScreens, OnlyOkStartsAnUpdate)
     EXPECT_FALSE(paneText().isEmpty());
 }
 
-TEST_F(UnitScreens, ADriveSwappedBeforeOkEndsTheUpdateWithNothingInstalled)
+TEST_P(UpdateDriveGoes, ADriveSwappedBeforeOkEndsTheUpdateWithNothingInstalled)
 {
     system.StartUsbWatcher();
     QStringList installing;

@@ -25,10 +25,11 @@ DeviceInformationDisplay::Glyph DeviceInformationDisplay::GlyphBitmapImage() con
     return isOfKind(DeviceInformation, "headset") ? Glyph::Headset : Glyph::Speaker;
 }
 
-BluetoothService::BluetoothService(Bluetooth& bluetooth)
-    : RadioService(bluetooth, {.switchingOff = TR_KEY("Powering down..."),
-                               .refused = TR_KEY("Bluetooth radio not allowed to change"),
-                               .errorInLog = "Error getting radios or processing bluetooth"}),
+BluetoothService::BluetoothService(Bluetooth& bluetooth, Platform::Clock& clock)
+    : RadioService(bluetooth, clock,
+                   {.switchingOff = TR_KEY("Powering down..."),
+                    .refused = TR_KEY("Bluetooth radio not allowed to change"),
+                    .errorInLog = "Error getting radios or processing bluetooth"}),
       bluetooth(bluetooth)
 {
 }

@@ -26,7 +26,7 @@ struct DeviceInformationDisplay {
 /// The Bluetooth radio, the audio devices in range, and pairing with them.
 class BluetoothService : public RadioService {
 public:
-    explicit BluetoothService(Platform::Bluetooth& bluetooth);
+    BluetoothService(Platform::Bluetooth& bluetooth, Platform::Clock& clock);
 
     [[nodiscard]] const std::vector<DeviceInformationDisplay::Ptr>& BlueDevices() const { return devices; }
     [[nodiscard]] int NumPaired() const { return numPaired; }

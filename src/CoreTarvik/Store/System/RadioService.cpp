@@ -10,6 +10,16 @@ constexpr Base::Logger Log{"RadioService"};
 }
 
 using Platform::RadioState;
+using namespace std::chrono_literals;
+
+RadioService::RadioService(Platform::Radio& radio, Platform::Clock& clock, Texts texts)
+    : radio(radio), texts(texts), askAgain(clock, 5s, Platform::Timer::Mode::SingleShot)
+{
+    connect(&askAgain, &Platform::Timer::timeout, this, [this] {
+        if (waitingSwitch)
+            emit switchWaiting(*waitingSwitch);
+    });
+}
 
 QString RadioService::status() const
 {
@@ -31,6 +41,11 @@ bool RadioService::isUnusable() const
     return refused || (state != RadioState::On && state != RadioState::Off);
 }
 
+bool RadioService::isKnown() const
+{
+    return state && state != RadioState::Error && state != RadioState::Unknown;
+}
+
 QCoro::Task<> RadioService::readRadio()
 {
     const QPointer alive(this);
@@ -41,15 +56,28 @@ QCoro::Task<> RadioService::readRadio()
         Log.error(texts.errorInLog);
     state = found;
     refused = false;
+    if (isKnown())
+        wantedOn = isEnabled();
     emit changed();
 }
 
 QCoro::Task<bool> RadioService::change(bool enable)
 {
     const QPointer alive(this);
+    const bool wasAnswered = state && state != RadioState::Error;
     const RadioState before = co_await radio.radioState();
-    if (!alive || before == RadioState::NotFound || before == RadioState::Error)
+    if (!alive)
         co_return false;
+    wantedOn = enable;
+    if (before == RadioState::Error) {
+        waitingSwitch = enable;
+        askAgain.start();
+        co_return false;
+    }
+    waitingSwitch.reset();
+    askAgain.stop();
+    if (before == RadioState::NotFound)
+        co_return !wasAnswered;
 
     setInfo(enable ? Aapp::Translate("Enabling...") : Aapp::Translate(texts.switchingOff));
     if (!enable)
@@ -67,5 +95,5 @@ QCoro::Task<bool> RadioService::change(bool enable)
         update(refused, true);
         setInfo(Aapp::Translate(texts.refused));
     }
-    co_return needed&& allowed;
+    co_return (needed && allowed) || !wasAnswered;
 }

@@ -1,12 +1,16 @@
 #pragma once
 
 #include "CoreTarvik/Store/System/Announcer.h"
+#include "Platform/Clock.h"
 #include "Platform/Radio.h"
 
 #include <optional>
 
-/// What Wi-Fi and Bluetooth share: a radio with a status, and a line that tells what is going on.
+/// What Wi-Fi and Bluetooth share: a radio with a status, and a line that tells what is going on. A switch asked for
+/// while the radio's service does not answer waits for it, and is what the settings file keeps meanwhile.
 class RadioService : public Announcer {
+    Q_OBJECT
+
 public:
     /// An untranslated key: "Enabled", "Powered Off", "Not found" ...
     [[nodiscard]] QString status() const;
@@ -15,10 +19,19 @@ public:
     [[nodiscard]] bool isEnabled() const { return state == Platform::RadioState::On; }
     /// There is no radio that the operator could switch.
     [[nodiscard]] bool isUnusable() const;
+    /// Whether the settings file keeps the radio on: as it is, or while its service has not said, as it was last
+    /// found or asked to be.
+    [[nodiscard]] bool isStoredAsOn() const { return isKnown() ? isEnabled() : wantedOn; }
+    /// A switch waits for the service to answer.
+    [[nodiscard]] bool isSwitchWaiting() const { return waitingSwitch.has_value(); }
 
     QCoro::Task<> readRadio();
-    /// True when the radio was switched, so that it has to be read again.
+    /// True when the radio was switched, or its service has answered at last, so that it has to be read again.
     [[nodiscard]] QCoro::Task<bool> change(bool enable);
+
+signals:
+    /// A switch waits while the service does not answer: it is time to ask for it again.
+    void switchWaiting(bool enable);
 
 protected:
     /// Untranslated keys.
@@ -28,15 +41,21 @@ protected:
         const char* errorInLog;
     };
 
-    RadioService(Platform::Radio& radio, Texts texts) : radio(radio), texts(texts) {}
+    RadioService(Platform::Radio& radio, Platform::Clock& clock, Texts texts);
 
     void setInfo(const QString& text) { update(infoLine, text); }
     virtual void prepareToSwitchOff() = 0;
 
 private:
+    /// The radio's service has said lately whether it is on.
+    [[nodiscard]] bool isKnown() const;
+
     Platform::Radio& radio;
     Texts texts;
     std::optional<Platform::RadioState> state; ///< None until it has been read.
     bool refused = false;
     QString infoLine;
+    bool wantedOn = false;             ///< As last found or asked to be.
+    std::optional<bool> waitingSwitch; ///< Asked for while the service did not answer.
+    Platform::Timer askAgain;
 };

@@ -5,10 +5,11 @@
 
 #include <QPointer>
 
-WifiService::WifiService(Platform::Wifi& wifi, Platform::Network& network)
-    : RadioService(wifi, {.switchingOff = TR_KEY("Shutting down..."),
-                          .refused = TR_KEY("Wifi radio not allowed to change"),
-                          .errorInLog = "Error setting up Wifi"}),
+WifiService::WifiService(Platform::Wifi& wifi, Platform::Network& network, Platform::Clock& clock)
+    : RadioService(wifi, clock,
+                   {.switchingOff = TR_KEY("Shutting down..."),
+                    .refused = TR_KEY("Wifi radio not allowed to change"),
+                    .errorInLog = "Error setting up Wifi"}),
       wifi(wifi), network(network)
 {
 }

@@ -8,7 +8,7 @@ class WifiService : public RadioService {
     Q_OBJECT
 
 public:
-    WifiService(Platform::Wifi& wifi, Platform::Network& network);
+    WifiService(Platform::Wifi& wifi, Platform::Network& network, Platform::Clock& clock);
 
     /// The connected one comes first.
     [[nodiscard]] const std::vector<WiFiNetworkDisplay::Ptr>& Networks() const { return networks; }

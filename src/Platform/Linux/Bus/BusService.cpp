@@ -16,6 +16,15 @@ constexpr auto Properties = "org.freedesktop.DBus.Properties";
 
 } // namespace
 
+bool BusReply::answered() const
+{
+    static const QStringList unanswered{
+        "org.freedesktop.DBus.Error.ServiceUnknown", "org.freedesktop.DBus.Error.NameHasNoOwner",
+        "org.freedesktop.DBus.Error.NoReply",        "org.freedesktop.DBus.Error.Timeout",
+        "org.freedesktop.DBus.Error.TimedOut",       "org.freedesktop.DBus.Error.Disconnected"};
+    return !unanswered.contains(error);
+}
+
 QVariantMap BusObjects::properties(const QString& path, const QString& interface) const
 {
     return byPath.value(path).value(interface);

@@ -19,6 +19,8 @@ struct BusReply {
     QString message;
 
     [[nodiscard]] bool ok() const { return error.isEmpty(); }
+    /// False when the service was not on the bus or did not reply within the limit: it has said neither yes nor no.
+    [[nodiscard]] bool answered() const;
     /// The last word of the error's name.
     [[nodiscard]] QString reason() const { return error.section('.', -1); }
 };

@@ -12,6 +12,8 @@ const QString Root = QStringLiteral("/");
 
 /// About one inquiry, after which every device in range has had its turn to answer.
 constexpr auto firstRound = 10s;
+/// A service that restarts or stalls for a moment fails a poll or two; one that fails this many in a row is gone.
+constexpr int pollsBeforeGivingUp = 5;
 
 QString adapterOf(const BusObjects& objects)
 {
@@ -92,6 +94,9 @@ private:
         const BusObjects objects = co_await bluez.objects(Root);
         if (!self || ended)
             co_return;
+        failedPolls = objects.reply.ok() ? 0 : failedPolls + 1;
+        if (failedPolls > 0 && failedPolls < pollsBeforeGivingUp)
+            co_return announce(1s, [this] { look(); });
         if (stateOf(objects) != RadioState::On)
             co_return end(true);
         if (adapter.isEmpty()) {
@@ -145,6 +150,7 @@ private:
     Clock& clock;
     QString adapter; ///< While it is discovering.
     QMap<QString, Device> reported;
+    int failedPolls = 0; ///< In a row.
     bool ended = false;
 };
 

@@ -125,11 +125,11 @@ QCoro::Task<BusReply> Nm::activate(BusService service, QString profile, Sections
     co_return reply;
 }
 
-QCoro::Task<Sections> Nm::settingsOf(BusService service, QString profile)
+QCoro::Task<Nm::ProfileSettings> Nm::settingsOf(BusService service, QString profile)
 {
     const BusService::Call read{profile, Profile, "GetSettings"};
     const BusReply reply = co_await service.call(read);
-    co_return qdbus_cast<Sections>(reply.values.value(0));
+    co_return ProfileSettings{reply, qdbus_cast<Sections>(reply.values.value(0))};
 }
 
 NetworkManager::NetworkManager(const QDBusConnection& bus, Clock& clock) : manager(bus, Nm::Manager), poll(clock, 2s)
@@ -157,41 +157,73 @@ QCoro::Task<BusObjects> NetworkManager::refresh()
     poll.stop();
     auto reading = manager.objects(Nm::ObjectsPath);
     const BusObjects objects = co_await reading;
-    if (self) {
-        poll.start();
-        const std::scoped_lock lock(mutex);
-        links = linksOf(objects);
-        addresses = addressesOf(objects);
+    if (!self)
+        co_return objects;
+    poll.start();
+    if (objects.reply.ok()) {
+        {
+            const std::scoped_lock lock(mutex);
+            links = linksOf(objects);
+            addresses = addressesOf(objects);
+        }
+        applyWanted();
     }
     co_return objects;
 }
 
 QCoro::Task<> NetworkManager::apply(WiredSetup setup)
 {
+    wanted = std::move(setup);
+    co_await applyWanted();
+}
+
+QCoro::Task<> NetworkManager::applyWanted()
+{
+    if (!wanted || std::exchange(applying, true))
+        co_return;
+    const QPointer self(this);
+    const WiredSetup setup = *wanted;
+    const bool answered = co_await setUp(setup);
+    if (!self)
+        co_return;
+    applying = false;
+    if (answered && wanted == setup)
+        wanted.reset();
+}
+
+QCoro::Task<bool> NetworkManager::setUp(WiredSetup setup)
+{
     const BusService service = manager;
     const std::optional<QVariantMap> addressing = addressingOf(setup);
     if (!addressing) {
         Log.error("not a wired set-up: {0}/{1} through {2}", setup.address, setup.subnetMask, setup.gateway);
-        co_return;
+        co_return true;
     }
     const BusObjects objects = co_await refresh();
+    if (!objects.reply.ok())
+        co_return objects.reply.answered();
     const QString device = objects.having(Nm::Wired).value(0);
     if (device.isEmpty()) {
         Log.error("no wired adapter to set up");
-        co_return;
+        co_return true;
     }
     const QString profile = profileOf(objects, device);
     Sections settings{{"connection", {{"id", "Ethernet"}, {"type", Nm::WiredType}}}};
-    if (!profile.isEmpty())
-        settings = co_await Nm::settingsOf(service, profile);
+    if (!profile.isEmpty()) {
+        const Nm::ProfileSettings stored = co_await Nm::settingsOf(service, profile);
+        if (!stored.reply.answered())
+            co_return false;
+        settings = stored.sections;
+    }
     // The exchange file is read again at every start, which must not drop a link that is already right.
     if (settings.isEmpty() || isSameAddressing(settings["ipv4"], *addressing))
-        co_return;
+        co_return true;
     for (const char* key : {"addresses", "address-data", "gateway"})
         settings["ipv4"].remove(key);
     settings["ipv4"].insert(*addressing);
     const QString noAccessPoint = "/";
-    co_await Nm::activate(service, profile, settings, device, noAccessPoint);
+    const BusReply reply = co_await Nm::activate(service, profile, settings, device, noAccessPoint);
+    co_return reply.answered();
 }
 
 } // namespace Platform

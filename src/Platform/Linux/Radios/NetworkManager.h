@@ -31,12 +31,16 @@ enum ActiveState { Activating = 1, Activated = 2 };
 /// The reply's values are the profile and the active connection.
 [[nodiscard]] QCoro::Task<BusReply> activate(BusService service, QString profile, Sections settings, QString device,
                                              QString accessPoint);
-/// Empty when they cannot be read.
-[[nodiscard]] QCoro::Task<Sections> settingsOf(BusService service, QString profile);
+struct ProfileSettings {
+    BusReply reply;
+    Sections sections; ///< Empty when they could not be read.
+};
+[[nodiscard]] QCoro::Task<ProfileSettings> settingsOf(BusService service, QString profile);
 
 } // namespace Nm
 
-/// The unit's links as NetworkManager last reported them, which is at most two seconds ago.
+/// The unit's links as NetworkManager last reported them, which is at most two seconds ago. A reading that fails
+/// leaves them as they were: the links do not go down with the service.
 class NetworkManager final : public QObject, public Network {
 public:
     NetworkManager(const QDBusConnection& bus, Clock& clock);
@@ -48,14 +52,21 @@ public:
     /// Asks now, and brings `profiles` up to date with the answer.
     QCoro::Task<BusObjects> refresh();
     /// Always to the cable, whichever profile the set-up names: that is a Wi-Fi network's while one carries the route.
+    /// While the service does not answer, the set-up waits, and it is applied once a reading succeeds again.
     QCoro::Task<> apply(WiredSetup setup);
 
 private:
+    QCoro::Task<> applyWanted();
+    /// False when the service left a step unanswered, so that the set-up has to be tried again.
+    QCoro::Task<bool> setUp(WiredSetup setup);
+
     BusService manager;
     Timer poll;
     mutable std::mutex mutex;
     std::vector<ConnectionProfile> links;
     QStringList addresses;
+    std::optional<WiredSetup> wanted; ///< Until the service has answered it.
+    bool applying = false;
 };
 
 } // namespace Platform

@@ -67,13 +67,21 @@ QString accessPointOf(const BusObjects& objects, const QString& ssid)
     return {};
 }
 
-QCoro::Task<QMap<QString, Sections>> storedProfiles(BusService service, QStringList candidates, QString ssid)
+struct StoredProfiles {
+    BusReply reply; ///< Of the first that went unanswered.
+    QMap<QString, Sections> byPath;
+};
+
+QCoro::Task<StoredProfiles> storedProfiles(BusService service, QStringList candidates, QString ssid)
 {
-    QMap<QString, Sections> stored;
+    StoredProfiles stored;
     for (const QString& path : candidates) {
-        const Sections settings = co_await Nm::settingsOf(service, path);
-        if (settings[Nm::WirelessType]["ssid"].toString() == ssid)
-            stored.insert(path, settings);
+        const Nm::ProfileSettings settings = co_await Nm::settingsOf(service, path);
+        // One that is not readable is not of concern, but one that went unanswered may be the network's.
+        if (!settings.reply.answered())
+            co_return StoredProfiles{settings.reply};
+        if (settings.sections[Nm::WirelessType]["ssid"].toString() == ssid)
+            stored.byPath.insert(path, settings.sections);
     }
     co_return stored;
 }
@@ -141,8 +149,9 @@ QCoro::Task<WifiScan> NetworkManagerWifi::scan()
         const std::function hasScanned = [=](const BusObjects& now) {
             return now.properties(adapter, Nm::Wireless).value("LastScan") != before;
         };
-        const std::optional<BusObjects> after = co_await waitFor(hasScanned, 15s);
-        objects = after.value_or(objects);
+        const Reading after = co_await waitFor(hasScanned, 15s);
+        if (after.done)
+            objects = after.objects;
     }
     for (const auto& point : networksOf(objects))
         result.networks.push_back(point.second);
@@ -162,7 +171,10 @@ QCoro::Task<WifiJoinResult> NetworkManagerWifi::join(WifiJoinRequest request)
         co_return WifiJoinResult{Status::NetworkNotAvailable};
 
     const QStringList candidates = objects.having(Nm::Profile);
-    const QMap<QString, Sections> stored = co_await storedProfiles(service, candidates, request.network.ssid);
+    const StoredProfiles found = co_await storedProfiles(service, candidates, request.network.ssid);
+    if (!found.reply.ok())
+        co_return refusalOf(found.reply);
+    const QMap<QString, Sections>& stored = found.byPath;
     const bool bringsKey = request.credential || request.pushButton;
     const QString reused = bringsKey ? QString() : stored.keys().value(0);
     if (!bringsKey && reused.isEmpty() && !request.network.isOpen())
@@ -176,10 +188,13 @@ QCoro::Task<WifiJoinResult> NetworkManagerWifi::join(WifiJoinRequest request)
     if (!self || !started.ok())
         co_return refusalOf(started);
     const QString active = pathOf(started.values.value(1));
-    const Status status = co_await outcomeOf(active, adapter, request.pushButton ? 120s : 60s);
+    const std::optional<Status> status = co_await outcomeOf(active, adapter, request.pushButton ? 120s : 60s);
+    // Without an answer the new profile may be the one that works, and the old ones may still be needed.
+    if (!status)
+        co_return WifiJoinResult{Status::Timeout};
     if (reused.isEmpty())
         forget(service, status == Status::Success ? stored.keys() : QStringList(pathOf(started.values.value(0))));
-    co_return WifiJoinResult{status};
+    co_return WifiJoinResult{*status};
 }
 
 void NetworkManagerWifi::deviceStateChanged(uint state, uint, uint reason, const QDBusMessage& message)
@@ -188,24 +203,25 @@ void NetworkManagerWifi::deviceStateChanged(uint state, uint, uint reason, const
         failures[message.path()] = reason;
 }
 
-QCoro::Task<std::optional<BusObjects>> NetworkManagerWifi::waitFor(std::function<bool(const BusObjects&)> done,
-                                                                   std::chrono::seconds limit)
+QCoro::Task<NetworkManagerWifi::Reading> NetworkManagerWifi::waitFor(std::function<bool(const BusObjects&)> done,
+                                                                     std::chrono::seconds limit)
 {
     const QPointer self(this);
     const Uptime deadline = clock.now() + limit;
+    Reading reading;
     bool waiting = true;
     while (waiting) {
-        const BusObjects objects = co_await network.refresh();
-        if (done(objects))
-            co_return objects;
-        waiting = self && clock.now() < deadline;
+        reading.objects = co_await network.refresh();
+        reading.done = reading.objects.reply.ok() && done(reading.objects);
+        waiting = !reading.done && self && clock.now() < deadline;
         if (waiting)
             waiting = co_await clock.delay(250ms, this);
     }
-    co_return std::nullopt;
+    co_return reading;
 }
 
-QCoro::Task<Status> NetworkManagerWifi::outcomeOf(QString activeConnection, QString adapter, std::chrono::seconds limit)
+QCoro::Task<std::optional<Status>> NetworkManagerWifi::outcomeOf(QString activeConnection, QString adapter,
+                                                                 std::chrono::seconds limit)
 {
     const QPointer self(this);
     const auto stateIn = [=](const BusObjects& now) {
@@ -214,10 +230,13 @@ QCoro::Task<Status> NetworkManagerWifi::outcomeOf(QString activeConnection, QStr
     const std::function hasSettled = [=](const BusObjects& now) {
         return !now.byPath.contains(activeConnection) || stateIn(now).toUInt() > Nm::Activating;
     };
-    const std::optional<BusObjects> settled = co_await waitFor(hasSettled, limit);
-    if (!self || !settled)
+    const Reading settled = co_await waitFor(hasSettled, limit);
+    if (!settled.objects.reply.ok())
+        co_return std::nullopt;
+    if (!self || !settled.done)
         co_return Status::Timeout;
-    co_return stateIn(*settled).toUInt() == Nm::Activated ? Status::Success : statusOfFailure(failures.value(adapter));
+    co_return stateIn(settled.objects).toUInt() == Nm::Activated ? Status::Success
+                                                                 : statusOfFailure(failures.value(adapter));
 }
 
 QCoro::Task<> NetworkManagerWifi::disconnectAdapter()

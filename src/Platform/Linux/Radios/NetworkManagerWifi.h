@@ -25,10 +25,16 @@ private slots:
 private:
     using Status = WifiJoinResult::Status;
 
-    /// Reads the service's objects until `done` holds. None when `limit` passes first.
-    QCoro::Task<std::optional<BusObjects>> waitFor(std::function<bool(const BusObjects&)> done,
-                                                   std::chrono::seconds limit);
-    QCoro::Task<Status> outcomeOf(QString activeConnection, QString adapter, std::chrono::seconds limit);
+    struct Reading {
+        bool done = false;
+        BusObjects objects; ///< The last reading, which may have failed.
+    };
+
+    /// Reads the service's objects until `done` holds of an answer, or `limit` passes. A reading that failed is no
+    /// answer, and decides nothing.
+    QCoro::Task<Reading> waitFor(std::function<bool(const BusObjects&)> done, std::chrono::seconds limit);
+    /// None when the service was silent at the end, so that nobody knows.
+    QCoro::Task<std::optional<Status>> outcomeOf(QString activeConnection, QString adapter, std::chrono::seconds limit);
     QCoro::Task<> disconnectAdapter();
 
     NetworkManager& network;

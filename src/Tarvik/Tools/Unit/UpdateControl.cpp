@@ -89,7 +89,8 @@ void UpdateControl::PickAnUpdate()
 {
     std::vector<Utilities::Path> packages;
     QStringList names;
-    for (const Utilities::Path& file : Utilities::filesIn(files.GetFolder(files.GetUSBRoot(), "Updates"))) {
+    updatesFolder = files.GetFolder(files.GetUSBRoot(), "Updates");
+    for (const Utilities::Path& file : Utilities::filesIn(updatesFolder)) {
         if (const QString name = Utilities::nameOf(file); name.endsWith(packageExtension, Qt::CaseInsensitive)) {
             packages.push_back(file);
             names << name.chopped(packageExtension.size());
@@ -124,7 +125,7 @@ void UpdateControl::usbPresenceChanged()
 {
     // Until it is unpacked, the chosen package is a file of that drive, and another drive in its place may hold
     // another under the same name.
-    if (system.UsbAvailable() || hasEnded() || !std::exchange(choosing, false))
+    if (system.IsOnDriveInUse(updatesFolder) || hasEnded() || !std::exchange(choosing, false))
         return;
     question.request_stop();
     tellAndClose(Aapp::Translate("External Storage Device unplugged"));

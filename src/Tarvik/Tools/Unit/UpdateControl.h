@@ -41,6 +41,7 @@ private:
     bool closable = false;
     bool rebootOffered = false;
     bool rebooting = false;
-    bool choosing = false; ///< From the list of the drive's packages until one is being installed.
+    Utilities::OptionalPath updatesFolder; ///< On the drive whose packages are offered.
+    bool choosing = false;                 ///< From the list of the drive's packages until one is being installed.
     std::stop_source question;
 };
