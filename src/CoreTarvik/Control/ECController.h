@@ -82,6 +82,8 @@ public:
     void RequestSetupSave() { saves.markSetup(); }
     void RequestOptionsSave() { saves.markOptions(); }
     void RequestUnderlaySave() { saves.markUnderlay(); }
+    /// For a setting of the unit that takes effect while its screen is still open.
+    void RequestSystemSave() { saves.markSystem(); }
     void SaveSetupNow() override
     {
         saves.markSetup();

@@ -383,3 +383,46 @@ TEST_F(Starting, TheFirstGenerationMarkerHoldsAndTheStartUpFileGoes)
     EXPECT_EQ(unit.outputs().value("tone"), "2730.wav");
     EXPECT_FALSE(fs::exists(places().documents / "TarvoStartup.txt"));
 }
+
+TEST_F(Shell, APreferenceShownAsSetIsKeptBySwitchingOffOrQuittingWithItsScreenOpen)
+{
+    struct Setting {
+        QStringList rows;
+        ButtonType key;
+        int presses;
+        std::function<int()> value;
+    };
+    const Setting settings[] = {
+        {{"Screen Brightness"}, ButtonType::Up, 10, [] { return state().System().Brightness(); }},
+        {{"Audio", "Volume"}, ButtonType::Up, 10, [] { return state().System().Volume(); }},
+        {{"Display Dimming Timeout"}, ButtonType::Down, 1, [] { return state().System().SecondsToDim(); }},
+        {{"Grid Options"}, ButtonType::Down, 1, [] { return static_cast<int>(state().Options().GridType()); }},
+        {{"C-scan Persistence"},
+         ButtonType::Down,
+         1,
+         [] { return static_cast<int>(state().Options().AcqCscanSec() * 100); }},
+    };
+    for (const Setting& setting : settings) {
+        for (const bool countdown : {true, false}) {
+            openPanel(PanelFunction::Tools);
+            press("Tools...");
+            for (const QString& row : setting.rows)
+                chooseRow(row);
+            const int before = setting.value();
+            // Each way there and back, so that the second round changes the value again.
+            const ButtonType other = setting.key == ButtonType::Up ? ButtonType::Down : ButtonType::Up;
+            press(countdown ? setting.key : other, setting.presses);
+            const int shown = setting.value();
+            ASSERT_NE(shown, before) << setting.rows.join(", ").toStdString();
+            if (countdown) {
+                holdPowerButton(1100ms);
+                wait(3100ms);
+                ASSERT_TRUE(hasEnded);
+            }
+            switchOff();
+            switchOn();
+            EXPECT_EQ(setting.value(), shown)
+                << setting.rows.join(", ").toStdString() << (countdown ? " off" : " quit");
+        }
+    }
+}

@@ -52,6 +52,9 @@ void Acquisition::toggleAcquire()
 
 bool Acquisition::readyToStart()
 {
+    // The restart that installs an update would cut the scan short, and its recording with it.
+    if (state.System().IsUpdating())
+        return false;
     controller.exitReviewMode();
     if (!state.OkToAcquire())
         return false;
