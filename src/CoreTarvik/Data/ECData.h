@@ -187,6 +187,9 @@ public:
     bool loadSetupFromTechnique(const TarvoTechnique& source);
     /// Nulls, rotations, scales and depth-curve points of the channel, or of both sources of a merge.
     void resetSetupToDefaults(int chan);
+    /// For a technique that brings no set-up: every channel as a new one would be, with the technique's alarm state
+    /// and type, and not as the last technique left it.
+    void startFromChannelDefaults();
 
 private:
     bool fitChannels();

@@ -102,7 +102,8 @@ void TechniqueLibrary::takeOver(const TarvoTechnique& chosen)
 void TechniqueLibrary::reloadDataSet()
 {
     data.init(technique, probe);
-    files.LoadSetup(data);
+    if (!files.LoadSetup(data) && technique.DefaultSetup().isEmpty())
+        data.startFromChannelDefaults();
     files.LoadUnderlayData(data);
     wizard.dataSetReplaced();
 }
