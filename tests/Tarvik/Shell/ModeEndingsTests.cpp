@@ -808,7 +808,8 @@ const Event events[] = {
     {.name = "TechniqueChosen",
      .raise =
          [](Table&) {
-             // Not by the panel's keys, which would first take the screen away: as the list's select does.
+             // Not by the panel's keys, which would first take the screen away: as the list's select, or a reset that
+             // ends meanwhile, does.
              FileHandler& files = TestApp::controller().Files();
              const auto other = FileHandler::LoadTechnique(files.GetApplicationFolder(pencilApp, false), pencilApp,
                                                            "Aluminum 500 kHz with Alarm", false);
@@ -819,6 +820,7 @@ const Event events[] = {
     {.name = "FactoryReset",
      .raise =
          [](Table& t) {
+             // As one begun under a busy file queue ends while the operator is in the mode.
              QCoro::Task<> reset = TestApp::state().System().PerformFactoryReset();
              t.await(std::move(reset), 20s);
          },
@@ -834,8 +836,10 @@ constexpr int eventCount = std::size(events);
 ///   -  the mode has no such key (`Mode` says which it has)
 ///   p  while acquiring, the panel bar gives way to the badges
 ///   w  under the wait no key or touch reaches the technique list
-///   t  a technique is chosen on the Technique panel, whose tab has ended the mode before; the reset's choice is the
-///      last column
+///   r  a reset or a wipe is not begun while another waits
+///   u  the update is the one mode: the tools list, where a reset begins, shows the update
+///   t  a technique is chosen on the Technique panel, which a tab reaches only once the mode has ended, or not at
+///      all under a keypad; a reset's choice is the last column
 /// A lost link and its return, a fault and the heat stop acquisition: a mode that does not acquire goes on.
 /// The liftoff wizard of a technique that is not a conductivity one has no row: no key starts it.
 struct Row {
@@ -867,9 +871,9 @@ const Row outcomes[] = {
     {"ConductivityShims",     "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
     {"ConductivityResult",    "K    E      E   K     K    E   E     E       E    E    E     E    H     H    E    E"},
     {"LiveCalibration",       "K    -      p   K     K    K   K     K       K    K    K     K    H     H    t    E"},
-    {"Update",                "K    -      K   K     K    K   E     K       E    K    K     K    K     K    t    -"},
-    {"WipeUnderItsWait",      "H    H      H   H     H    H   E     H       E    H    H     H    H     H    w    -"},
-    {"ResetUnderItsWait",     "H    H      H   H     H    H   E     H       E    H    H     H    H     H    w    -"},
+    {"Update",                "K    -      K   K     K    K   E     K       E    K    K     K    K     K    t    u"},
+    {"WipeUnderItsWait",      "H    H      H   H     H    H   E     H       E    H    H     H    H     H    w    r"},
+    {"ResetUnderItsWait",     "H    H      H   H     H    H   E     H       E    H    H     H    H     H    w    r"},
 };
 // clang-format on
 
