@@ -218,7 +218,39 @@ TEST_F(Settings, TheCalculatorGivesTheResolutionOfAWheel)
     press("Done");
     EXPECT_TRUE(editor->hasEnded());
     EXPECT_NEAR(probe.EncoderAssembly().Encoder1()->CountsPerCm(), 159.155, 1e-3);
+    EXPECT_EQ(probe.EncoderAssembly().Encoder1()->CountsPerRev(), 1000);
     EXPECT_EQ(softKeyTexts(), keys);
+}
+
+TEST_F(Settings, ACalculationNotAcceptedLeavesTheWheelAndItsResolutionAsTheyWere)
+{
+    useArray();
+    options.setLengthUnit(LengthUnit::MM);
+    choose(Type::EncoderType, "Custom");
+    const WheelEncoderInfo& wheel = *probe.EncoderAssembly().Encoder1();
+    ASSERT_FALSE(wheel.CountsPerCmOverride()); // The wheel's figures are its resolution.
+    const float resolution = wheel.CountsPerCm();
+    const std::pair<const char*, std::function<void()>> ends[] = {
+        {"Cancel", [&] { press("Cancel"); }},
+        {"the back arrow",
+         [&] {
+             tapAt(page, {24, 24});
+         }},
+        {"the panel closing it", [&] { editor->dismiss(); }},
+    };
+    for (const auto& [how, end] : ends) {
+        SCOPED_TRACE(how);
+        open(Type::EncoderResolution);
+        press("Calculator");
+        tapRow(page, "Counts Per Revolution:");
+        enter("1000");
+        tapRow(page, "Wheel Diameter:");
+        enter("20");
+        end();
+        EXPECT_TRUE(editor->hasEnded());
+        EXPECT_EQ(wheel.CountsPerCm(), resolution);
+        EXPECT_EQ(wheel.CountsPerRev(), 4096);
+    }
 }
 
 TEST_F(Settings, ATypedResolutionIsWhatTheNextCustomEncoderStartsFrom)

@@ -159,7 +159,19 @@ Form describe<Type::EncoderManualCalibration>(const Editing& e)
     const Action doneResolutionCalculator = [e] {
         if (const WheelEncoderInfo* const wheel = encodersOf(e).Encoder1(); wheel && wheel->WheelCircumference() > 0)
             setResolution(e, wheel->CountsPerRev() / wheel->WheelCircumference());
-        e.editor->Cleanup();
+        e.editor->accept();
+    };
+    // Without an override the wheel's figures are the resolution, so a calculation that is not accepted is undone.
+    const auto snapshot = [e]() -> Action {
+        const WheelEncoderInfo* const before = encodersOf(e).Encoder1();
+        if (!before)
+            return {};
+        return [e, counts = before->CountsPerRev(), circumference = before->WheelCircumference()] {
+            if (WheelEncoderInfo* const wheel = encodersOf(e).Encoder1()) {
+                wheel->setCountsPerRev(counts);
+                wheel->setWheelCircumference(circumference);
+            }
+        };
     };
     const LengthUnit unit = e.display.LengthUnit();
     const QString counts = Utilities::formatValue(countsPerRevOf(e), "0.00", Aapp::Culture());
@@ -168,7 +180,8 @@ Form describe<Type::EncoderManualCalibration>(const Editing& e)
     return titled(TR_KEY("Encoder Resolution Calculator"),
                   Menu{.items = {e.item(TR_KEY("Counts Per Revolution:"), Type::EncoderCountsPerRev, counts),
                                  e.item(TR_KEY("Wheel Diameter:"), Type::EncoderCircumference, diameter)},
-                       .leftCloses = false})
+                       .leftCloses = false,
+                       .snapshot = snapshot})
         .withSoftKey(ButtonType::Btn1, {Aapp::Translate("Cancel"), [e] { e.editor->Cleanup(); }})
         .withSoftKey(ButtonType::Btn3, {Aapp::Translate("Done"), doneResolutionCalculator});
 }
