@@ -5,7 +5,18 @@
 
 namespace {
 
-using Settings = EditorTest;
+struct Settings : EditorTest {
+    /// Types a wheel of 1000 counts per revolution and 20 of diameter into the encoder's resolution calculator.
+    void calculateAWheel()
+    {
+        open(Type::EncoderResolution);
+        press("Calculator");
+        tapRow(page, "Counts Per Revolution:");
+        enter("1000");
+        tapRow(page, "Wheel Diameter:");
+        enter("20");
+    }
+};
 
 TEST_F(Settings, CancelLeavesTheEarlierGainAndNotTheCustomOne)
 {
@@ -208,12 +219,7 @@ TEST_F(Settings, TheCalculatorGivesTheResolutionOfAWheel)
     options.setLengthUnit(LengthUnit::MM);
     choose(Type::EncoderType, "Custom");
     const QStringList keys = softKeyTexts();
-    open(Type::EncoderResolution);
-    press("Calculator");
-    tapRow(page, "Counts Per Revolution:");
-    enter("1000");
-    tapRow(page, "Wheel Diameter:");
-    enter("20");
+    calculateAWheel();
     editor->arrowLeft();
     press("Done");
     EXPECT_TRUE(editor->hasEnded());
@@ -240,12 +246,7 @@ TEST_F(Settings, ACalculationNotAcceptedLeavesTheWheelAndItsResolutionAsTheyWere
     };
     for (const auto& [how, end] : ends) {
         SCOPED_TRACE(how);
-        open(Type::EncoderResolution);
-        press("Calculator");
-        tapRow(page, "Counts Per Revolution:");
-        enter("1000");
-        tapRow(page, "Wheel Diameter:");
-        enter("20");
+        calculateAWheel();
         end();
         EXPECT_TRUE(editor->hasEnded());
         EXPECT_EQ(wheel.CountsPerCm(), resolution);
