@@ -91,7 +91,7 @@ void Acquisition::start()
     partners.saves.writeSetup();
     if (!state.LiveWizarding())
         options.unforceReviewDispMode(technique);
-    partners.noiseTest.rewindIfFinished();
+    partners.noiseTest.rewind();
     if (!partners.setup.send(state.NoiseTestMode() || state.IsoTestMode()))
         return showFault(InstrumentSetup::refusalMessage());
 
