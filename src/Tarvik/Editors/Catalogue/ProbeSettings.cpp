@@ -2,6 +2,8 @@
 
 #include "Tarvik/Editors/Catalogue/Editing.h"
 
+#include <QPointer>
+
 #include <numbers>
 
 namespace {
@@ -161,17 +163,19 @@ Form describe<Type::EncoderManualCalibration>(const Editing& e)
             setResolution(e, wheel->CountsPerRev() / wheel->WheelCircumference());
         e.editor->accept();
     };
-    // Without an override the wheel's figures are the resolution, so a calculation that is not accepted is undone.
+    // Without an override the wheel's figures are the resolution, so a calculation that is not accepted is undone,
+    // on that wheel only: another probe may have come meanwhile.
     const auto snapshot = [e]() -> Action {
-        const WheelEncoderInfo* const before = encodersOf(e).Encoder1();
+        WheelEncoderInfo* const before = encodersOf(e).Encoder1();
         if (!before)
             return {};
-        return [e, counts = before->CountsPerRev(), circumference = before->WheelCircumference()] {
-            if (WheelEncoderInfo* const wheel = encodersOf(e).Encoder1()) {
-                wheel->setCountsPerRev(counts);
-                wheel->setWheelCircumference(circumference);
-            }
-        };
+        return
+            [wheel = QPointer(before), counts = before->CountsPerRev(), circumference = before->WheelCircumference()] {
+                if (wheel) {
+                    wheel->setCountsPerRev(counts);
+                    wheel->setWheelCircumference(circumference);
+                }
+            };
     };
     const LengthUnit unit = e.display.LengthUnit();
     const QString counts = Utilities::formatValue(countsPerRevOf(e), "0.00", Aapp::Culture());
