@@ -353,6 +353,26 @@ TEST_P(FileDriveGoes, ADriveSwappedDuringARetriedDeletionsQuestionDeletesNothing
     EXPECT_EQ(contentOf(picture), "another drive's picture of that name");
 }
 
+TEST_P(FileDriveGoes, AProblemWithAFileOfAPulledDriveIsNotTriedAgainOnAnotherPutInItsPlace)
+{
+    const fs::path picture = drive / "Pictures" / techniqueFolder / "0.jpg";
+    writeFile(picture, "kept once");
+    files.Processor().AddMessage({"Cannot delete 0.jpg:\nPermission denied", false, picture});
+    pullDrive();
+    fs::remove_all(root / "pulled/STICK");
+    plugDrive();
+    writeFile(picture, "another drive's picture of that name");
+
+    open(Kind::FileManagement);
+    selectRows({"File Management Errors", "Retry All"});
+    goTo("Cannot delete 0.jpg:");
+    press("Retry Selected");
+    finishFileJobs();
+    EXPECT_THAT(popups, testing::IsEmpty());
+    EXPECT_EQ(contentOf(picture), "another drive's picture of that name");
+    EXPECT_EQ(row("Cannot delete 0.jpg:").detail, "External Storage Device unplugged") << "still listed, and why";
+}
+
 TEST_F(FileScreens, ADeletedFolderLeavesTheListWhenTheQueueIsDone)
 {
     writeFile(recordings / "a.tvk", "a");
