@@ -394,6 +394,27 @@ TEST_F(FileScreens, TheLogsAndCrashDumpsGoToTheDrive)
     EXPECT_THAT(namesIn(drive / "Logs"), ElementsAre("core", "today.log"));
 }
 
+TEST_F(FileScreens, TheLogsOfTheCardAndOfTheUnitBothGoToTheDriveWithoutOverwritingEachOther)
+{
+    const std::string today = "Log - 20240305.log";
+    writeFile(places().local / FileHandler::LogFolderName / today, "while the card was out");
+    const fs::path card = places().documents / "SDCARD";
+    writeFile(card / "tarvo_sd.txt", "");
+    writeFile(card / FileHandler::LogFolderName / today, "on the card");
+    open(Kind::FileManagement);
+    selectRows({"Export Logs To USB"});
+    finishFileJobs();
+    EXPECT_EQ(contentOf(drive / "Logs" / today), "on the card");
+    EXPECT_EQ(contentOf(drive / "Logs2" / today), "while the card was out");
+    EXPECT_THAT(files.Processor().Messages(), testing::IsEmpty());
+
+    fs::rename(card, root / "pulled card");
+    fs::create_directory(card); // The empty mount point.
+    selectRows({"Export Logs To USB"});
+    finishFileJobs();
+    EXPECT_TRUE(fs::is_empty(card)) << "a pulled card's log folder is not made again";
+}
+
 TEST_F(FileScreens, TheDiskBarIsRedBelowTenMebibytes)
 {
     DiskSpaceBar bar;
