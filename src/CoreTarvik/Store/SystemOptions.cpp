@@ -40,6 +40,7 @@ SystemOptions::SystemOptions(Platform::Unit& unit, Utilities::FileHandler& files
     connect(&bluetooth, &RadioService::switchWaiting, this, [this](bool enable) { ChangeBluetooth(enable); });
     connect(&wifi, &RadioService::switchWaiting, this, [this](bool enable) { ChangeWifi(enable); });
     connect(&updater, &Updater::Output, this, &SystemOptions::Output);
+    connect(&updater, &Updater::SoftwareUpdateEnded, this, &SystemOptions::SoftwareUpdateEnded);
 }
 
 QCoro::Task<> SystemOptions::InitAsync(bool startup, bool just_radios)

@@ -279,7 +279,7 @@ void FileBrowserControl::deleteItem(const Path& item)
         return files.Processor().AddMessage(
             {Aapp::Translate("Cannot delete {0}:\n{1}", Utilities::nameOf(item), reason), false, item});
     }
-    std::erase(controller.cached_filepaths(), item);
+    controller.ForgetStoredDataFile(item);
     Populate();
     if (viewer && !viewer->hasEnded())
         viewer->forget(item);
