@@ -65,11 +65,22 @@ public:
         return resultOf(unit->wifi().join({.network = network, .credential = credential})).status;
     }
 
-    /// The system options of a unit whose radio services are not on the bus yet, loaded from a file that wants
-    /// the radios so.
-    SystemOptions& startOptions(bool bluetooth, bool wifi)
+    /// Has the mock stall on the next call of that kind (see services.py) and not carry it out.
+    void lose(const char* call)
+    {
+        const QByteArray line = QByteArray("lose the next ") + call;
+        tell(line);
+        if (!isCalled(line + '\n'))
+            throw std::runtime_error("the mock did not take it");
+    }
+
+    /// The system options of a unit whose radio services, but for `mock`, are not on the bus yet, loaded from a file
+    /// that wants the radios so.
+    SystemOptions& startOptions(bool bluetooth, bool wifi, const QString& mock = {})
     {
         startBus();
+        if (!mock.isEmpty())
+            startService(mock);
         startUnit();
         files = std::make_unique<Utilities::FileHandler>(*unit);
         options = std::make_unique<SystemOptions>(*unit, *files, host);
@@ -175,6 +186,64 @@ const Lapse lapses[] = {
          device.startService("networkmanager");
          EXPECT_TRUE(device.eventually([&] { return options.WifiStatus() == "Powered Off"; }));
          EXPECT_FALSE(options.SaveOptions().contains(R"(wifi_enabled="True")"));
+     }},
+    {"AWifiSwitchThatGoesUnansweredIsAskedForAgain",
+     [](ServiceLapse& device) {
+         SystemOptions& options = device.startOptions(false, true, "networkmanager");
+         ASSERT_TRUE(device.eventually([&] { return options.WifiStatus() == "Enabled"; }));
+         device.lose("switch");
+         device.resultOf(options.ChangeWifi(false));
+         EXPECT_NE(options.WifiInfo(), "Wifi radio not allowed to change");
+         EXPECT_FALSE(options.NoWifi());
+         EXPECT_TRUE(options.SaveOptions().contains(R"(wifi_enabled="False")"));
+         EXPECT_TRUE(device.eventually([&] { return options.WifiStatus() == "Powered Off"; }));
+         EXPECT_EQ(options.WifiInfo(), "Powered Off");
+     }},
+    {"ABluetoothSwitchThatGoesUnansweredIsAskedForAgain",
+     [](ServiceLapse& device) {
+         SystemOptions& options = device.startOptions(true, false, "bluez5");
+         ASSERT_TRUE(device.eventually([&] { return options.BluetoothStatus() == "Enabled"; }));
+         device.lose("switch");
+         device.resultOf(options.ChangeBluetooth(false));
+         EXPECT_NE(options.BluetoothInfo(), "Bluetooth radio not allowed to change");
+         EXPECT_FALSE(options.NoBluetooth());
+         EXPECT_TRUE(device.eventually([&] { return options.BluetoothStatus() == "Powered Off"; }));
+         EXPECT_EQ(options.BluetoothInfo(), "Powered Off");
+     }},
+    {"ARadioThatFailsAReadIsReadAgain",
+     [](ServiceLapse& device) {
+         SystemOptions& options = device.startOptions(true, false, "bluez5");
+         ASSERT_TRUE(device.eventually([&] { return options.BluetoothStatus() == "Enabled"; }));
+         device.tell("gone");
+         device.resultOf(options.InitAsync(false, true));
+         EXPECT_EQ(options.BluetoothStatus(), "Error");
+         device.tell("back");
+         EXPECT_TRUE(device.eventually([&] { return options.BluetoothStatus() == "Enabled"; }));
+     }},
+    {"AWiredSetUpWhoseActivationWentUnansweredIsActivatedAgain",
+     [](ServiceLapse& device) {
+         device.startWith("networkmanager");
+         ASSERT_TRUE(device.reaches({"192.168.1.9"}));
+         device.lose("activation");
+         writeFile(device.folder / "root/local/networking.txt", "static|Cable|192.168.1.20|255.255.255.0|");
+         EXPECT_TRUE(device.reaches({"192.168.1.20"}));
+     }},
+    {"ADiscoveryThatGoesUnansweredIsStartedAgain",
+     [](ServiceLapse& device) {
+         device.startWith("bluez5");
+         device.lose("discovery");
+         const auto watcher = device.unit->bluetooth().watch();
+         EXPECT_TRUE(device.eventually([&] { return device.calls().count("StartDiscovery") == 2; }));
+     }},
+    {"ALeaveWaitsForNetworkManager",
+     [](ServiceLapse& device) {
+         device.startWith("networkmanager");
+         ASSERT_EQ(device.join("Hangar 3", WifiCredential{"eddycurrent"}), Status::Success);
+         ASSERT_TRUE(device.reaches({"10.0.0.7", "fd00::7", "192.168.1.9"}));
+         device.tell("gone");
+         device.unit->wifi().leave();
+         device.tell("back");
+         EXPECT_TRUE(device.reaches({"192.168.1.9"}));
      }},
 };
 
