@@ -66,10 +66,12 @@ public:
     }
 
     /// Has the mock stall on the next call of that kind (see services.py) and not carry it out.
-    void lose(const char* call)
+    void lose(const char* call) { stall(QByteArray("lose the next ") + call); }
+    /// Has the mock carry out the next call of that kind, but answer it only after the caller's limit.
+    void beSlowTo(const char* call) { stall(QByteArray("be slow to the next ") + call); }
+    void stall(const QByteArray& line)
     {
-        const QByteArray line = QByteArray("lose the next ") + call;
-        tell(line);
+        tell(line.constData());
         if (!isCalled(line + '\n'))
             throw std::runtime_error("the mock did not take it");
     }
@@ -198,6 +200,15 @@ const Lapse lapses[] = {
          EXPECT_TRUE(options.SaveOptions().contains(R"(wifi_enabled="False")"));
          EXPECT_TRUE(device.eventually([&] { return options.WifiStatus() == "Powered Off"; }));
          EXPECT_EQ(options.WifiInfo(), "Powered Off");
+     }},
+    {"AWifiSwitchAnsweredTooLateIsReadAgain",
+     [](ServiceLapse& device) {
+         SystemOptions& options = device.startOptions(false, true, "networkmanager");
+         ASSERT_TRUE(device.eventually([&] { return options.WifiStatus() == "Enabled"; }));
+         device.beSlowTo("switch");
+         device.resultOf(options.ChangeWifi(false));
+         EXPECT_TRUE(device.eventually([&] { return options.WifiStatus() == "Powered Off"; }));
+         EXPECT_EQ(device.calls().count("WirelessEnabled False"), 1);
      }},
     {"ABluetoothSwitchThatGoesUnansweredIsAskedForAgain",
      [](ServiceLapse& device) {

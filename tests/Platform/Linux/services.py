@@ -8,7 +8,8 @@ It says "ready" on its standard output, and logs every call there. Lines on its 
   lose the next switch  the next switch of the radio is not carried out, and answered only after the caller's limit
   lose the next activation   so with the next activation of a network or the cable (networkmanager)
   lose the next discovery    so with the next StartDiscovery (bluez5)
-Each "lose" line is said back once it has been taken.
+  be slow to the next switch   it is carried out, but answered only after the caller's limit; so with the others
+Each "lose" and "be slow" line is said back once it has been taken.
 """
 
 import itertools
@@ -35,7 +36,7 @@ class Presence:
         self.name = name
         self.owner = dbus.service.BusName(name, bus)
         self.gone_after_joining = False
-        self.losing = set()
+        self.stalling = {}
 
     def leave(self):
         self.bus.release_name(self.name)
@@ -56,17 +57,18 @@ class Presence:
             self.come_back()
         elif line == 'gone after joining':
             self.gone_after_joining = True
-        elif line.startswith('lose the next '):
-            self.losing.add(line.removeprefix('lose the next '))
+        elif line.startswith(('lose the next ', 'be slow to the next ')):
+            self.stalling[line.split(' the next ')[1]] = line.startswith('lose')
             print(line, flush=True)
 
     def loses(self, call):
-        """True once after "lose the next" that call; the service then stalls past the caller's limit."""
-        if call not in self.losing:
+        """Once told to stall on that call, the service stalls past the caller's limit, and then says whether the call
+        is to be lost rather than carried out."""
+        if call not in self.stalling:
             return False
-        self.losing.remove(call)
+        lost = self.stalling.pop(call)
         time.sleep(6)
-        return True
+        return lost
 
     def lose_switches(self, radio, switch):
         """The radio's switch, a property, is set back and answered late when the next one is to be lost."""
