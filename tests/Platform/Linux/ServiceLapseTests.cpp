@@ -111,6 +111,23 @@ void PrintTo(const Lapse& lapse, std::ostream* out)
     *out << lapse.name;
 }
 
+/// The service takes the switch of its radio but neither answers nor carries it out: that is no refusal, and the
+/// switch is asked for again.
+void switchGoesUnanswered(ServiceLapse& device, bool bluetooth)
+{
+    SystemOptions& options = device.startOptions(bluetooth, !bluetooth, bluetooth ? "bluez5" : "networkmanager");
+    const auto status = [&] { return bluetooth ? options.BluetoothStatus() : options.WifiStatus(); };
+    const auto info = [&] { return bluetooth ? options.BluetoothInfo() : options.WifiInfo(); };
+    ASSERT_TRUE(device.eventually([&] { return status() == "Enabled"; }));
+    device.lose("switch");
+    device.resultOf(bluetooth ? options.ChangeBluetooth(false) : options.ChangeWifi(false));
+    EXPECT_FALSE(info().contains("not allowed to change"));
+    EXPECT_FALSE(bluetooth ? options.NoBluetooth() : options.NoWifi());
+    EXPECT_TRUE(options.SaveOptions().contains(bluetooth ? R"(bluetooth_enabled="False")" : R"(wifi_enabled="False")"));
+    EXPECT_TRUE(device.eventually([&] { return status() == "Powered Off"; }));
+    EXPECT_EQ(info(), "Powered Off");
+}
+
 const Lapse lapses[] = {
     {"NetworkManagerRestartingKeepsTheLinks",
      [](ServiceLapse& device) {
@@ -189,18 +206,7 @@ const Lapse lapses[] = {
          EXPECT_TRUE(device.eventually([&] { return options.WifiStatus() == "Powered Off"; }));
          EXPECT_FALSE(options.SaveOptions().contains(R"(wifi_enabled="True")"));
      }},
-    {"AWifiSwitchThatGoesUnansweredIsAskedForAgain",
-     [](ServiceLapse& device) {
-         SystemOptions& options = device.startOptions(false, true, "networkmanager");
-         ASSERT_TRUE(device.eventually([&] { return options.WifiStatus() == "Enabled"; }));
-         device.lose("switch");
-         device.resultOf(options.ChangeWifi(false));
-         EXPECT_NE(options.WifiInfo(), "Wifi radio not allowed to change");
-         EXPECT_FALSE(options.NoWifi());
-         EXPECT_TRUE(options.SaveOptions().contains(R"(wifi_enabled="False")"));
-         EXPECT_TRUE(device.eventually([&] { return options.WifiStatus() == "Powered Off"; }));
-         EXPECT_EQ(options.WifiInfo(), "Powered Off");
-     }},
+    {"AWifiSwitchThatGoesUnansweredIsAskedForAgain", [](ServiceLapse& device) { switchGoesUnanswered(device, false); }},
     {"AWifiSwitchAnsweredTooLateIsReadAgain",
      [](ServiceLapse& device) {
          SystemOptions& options = device.startOptions(false, true, "networkmanager");
@@ -211,16 +217,7 @@ const Lapse lapses[] = {
          EXPECT_EQ(device.calls().count("WirelessEnabled False"), 1);
      }},
     {"ABluetoothSwitchThatGoesUnansweredIsAskedForAgain",
-     [](ServiceLapse& device) {
-         SystemOptions& options = device.startOptions(true, false, "bluez5");
-         ASSERT_TRUE(device.eventually([&] { return options.BluetoothStatus() == "Enabled"; }));
-         device.lose("switch");
-         device.resultOf(options.ChangeBluetooth(false));
-         EXPECT_NE(options.BluetoothInfo(), "Bluetooth radio not allowed to change");
-         EXPECT_FALSE(options.NoBluetooth());
-         EXPECT_TRUE(device.eventually([&] { return options.BluetoothStatus() == "Powered Off"; }));
-         EXPECT_EQ(options.BluetoothInfo(), "Powered Off");
-     }},
+     [](ServiceLapse& device) { switchGoesUnanswered(device, true); }},
     {"ARadioThatFailsAReadIsReadAgain",
      [](ServiceLapse& device) {
          SystemOptions& options = device.startOptions(true, false, "bluez5");
