@@ -78,9 +78,9 @@ std::string CustomLayout::GetFormattedString(const LogEvent& event, LocalTime ti
                        event.cause);
 }
 
-LogFile::LogFile(std::filesystem::path folder, CustomLayout layout, std::function<LocalTime()> now,
+LogFile::LogFile(FolderChoice chooseFolder, CustomLayout layout, std::function<LocalTime()> now,
                  std::function<Uptime()> uptime)
-    : folder(std::move(folder)), layout(std::move(layout)), now(std::move(now)), uptime(std::move(uptime)),
+    : chooseFolder(std::move(chooseFolder)), layout(std::move(layout)), now(std::move(now)), uptime(std::move(uptime)),
       target([this](const LogEvent& event) { append(event); })
 {
 }
@@ -90,10 +90,10 @@ LogFile::~LogFile() = default;
 void LogFile::append(const LogEvent& event)
 {
     const Reading reading{now(), uptime()};
-    // The file is looked for each time because a card wipe deletes it under us.
+    // The file is looked for each time because a card wipe deletes it under us, and pulling the card takes it away.
     std::error_code ignored;
     const local_days day = floor<days>(reading.time);
-    if (day != openDay || !std::filesystem::exists(folder / fileNameOf(day), ignored))
+    if (day != openDay || !folder || !std::filesystem::exists(*folder / fileNameOf(day), ignored))
         openFileOf(day, ranTo(reading));
     last = reading;
     if (file)
@@ -111,8 +111,14 @@ void LogFile::openFileOf(local_days day, bool pruning)
 {
     openDay = day;
     file.reset();
+    folder = chooseFolder();
+    // The sink would make the missing folders of the path, a pulled card's among them.
+    if (std::error_code missing; !folder || !std::filesystem::is_directory(*folder, missing)) {
+        folder.reset();
+        return;
+    }
     try {
-        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>((folder / fileNameOf(day)).string());
+        auto sink = std::make_shared<spdlog::sinks::basic_file_sink_st>((*folder / fileNameOf(day)).string());
         file = std::make_unique<spdlog::logger>("file", std::move(sink));
         file->set_pattern("%v");
         file->flush_on(spdlog::level::info);
@@ -128,7 +134,7 @@ void LogFile::deleteFilesOfOldDays(local_days today) const
 {
     // A file of a later day is kept, and counts for nothing: the date was wrong then, or is wrong now.
     std::vector<std::pair<local_days, std::filesystem::path>> earlier;
-    for (const auto& entry : std::filesystem::directory_iterator(folder)) {
+    for (const auto& entry : std::filesystem::directory_iterator(*folder)) {
         if (const std::optional<local_days> day = dayOfName(entry.path().filename().native()); day && *day < today)
             earlier.emplace_back(*day, entry.path());
     }

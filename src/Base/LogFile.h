@@ -32,8 +32,13 @@ using Uptime = std::chrono::nanoseconds;
 /// lines and disturbs nothing else.
 class LogFile {
 public:
-    /// `now` and `uptime` are called from whichever thread logs.
-    LogFile(std::filesystem::path folder, CustomLayout layout, std::function<LocalTime()> now,
+    /// Gives the folder to log into, or none. It is asked again whenever the day's file has gone, as it goes with a
+    /// card that is pulled or wiped, and must neither log nor make any folder but the last of its path: the file is
+    /// never written where its folder is missing, so that a pulled card's folders do not come back on its mount point.
+    using FolderChoice = std::function<std::optional<std::filesystem::path>()>;
+
+    /// `chooseFolder`, `now` and `uptime` are called from whichever thread logs.
+    LogFile(FolderChoice chooseFolder, CustomLayout layout, std::function<LocalTime()> now,
             std::function<Uptime()> uptime);
     ~LogFile();
 
@@ -49,7 +54,8 @@ private:
     void openFileOf(std::chrono::local_days day, bool pruning);
     void deleteFilesOfOldDays(std::chrono::local_days today) const;
 
-    std::filesystem::path folder;
+    FolderChoice chooseFolder;
+    std::optional<std::filesystem::path> folder; ///< Of the open file.
     CustomLayout layout;
     std::function<LocalTime()> now;
     std::function<Uptime()> uptime;

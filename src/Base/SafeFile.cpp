@@ -144,9 +144,10 @@ std::error_code SafeFile::commitAsNew(const fs::path& newTarget)
     if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, newTarget.c_str(), RENAME_NOREPLACE) != 0) {
         if (errno == EEXIST)
             return std::make_error_code(std::errc::file_exists);
-        // A file system that cannot refuse by itself leaves only a moment in which a newcomer could be replaced.
+        // A file system that cannot refuse by itself leaves only a moment in which a newcomer could be replaced. Some
+        // say so by not knowing the flag, some by not knowing the call.
         std::error_code missing;
-        if (errno != EINVAL)
+        if (errno != EINVAL && errno != ENOSYS && errno != EOPNOTSUPP)
             check(false);
         else if (fs::exists(fs::symlink_status(newTarget, missing)))
             return std::make_error_code(std::errc::file_exists);
@@ -171,6 +172,16 @@ void SafeFile::check(bool succeeded)
 {
     if (!succeeded)
         failure.assign(errno, std::generic_category());
+}
+
+std::optional<FileIdentity> identityOf(const fs::path& file)
+{
+    struct stat status {};
+    if (::lstat(file.c_str(), &status) != 0)
+        return std::nullopt;
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+                        static_cast<std::int64_t>(status.st_size)};
 }
 
 std::error_code writeFileSafely(const fs::path& target, ByteView bytes)

@@ -66,6 +66,18 @@ private:
 /// does nothing and gives `cross_device_link`.
 [[nodiscard]] std::error_code moveFileSafely(const std::filesystem::path& source, const std::filesystem::path& target);
 
+/// Which file a name leads to, so that one put in its place since can be told from it.
+struct FileIdentity {
+    std::uint64_t device = 0;
+    std::uint64_t inode = 0;
+    std::int64_t modifiedNs = 0;
+    std::int64_t size = 0;
+
+    bool operator==(const FileIdentity&) const = default;
+};
+/// None when nothing has that name.
+[[nodiscard]] std::optional<FileIdentity> identityOf(const std::filesystem::path& file);
+
 /// The whole of a regular file; none when it is missing or cannot be read.
 [[nodiscard]] std::optional<Bytes> readFile(const std::filesystem::path& file);
 

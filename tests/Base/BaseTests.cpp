@@ -140,8 +140,7 @@ TEST(LogFile, WritesOneFileADayInTheLayoutOfTheSystem)
         writeFile(folder / name, "earlier\n");
     LocalTime now = local_days{2024y / 3 / 5} + 9h + 4min + 7s + 20ms;
     Uptime running{};
-    const LogFile log(
-        folder.path(), {"Tarvik"}, [&] { return now; }, [&] { return running; });
+    const LogFile log([&] { return folder.path(); }, {"Tarvik"}, [&] { return now; }, [&] { return running; });
 
     constexpr Logger Log{"Probe"};
     Log.because(std::runtime_error("no coil")).error("lost {0} of {1}", 2, QString("eight"));
@@ -166,8 +165,7 @@ TEST(LogFile, KeepsThirtyEarlierDaysWithLogsAndADateSetAheadCountsForNothing)
         writeFile(folder / name, "other\n");
     LocalTime now = local_days{2024y / 5 / 1} + 23h + 50min;
     Uptime running{};
-    const LogFile log(
-        folder.path(), {"Tarvik"}, [&] { return now; }, [&] { return running; });
+    const LogFile log([&] { return folder.path(); }, {"Tarvik"}, [&] { return now; }, [&] { return running; });
     constexpr Logger Log{"TimeControl"};
 
     Log.info("started");

@@ -115,7 +115,8 @@ TEST(ReceivedFile, CompletesByCoverageAndIsStoredWholeAlsoFromAnotherVolume)
         std::string content;
         for (std::int64_t i = 0; i < 10 * unit; ++i)
             content += static_cast<char>(i % 251);
-        FileTransfer::ReceivedFile file(inMemory.path().toStdString(), content.size());
+        FileTransfer::ReceivedFile file(inMemory.path().toStdString(), content.size(),
+                                        Base::identityOf(destination / "a.tvk"));
         const auto add = [&](int from, int to) {
             return file.AddData(from * unit, Base::bytesOf(content).subspan(from * unit, (to - from) * unit));
         };
@@ -125,8 +126,8 @@ TEST(ReceivedFile, CompletesByCoverageAndIsStoredWholeAlsoFromAnotherVolume)
         EXPECT_TRUE(add(3, 6));
         EXPECT_FALSE(add(3, 6));
 
-        EXPECT_ANY_THROW(file.MoveToDestination(destination / "missing/a.tvk"));
-        file.MoveToDestination(destination / "a.tvk");
+        EXPECT_ANY_THROW((void)file.MoveToDestination(destination / "missing/a.tvk"));
+        EXPECT_TRUE(file.MoveToDestination(destination / "a.tvk"));
         EXPECT_EQ(contentOf(destination / "a.tvk").toStdString(), content);
         EXPECT_THAT(namesIn(destination.path()), ElementsAre("a.tvk"));
     }

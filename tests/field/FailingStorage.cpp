@@ -96,6 +96,11 @@ int rename(const char* from, const char* to) noexcept
 
 int renameat2(int fromFolder, const char* from, int toFolder, const char* to, unsigned int flags) noexcept
 {
+    const FailingStorage* const storage = current;
+    if (storage && (flags & RENAME_NOREPLACE) != 0 && storage->exclusiveRenameRefusal() != 0) {
+        errno = storage->exclusiveRenameRefusal();
+        return -1;
+    }
     return refused() ? -1 : static_cast<int>(syscall(SYS_renameat2, fromFolder, from, toFolder, to, flags));
 }
 

@@ -22,6 +22,10 @@ public:
 
     [[nodiscard]] int steps() const { return taken; }
 
+    /// From now on a rename that must not replace fails with `error`, as on a file system that cannot refuse by itself.
+    void refuseExclusiveRenames(int error) { exclusiveRenameError = error; }
+    [[nodiscard]] int exclusiveRenameRefusal() const { return exclusiveRenameError; }
+
     // For the intercepted calls.
     /// Takes a step. When it is to fail, sets `errno` and gives true.
     [[nodiscard]] bool refuses();
@@ -32,4 +36,5 @@ private:
     const Trouble trouble;
     const int atStep;
     std::atomic<int> taken = 0;
+    std::atomic<int> exclusiveRenameError = 0;
 };

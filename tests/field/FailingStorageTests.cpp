@@ -3,6 +3,10 @@
 #include "FailingStorage.h"
 #include "Saves.h"
 
+#include "Base/SafeFile.h"
+
+#include <cerrno>
+
 void PrintTo(const Save& save, std::ostream* out)
 {
     *out << save.name;
@@ -56,5 +60,29 @@ TEST_P(TroubledStorage, LeavesTheOldFileTellsTheOperatorAndRecovers)
 
 INSTANTIATE_TEST_SUITE_P(Every, TroubledStorage, testing::ValuesIn(allSaves().begin(), allSaves().end()),
                          testing::PrintToStringParamName());
+
+// Such a file system says so in one of three ways, and the saves go on as they would elsewhere, replacing nothing.
+TEST_P(TroubledStorage, SavesWhereAFileSystemCannotRefuseToReplaceByItself)
+{
+    auto bench = std::make_unique<BusyInstrument>();
+    attempt(GetParam(), *bench);
+    const StoredFiles after = storedUnder(bench->root.path());
+
+    for (const int refusal : {EINVAL, ENOSYS, EOPNOTSUPP}) {
+        SCOPED_TRACE(refusal);
+        bench.reset();
+        bench = std::make_unique<BusyInstrument>();
+        FailingStorage storage;
+        storage.refuseExclusiveRenames(refusal);
+        EXPECT_EQ(GetParam().perform(*bench), Report::Saved);
+        EXPECT_EQ(storedUnder(bench->root.path()), after);
+
+        Base::SafeFile picture(bench->root / "menu.jpg");
+        picture.write(Base::bytesOf(std::string("screenshot")));
+        writeFile(bench->root / "menu.jpg", "upload");
+        EXPECT_EQ(picture.commitAsNew(bench->root / "menu.jpg"), std::errc::file_exists);
+        EXPECT_EQ(contentOf(bench->root / "menu.jpg"), "upload");
+    }
+}
 
 } // namespace

@@ -84,10 +84,10 @@ template <int size>
 Report receiveUpload(Bench& bench)
 {
     try {
-        PcLink::FileTransfer::ReceivedFile file(bench.root / "temp", size);
+        const std::filesystem::path destination = bench.recording.parent_path() / fmt::format("uploaded {}.tvk", size);
+        PcLink::FileTransfer::ReceivedFile file(bench.root / "temp", size, Base::identityOf(destination));
         EXPECT_TRUE(file.AddData(0, Base::bytesOf(QByteArray(size, bench.edition))));
-        file.MoveToDestination(bench.recording.parent_path() / fmt::format("uploaded {}.tvk", size));
-        return Report::Saved;
+        return file.MoveToDestination(destination) ? Report::Saved : Report::Failed;
     } catch (const std::exception&) {
         return Report::Failed;
     }

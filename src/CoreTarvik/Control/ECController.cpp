@@ -133,6 +133,23 @@ void ECController::HandleResume()
     state.updateAppState();
 }
 
+void ECController::exitTestMode()
+{
+    if (!state.inTestMode())
+        return;
+    // While the test is still on, so that the stop is the test's own: a noise test that has not reached the end of its
+    // band keeps nothing of it.
+    HaltAcquisition();
+    const std::optional<OperatingMode> ended = state.putBackLiveAfterTest();
+    library.reloadDataSet();
+    if (testOf(state.ToolsState()) == ended)
+        state.setToolsState(ToolsFunction::Idle);
+    state.updateAppState();
+    emit mainPageConfigureDisplayChannels();
+    emit mainPageUpdateDisplayMode();
+    InitColorMaps();
+}
+
 void ECController::ShutDown()
 {
     if (IsAcquiring())

@@ -82,6 +82,8 @@ public:
     void RequestSetupSave() { saves.markSetup(); }
     void RequestOptionsSave() { saves.markOptions(); }
     void RequestUnderlaySave() { saves.markUnderlay(); }
+    /// For a setting of the unit that takes effect while its screen is still open.
+    void RequestSystemSave() { saves.markSystem(); }
     void SaveSetupNow() override
     {
         saves.markSetup();
@@ -142,15 +144,21 @@ public:
     void SelectNextStoredDataFile() override { recordings.step(1); }
     /// The files that those two step through; the file browser keeps the list.
     [[nodiscard]] std::vector<std::filesystem::path>& cached_filepaths() { return recordings.cached_filepaths; }
+    /// A file of those that has been deleted.
+    void ForgetStoredDataFile(const std::filesystem::path& file) { recordings.forget(file); }
     [[nodiscard]] const std::filesystem::path& LastFileLoaded() const { return recordings.LastFileLoaded; }
     void setLastFileLoaded(const std::filesystem::path& file) { recordings.LastFileLoaded = file; }
     [[nodiscard]] std::filesystem::path LastFolderLoaded() const { return LastFileLoaded().parent_path(); }
     /// Every way out of review comes here, `AppState::ExitReviewMode` too.
     void exitReviewMode() override { recordings.exitReviewMode(); }
+    /// Every way out of a test comes here, `AppState::exitTestModes` too.
+    void exitTestMode() override;
     bool LoadReviewSetup(ReviewSetupMode mode, bool quiet) { return recordings.loadReviewSetup(mode, quiet); }
     bool SaveReviewSetup(bool quiet) { return recordings.saveReviewSetup(quiet); }
     /// None when the operator has cancelled.
     void FileNameEntryDone(const std::optional<QString>& name) { recordings.nameEntered(name); }
+    /// False once the data set that the name was asked for has been replaced: the request is withdrawn.
+    [[nodiscard]] bool FileNameRequestStands() const { return recordings.nameRequestStands(); }
     void SaveCSVDataFile(const std::filesystem::path& file) { recordings.exportCsv(file); }
     [[nodiscard]] bool CheckCsvExists(const QString& name) const { return files.CheckCsvExists(technique, name); }
 

@@ -59,6 +59,7 @@ AcquisitionContext ECData::context() const
 
 void ECData::init(const TarvoTechnique& tech, const TarvoProbeInfo& pinfo, int instrument_sample_rate, bool force_clear)
 {
+    ++generation;
     if (&tech != &technique)
         technique.assign(tech, true);
     if (&pinfo != &probeinfo)
@@ -359,6 +360,7 @@ void ECData::clearData(bool nulls_too)
     info_channel.clear();
     dataCursor.reset();
     measurementBox.reset();
+    alarmChecker.forget();
     LastDataClear = context().now;
 }
 
@@ -493,6 +495,20 @@ bool ECData::loadSetupFromTechnique(const TarvoTechnique& source)
     technique.setDefaultSetup(source.DefaultSetup());
     return !technique.DefaultSetup().isEmpty() &&
            DataSetup::loadSetup(*this, technique.DefaultSetup().toUtf8(), DataSetup::Nulls::Keep);
+}
+
+void ECData::startFromChannelDefaults()
+{
+    for (const auto& chan : rawandmixchannels) {
+        chan->resetToDefaults();
+        const ChannelSettings& first = chan->coils()[0];
+        chan->coils().setAlarmStuff(first.alarm_state, first.alarm_type, AlarmArea{});
+        chan->OriginOffsetX = chan->OriginOffsetY = 0;
+    }
+    if (layerchannel)
+        layerchannel->coils().resetToDefaults();
+    alignDisplayGeometry();
+    clearMeasurement();
 }
 
 void ECData::resetSetupToDefaults(int chan)

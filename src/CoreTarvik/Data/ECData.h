@@ -39,6 +39,8 @@ public:
     /// `instrument_sample_rate` is the rate that the instrument really runs at, when known.
     void init(const TarvoTechnique& tech, const TarvoProbeInfo& pinfo, int instrument_sample_rate = 0,
               bool force_clear = false);
+    /// Goes up with every `init`: a data set of another count is another recording, even where its slices stayed.
+    [[nodiscard]] std::uint64_t Generation() const { return generation; }
     /// Takes those edits of the technique that need no new acquisition.
     void updateLiveTechParams(const TarvoTechnique& tech);
     void activateMerge(bool on);
@@ -187,6 +189,9 @@ public:
     bool loadSetupFromTechnique(const TarvoTechnique& source);
     /// Nulls, rotations, scales and depth-curve points of the channel, or of both sources of a merge.
     void resetSetupToDefaults(int chan);
+    /// For a technique that brings no set-up: every channel as a new one would be, with the technique's alarm state
+    /// and type, and not as the last technique left it.
+    void startFromChannelDefaults();
 
 private:
     bool fitChannels();
@@ -210,6 +215,7 @@ private:
     std::optional<SweptFreqMerge> sweptfreq_merge;
     int shortsperslice = 0;
     bool underlay_data_enabled = true;
+    std::uint64_t generation = 0;
 
     AlarmChecker alarmChecker{*this};
     DataCursor dataCursor{*this};

@@ -29,7 +29,7 @@ bool acquiresToCalibrate(CalibrationFunction function)
 
 AppState::AppState(const Surroundings& surroundings)
     : around(surroundings), materials(std::make_unique<MaterialsList>()), input(*this, softKeys, around.unit.clock()),
-      modes(*this, around.files, around.controller), monitor(*this, modes, around.controller)
+      modes(*this, around.controller), monitor(*this, modes, around.controller)
 {
 }
 
@@ -213,6 +213,9 @@ void AppState::setCalibrationState(CalibrationFunction value)
 
 void AppState::setToolsState(ToolsFunction value)
 {
+    // Its results would be the simulation's, shown and stored as the instrument's.
+    if (testOf(value) && monitor.instrumentMissing())
+        return emit mainPageShowFault(Aapp::Translate("Lost Connection To Instrument, cannot test"));
     const ToolsFunction previous = std::exchange(toolsFunction, value);
     if (previous == value)
         return;

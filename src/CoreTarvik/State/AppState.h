@@ -80,6 +80,8 @@ public:
     void ButtonPress(ButtonType key) { input.press(key); }
     void ButtonRelease(ButtonType key) { input.release(key); }
     void cancelHolding() { input.cancelHolding(); }
+    /// The key that is down does nothing more, not even on its release.
+    void disarmKey() { input.disarm(); }
     [[nodiscard]] bool IsHeld() const { return input.isHeld(); }
     [[nodiscard]] int cursor_scroll_amt() const { return input.cursorStep(); }
     [[nodiscard]] int other_scroll_amt() const { return input.otherStep(); }
@@ -155,12 +157,15 @@ public:
     /// The state's part of that way out: the live technique, the attached probe's record, and no file's name.
     void putBackLive() { modes.exitReview(); }
     void EnterSweptFreqMode() { modes.enterTest(OperatingMode::SweptFrequency); }
-    void ExitSweptFreqMode() { modes.exitTest(OperatingMode::SweptFrequency); }
+    void ExitSweptFreqMode() { exitTest(OperatingMode::SweptFrequency); }
     void EnterNoiseTestMode() { modes.enterTest(OperatingMode::NoiseTest); }
-    void ExitNoiseTestMode() { modes.exitTest(OperatingMode::NoiseTest); }
+    void ExitNoiseTestMode() { exitTest(OperatingMode::NoiseTest); }
     void EnterIsoTestMode() { modes.enterTest(OperatingMode::IsoTest); }
-    void ExitIsoTestMode() { modes.exitTest(OperatingMode::IsoTest); }
-    void exitTestModes() { modes.exitTest(modes.current()); }
+    void ExitIsoTestMode() { exitTest(OperatingMode::IsoTest); }
+    /// By the controller's one way out of a test, so that acquisition and the data set leave the test too.
+    void exitTestModes() { around.controller.exitTestMode(); }
+    /// The state's part of that way out: the live technique. Gives the test that has ended.
+    std::optional<OperatingMode> putBackLiveAfterTest() { return modes.exitTest(); }
     /// The sample rate of the technique that the noise test has set aside; 0 outside that test.
     [[nodiscard]] int DesiredNoiseTestSampleRate() const;
 
@@ -362,6 +367,11 @@ private:
     void testWizardInterrupt(PanelFunction wanted);
     void cycleLock(ButtonType key, int stages);
     void toggleTool(ToolsFunction tool);
+    void exitTest(OperatingMode test)
+    {
+        if (modes.current() == test)
+            exitTestModes();
+    }
     void beginCalibration(CalibrationFunction function);
     void toggleLiveCalibration();
     void ask(const QString& question, const QStringList& answers, std::function<void(int)> onAnswer);

@@ -20,6 +20,9 @@ public:
     /// The one way out of review, whoever asks: besides the state's part it gives the data set back to the live
     /// technique. Outside review it does nothing.
     virtual void exitReviewMode() = 0;
+    /// The one way out of a test, whoever asks: acquisition stops, nothing that the test measured is kept, the live
+    /// technique comes back with its data set, and the tools leave the test. Outside a test it does nothing.
+    virtual void exitTestMode() = 0;
 
     /// The time left until a pending automatic rotation or scale calibration runs.
     [[nodiscard]] virtual std::optional<std::chrono::milliseconds> AwaitingLiveCalibration() const = 0;

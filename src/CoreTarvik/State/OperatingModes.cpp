@@ -2,13 +2,22 @@
 
 #include "CoreTarvik/Data/ECData.h"
 #include "CoreTarvik/State/AppState.h"
-#include "CoreTarvik/Store/FileHandler.h"
 
 namespace {
 
 constexpr double smallestSweptScale = 0.01;
 
 } // namespace
+
+std::optional<OperatingMode> testOf(ToolsFunction tool)
+{
+    switch (tool) {
+    case ToolsFunction::SweptFrequency: return OperatingMode::SweptFrequency;
+    case ToolsFunction::NoiseTesting: return OperatingMode::NoiseTest;
+    case ToolsFunction::IsoTesting: return OperatingMode::IsoTest;
+    default: return std::nullopt;
+    }
+}
 
 TarvoProbeInfo& OperatingModes::attachedProbe()
 {
@@ -70,17 +79,13 @@ void OperatingModes::enterTest(OperatingMode test)
     emit state.changed();
 }
 
-void OperatingModes::exitTest(OperatingMode test)
+std::optional<OperatingMode> OperatingModes::exitTest()
 {
-    if (mode != test || !inTestMode())
-        return;
-    controller.HaltAcquisition();
-    mode = OperatingMode::Live;
+    if (!inTestMode())
+        return std::nullopt;
+    const OperatingMode ended = std::exchange(mode, OperatingMode::Live);
     state.Technique().assign(cached_live, true);
-    state.Data().init(state.Technique(), state.ProbeInfo());
-    files.LoadSetup(state.Data());
-    files.LoadUnderlayData(state.Data());
-    state.updateAppState();
+    return ended;
 }
 
 void OperatingModes::stepIsoFrequency(int direction)

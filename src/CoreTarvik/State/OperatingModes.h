@@ -2,21 +2,21 @@
 
 #include "CoreTarvik/Model/TarvoProbeInfo.h"
 #include "CoreTarvik/Model/TarvoTechnique.h"
+#include "CoreTarvik/State/Functions.h"
 
 class AppState;
 class ControllerCommands;
-class FileHandler;
 
 enum class OperatingMode { Live, Review, SweptFrequency, NoiseTest, IsoTest };
+
+/// The test that the tools run in `tool`, if any.
+[[nodiscard]] std::optional<OperatingMode> testOf(ToolsFunction tool);
 
 /// Review and the three test modes. Each puts a technique of its own in place of the live one, which is kept here,
 /// unsaved edits and all, until the mode ends.
 class OperatingModes {
 public:
-    OperatingModes(AppState& state, FileHandler& files, ControllerCommands& controller)
-        : state(state), files(files), controller(controller)
-    {
-    }
+    OperatingModes(AppState& state, ControllerCommands& controller) : state(state), controller(controller) {}
 
     [[nodiscard]] OperatingMode current() const { return mode; }
     [[nodiscard]] bool inTestMode() const { return mode != OperatingMode::Live && mode != OperatingMode::Review; }
@@ -29,8 +29,9 @@ public:
     /// Only the controller's one way out of review calls this, so that the data set leaves the recording too.
     void exitReview();
     void enterTest(OperatingMode test);
-    /// Does nothing unless `test` is a test mode, and the current one.
-    void exitTest(OperatingMode test);
+    /// Only the controller's one way out of a test calls this, once acquisition has stopped, so that the data set
+    /// leaves the test too. Gives the test that has ended; none outside a test.
+    std::optional<OperatingMode> exitTest();
 
     // The keys of the ISO tests, each by +1 or -1.
     void stepIsoFrequency(int direction);
@@ -46,7 +47,6 @@ public:
 
 private:
     AppState& state;
-    FileHandler& files;
     ControllerCommands& controller;
 
     OperatingMode mode = OperatingMode::Live;

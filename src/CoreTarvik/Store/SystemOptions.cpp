@@ -42,6 +42,7 @@ SystemOptions::SystemOptions(Platform::Unit& unit, Utilities::FileHandler& files
     for (const RadioService* radio : std::initializer_list<RadioService*>{&bluetooth, &wifi})
         connect(radio, &RadioService::answeredAgain, this, [this] { InitAsync(false, true); });
     connect(&updater, &Updater::Output, this, &SystemOptions::Output);
+    connect(&updater, &Updater::SoftwareUpdateEnded, this, &SystemOptions::SoftwareUpdateEnded);
 }
 
 QCoro::Task<> SystemOptions::InitAsync(bool startup, bool just_radios)

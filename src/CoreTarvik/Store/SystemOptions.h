@@ -115,11 +115,15 @@ public:
 
     // Maintenance
 
-    /// Tells how it goes through `Output`, failures included.
+    /// Tells how it goes through `Output`, failures included. Does nothing while another is under way.
     QCoro::Task<> PerformSoftwareUpdate(Utilities::Path package)
     {
         return updater.PerformSoftwareUpdate(std::move(package));
     }
+    [[nodiscard]] Updater::State SoftwareUpdateState() const { return updater.SoftwareUpdateState(); }
+    /// Until the restart, the unit is doing nothing else.
+    [[nodiscard]] bool IsUpdating() const { return SoftwareUpdateState() != Updater::State::Idle; }
+    [[nodiscard]] const QString& SoftwareUpdateTranscript() const { return updater.SoftwareUpdateTranscript(); }
     /// Follows the check until it is complete or `Output` has no receiver. "Complete" means that an earlier one had
     /// finished; `force` discards that and starts anew.
     QCoro::Task<QString> PerformWindowsUpdate(bool force) { return updater.PerformWindowsUpdate(force); }
@@ -135,6 +139,8 @@ signals:
     void MiraDevicesChanged();
     /// The progress of an update. The texts carry their own line breaks.
     void Output(const QString& text);
+    /// The software update has committed or failed.
+    void SoftwareUpdateEnded();
 
 private:
     struct WantedRadios {

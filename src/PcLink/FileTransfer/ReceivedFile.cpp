@@ -37,8 +37,9 @@ void writeInto(const fs::path& file, std::uint64_t position, ByteView block, boo
 
 } // namespace
 
-ReceivedFile::ReceivedFile(const fs::path& temporaryFolder, std::uint64_t sizeBytes)
-    : SizeBytes(sizeBytes), Filename(temporaryFolder / ShortGuid::NewGuid().ToString())
+ReceivedFile::ReceivedFile(const fs::path& temporaryFolder, std::uint64_t sizeBytes,
+                           std::optional<Base::FileIdentity> replacing)
+    : SizeBytes(sizeBytes), Filename(temporaryFolder / ShortGuid::NewGuid().ToString()), Replacing(replacing)
 {
     Log.debug("Blocker set {0}", "False");
 }
@@ -89,25 +90,27 @@ void ReceivedFile::cover(std::uint64_t start, std::uint64_t end)
     receivedBytes += end - start;
 }
 
-void ReceivedFile::MoveToDestination(const std::optional<fs::path>& destination)
+bool ReceivedFile::MoveToDestination(const std::optional<fs::path>& destination)
 {
     const std::lock_guard lock(syncRoot);
     try {
         if (!destination)
             throw std::runtime_error("The upload names no folder.");
-        store(*destination);
+        return store(*destination);
     } catch (const std::exception& failure) {
         Log.because(failure).debug("shucks");
         throw;
     }
 }
 
-void ReceivedFile::store(const fs::path& destination)
+bool ReceivedFile::store(const fs::path& destination)
 {
-    if (onDisk()) {
+    // What the operator saved under the name while the upload came in is not what the PC meant to replace.
+    const bool replaces = Replacing && Base::identityOf(destination) == Replacing;
+    if (replaces && onDisk()) {
         const std::error_code failure = Base::moveFileSafely(Filename, destination);
         if (!failure)
-            return;
+            return true;
         if (failure != std::errc::cross_device_link)
             throw std::system_error(failure, destination);
     }
@@ -120,8 +123,15 @@ void ReceivedFile::store(const fs::path& destination)
     if (content.ForEachPiece(copyPieceSize, [&](ByteView piece) { file.write(piece); }) !=
         static_cast<std::int64_t>(SizeBytes))
         throw std::system_error(std::make_error_code(std::errc::io_error), Filename);
-    if (!file.commit())
-        throw std::system_error(file.error(), destination);
+    if (replaces) {
+        if (!file.commit())
+            throw std::system_error(file.error(), destination);
+        return true;
+    }
+    const std::error_code failure = file.commitAsNew(destination);
+    if (failure && failure != std::errc::file_exists)
+        throw std::system_error(failure, destination);
+    return !failure;
 }
 
 void ReceivedFile::Close()

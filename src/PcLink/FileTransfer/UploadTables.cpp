@@ -59,16 +59,27 @@ std::optional<UploadTables::Block> UploadTables::pair(Connection& connection, st
     return std::nullopt;
 }
 
-std::shared_ptr<ReceivedFile> UploadTables::RecordFor(Connection& connection, const SendInfo& info,
-                                                      const std::filesystem::path& temporaryFolder)
+std::shared_ptr<ReceivedFile>
+UploadTables::RecordFor(Connection& connection, const SendInfo& info, const std::filesystem::path& temporaryFolder,
+                        const std::function<std::optional<Base::FileIdentity>()>& replacing)
 {
+    {
+        const std::lock_guard lock(syncRoot);
+        Uploads* uploads = uploadsOf(connection);
+        if (!uploads)
+            return nullptr;
+        if (const auto found = uploads->files.find(info.file()); found != uploads->files.end())
+            return found->second;
+    }
+    // Outside the lock, since it waits for the storage. Of two first blocks, the record made first counts.
+    const std::optional<Base::FileIdentity> replaced = replacing();
     const std::lock_guard lock(syncRoot);
     Uploads* uploads = uploadsOf(connection);
     if (!uploads)
         return nullptr;
     std::shared_ptr<ReceivedFile>& record = uploads->files[info.file()];
     if (!record)
-        record = std::make_shared<ReceivedFile>(temporaryFolder, info.totalbytes());
+        record = std::make_shared<ReceivedFile>(temporaryFolder, info.totalbytes(), replaced);
     return record;
 }
 

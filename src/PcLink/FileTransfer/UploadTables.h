@@ -3,6 +3,8 @@
 #include "PcLink/FileTransfer/Messages.h"
 #include "PcLink/FileTransfer/ReceivedFile.h"
 
+#include <functional>
+
 namespace PcLink {
 class Connection;
 }
@@ -24,9 +26,11 @@ public:
                                                SharedBytes data);
     [[nodiscard]] std::optional<Block> AddInfo(Connection& connection, const SendInfo& info);
 
-    /// The connection's record for that file, made with the first block. Null once the connection has closed.
-    [[nodiscard]] std::shared_ptr<ReceivedFile> RecordFor(Connection& connection, const SendInfo& info,
-                                                          const std::filesystem::path& temporaryFolder);
+    /// The connection's record for that file, made with the first block, which asks what the upload would replace.
+    /// Null once the connection has closed.
+    [[nodiscard]] std::shared_ptr<ReceivedFile>
+    RecordFor(Connection& connection, const SendInfo& info, const std::filesystem::path& temporaryFolder,
+              const std::function<std::optional<Base::FileIdentity>()>& replacing);
     /// Forgets all that the connection has sent, and with it the temporary files.
     void Release(const Connection& connection);
 

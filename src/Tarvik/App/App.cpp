@@ -39,10 +39,9 @@ Base::LocalTime wallClockOf(const Platform::Calendar& calendar)
 App::App(Platform::Unit& unit, SimulatedInstrument& instrument, bool withCase) : unit(unit), instrument(instrument)
 {
     const Platform::Places& places = unit.storage().places();
-    if (const Utilities::OptionalPath folder = FileHandler::ChooseLogFolder(places))
-        logFile.emplace(
-            *folder, Base::CustomLayout{"Tarvik"}, [&calendar = unit.calendar()] { return wallClockOf(calendar); },
-            [&clock = unit.clock()] { return clock.now(); });
+    logFile.emplace([&places] { return FileHandler::ChooseLogFolder(places); }, Base::CustomLayout{"Tarvik"},
+                    [&calendar = unit.calendar()] { return wallClockOf(calendar); },
+                    [&clock = unit.clock()] { return clock.now(); });
     Log.info("let's go!");
     instrument.fitInto(unit);
     translation.emplace(places.package / "Assets/langstrings.txt", unit.system());

@@ -62,8 +62,14 @@ void MainPage::followState()
     connect(&state.ProbeInfo(), &TarvoProbeInfo::changed, this, &MainPage::showSidePanels);
 
     connect(&controller, &ECController::mainPageUpdateAlarms, this, &MainPage::updateAlarms);
-    connect(&controller, &ECController::mainPageShowWaitFrame, &wait_frame, &QWidget::show);
-    connect(&controller, &ECController::mainPageHideWaitFrame, &wait_frame, &QWidget::hide);
+    connect(&controller, &ECController::mainPageShowWaitFrame, this, [this] {
+        wait_frame.show();
+        instrumentKeys.setWaiting(true);
+    });
+    connect(&controller, &ECController::mainPageHideWaitFrame, this, [this] {
+        wait_frame.hide();
+        instrumentKeys.setWaiting(false);
+    });
     connect(&tone, &AlarmTone::alarmingChanged, &alarm_frame, &QWidget::setVisible);
     connect(&screenshots, &Screenshots::flash, &pic_frame, &QWidget::setVisible);
     connect(&channelBar, &ChannelBar::tapped, this, &MainPage::channelBarTapped);

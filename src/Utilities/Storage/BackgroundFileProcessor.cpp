@@ -187,6 +187,31 @@ void BackgroundFileProcessor::Kickoff()
         startNextJob();
 }
 
+void BackgroundFileProcessor::ForgetDrive(const Path& drive)
+{
+    const auto onDrive = [&](const OptionalPath& item) { return item && isWithin(*item, drive); };
+    const QString reason = Aapp::Translate("External Storage Device unplugged");
+    // The job under way is the worker's, and fails by itself.
+    for (auto job = working ? std::next(todo.begin()) : todo.begin(); job != todo.end();) {
+        if (!onDrive(job->item) && !onDrive(job->destination)) {
+            ++job;
+            continue;
+        }
+        const QString name = nameOf(job->item);
+        problems.push_back(
+            job->destination
+                ? FileManagementProblem{Aapp::Translate("Cannot copy {0}:\n{1}", name, reason), true, job->item}
+                : FileManagementProblem{Aapp::Translate("Cannot delete {0}:\n{1}", name, reason), false, job->item});
+        scheduled.erase(scheduled.lower_bound(job->item));
+        job = todo.erase(job);
+    }
+    for (FileManagementProblem& problem : problems) {
+        if (onDrive(problem.Item) || onDrive(problem.Dest))
+            problem.Dest.reset();
+    }
+    emit messagesChanged();
+}
+
 void BackgroundFileProcessor::startNextJob()
 {
     working = !todo.empty();

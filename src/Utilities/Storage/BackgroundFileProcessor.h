@@ -49,6 +49,9 @@ public:
     /// Yes or No, naming the item. A withdrawn question answers No.
     [[nodiscard]] QCoro::Task<bool> AskDeleteItem(Path item, std::stop_token withdrawal = {});
     void Kickoff();
+    /// A drive that has been pulled takes along the jobs still to come on it, each left as a problem, and what the
+    /// problems say to copy to or from it: another drive put in its place may hold other files under the same names.
+    void ForgetDrive(const Path& drive);
 
     /// The folder on the USB drive that matches the one in which a recording or a screenshot lies; made when missing.
     [[nodiscard]] OptionalPath GetUSBBuddy(const Path& file);

@@ -16,8 +16,9 @@ constexpr Base::Logger Log{"FileHandler"};
 constexpr std::uint64_t internalReserve = 1'000'000'000;
 
 /// One level only: the folders of a drive that has been pulled must not come back on the mount point. A link does
-/// not count as a folder, or a drive could steer what is written to it onto the unit's own storage.
-OptionalPath openOrCreate(const Path& parent, const QString& name)
+/// not count as a folder, or a drive could steer what is written to it onto the unit's own storage. Logs nothing, so
+/// that the log may use it to find its own folder.
+std::pair<OptionalPath, std::error_code> createFolder(const Path& parent, const QString& name)
 {
     const OptionalPath folder = placeFor(parent, name);
     std::error_code failure = std::make_error_code(std::errc::invalid_argument);
@@ -25,10 +26,15 @@ OptionalPath openOrCreate(const Path& parent, const QString& name)
         fs::create_directory(*folder, failure);
     if (!failure && !isFolder(*folder))
         failure = std::make_error_code(std::errc::not_a_directory);
-    if (!failure)
-        return folder;
-    Log.because(failure.message()).info("failed to create folder {0}", name);
-    return std::nullopt;
+    return {failure ? std::nullopt : folder, failure};
+}
+
+OptionalPath openOrCreate(const Path& parent, const QString& name)
+{
+    const auto [folder, failure] = createFolder(parent, name);
+    if (failure)
+        Log.because(failure.message()).info("failed to create folder {0}", name);
+    return folder;
 }
 
 bool holdsCardMarker(const Path& folder)
@@ -52,8 +58,9 @@ OptionalPath cardRootOf(const Platform::Places& places)
 } // namespace
 
 FileHandler::FileHandler(Platform::Unit& unit)
-    : storage(unit.storage()), datafiles(openDatafilesLibrary()), pictures(openPicturesLibrary()),
-      cache(GetFolder(DocumentsLibrary(), "LocalCache")), processor(*this, unit.clock())
+    : storage(unit.storage()), onCard(cardFolderOf(Places()).has_value()), datafiles(openDatafilesLibrary()),
+      pictures(openPicturesLibrary()), cache(GetFolder(DocumentsLibrary(), "LocalCache")),
+      processor(*this, unit.clock())
 {
     if (!GetFolder(DocumentsLibrary(), ApplicationsFolderName) || !cache)
         Log.error("Error initializing FileHandler");
@@ -63,24 +70,28 @@ FileHandler::FileHandler(Platform::Unit& unit)
         Log.debug("No Pictures access");
 }
 
+OptionalPath FileHandler::whileTheCardIsIn(const OptionalPath& location) const
+{
+    return onCard && !GetSDCardRoot() ? std::nullopt : location;
+}
+
 OptionalPath FileHandler::openDatafilesLibrary()
 {
-    const OptionalPath base = cardFolderOf(Places()) ? GetSDCardRoot() : DocumentsLibrary();
+    const OptionalPath base = onCard ? GetSDCardRoot() : DocumentsLibrary();
     return GetFolder(base, DataFilesFolderName) ? base : std::nullopt;
 }
 
 OptionalPath FileHandler::openPicturesLibrary()
 {
-    const OptionalPath base =
-        cardFolderOf(Places()) ? GetFolder(GetSDCardRoot(), PicturesFolderName) : Places().pictures;
+    const OptionalPath base = onCard ? GetFolder(GetSDCardRoot(), PicturesFolderName) : Places().pictures;
     return GetFolder(base, ScreenshotsFolderName) ? base : std::nullopt;
 }
 
 OptionalPath FileHandler::ChooseLogFolder(const Platform::Places& places)
 {
     const OptionalPath card = cardRootOf(places);
-    const OptionalPath onCard = card ? openOrCreate(*card, LogFolderName) : std::nullopt;
-    return onCard ? onCard : openOrCreate(places.local, LogFolderName);
+    const OptionalPath onTheCard = card ? createFolder(*card, LogFolderName).first : std::nullopt;
+    return onTheCard ? onTheCard : createFolder(places.local, LogFolderName).first;
 }
 
 OptionalPath FileHandler::DispModeExamplesFolder(bool review) const
@@ -305,12 +316,12 @@ bool FileHandler::CheckDiskSpace(const OptionalPath& folder, bool onUsb, std::ui
 
 void FileHandler::ClearLocalDFiles()
 {
-    DeleteItem(GetFolder(datafiles, DataFilesFolderName), true);
+    DeleteItem(GetFolder(DatafilesLibrary(), DataFilesFolderName), true);
 }
 
 void FileHandler::ClearLocalPictures()
 {
-    DeleteItem(GetFolder(pictures, ScreenshotsFolderName), true);
+    DeleteItem(GetFolder(PicturesLibrary(), ScreenshotsFolderName), true);
 }
 
 void FileHandler::ClearLocalTechniques()

@@ -38,16 +38,17 @@ public:
     Q_DISABLE_COPY_MOVE(FileHandler)
 
     /// On the SD card when there is one, else in the application's local data. It can be chosen before anything is
-    /// built.
+    /// built, and logs nothing.
     [[nodiscard]] static OptionalPath ChooseLogFolder(const Platform::Places& places);
 
     [[nodiscard]] const Platform::Places& Places() const { return storage.places(); }
     /// Holds "Applications", "TarvInfo" and "diag".
     [[nodiscard]] const Path& DocumentsLibrary() const { return Places().documents; }
-    /// Holds "Data Files". None when the SD card's folder is there without its marker.
-    [[nodiscard]] const OptionalPath& DatafilesLibrary() const { return datafiles; }
-    /// Holds "Tarvo", the screenshots. None in the same case.
-    [[nodiscard]] const OptionalPath& PicturesLibrary() const { return pictures; }
+    /// Holds "Data Files". None when the SD card's folder is there without its marker, and while the card that it
+    /// lies on is out: nothing may be written under the empty mount point, where the unit would not find it again.
+    [[nodiscard]] OptionalPath DatafilesLibrary() const { return whileTheCardIsIn(datafiles); }
+    /// Holds "Tarvo", the screenshots. None in the same cases.
+    [[nodiscard]] OptionalPath PicturesLibrary() const { return whileTheCardIsIn(pictures); }
     [[nodiscard]] const OptionalPath& CacheFolder() const { return cache; }
     [[nodiscard]] OptionalPath VideosLibrary() const { return findFolder(Places().package, "Videos"); }
     [[nodiscard]] OptionalPath AssetsFolder() const { return findFolder(Places().package, "Assets"); }
@@ -104,12 +105,14 @@ public:
     [[nodiscard]] BackgroundFileProcessor& Processor() { return processor; }
 
 private:
+    [[nodiscard]] OptionalPath whileTheCardIsIn(const OptionalPath& location) const;
     [[nodiscard]] OptionalPath openDatafilesLibrary();
     [[nodiscard]] OptionalPath openPicturesLibrary();
     [[nodiscard]] bool copyContents(const Path& source, const Path& destination);
 
     Platform::Storage& storage;
     FolderCache folders;
+    const bool onCard; ///< The recordings and screenshots lie on the SD card.
     const OptionalPath datafiles;
     const OptionalPath pictures;
     const OptionalPath cache;

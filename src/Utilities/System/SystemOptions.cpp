@@ -13,12 +13,16 @@ SystemOptions::SystemOptions(Platform::Storage& storage, FileHandler& files) : s
 void SystemOptions::UpdateUsbState()
 {
     Log.debug("Updating usb drive status");
-    const bool wasAvailable = UsbAvailable();
-    usbRoot = files.GetUSBRoot();
-    if (UsbAvailable() != wasAvailable) {
+    const OptionalPath before = std::exchange(usbRoot, files.GetUSBRoot());
+    if (usbRoot != before) {
         emit changed();
         emit UsbPresenceChanged();
     }
+}
+
+bool SystemOptions::IsOnDriveInUse(const OptionalPath& item) const
+{
+    return item && usbRoot && isWithin(*item, usbRoot->parent_path());
 }
 
 void SystemOptions::StartUsbWatcher()
@@ -29,8 +33,9 @@ void SystemOptions::StartUsbWatcher()
     Log.debug("Creating usb watcher");
     usbWatcher = std::make_unique<QObject>();
     connect(&storage, &Platform::Storage::driveAdded, usbWatcher.get(), [this] { UpdateUsbState(); });
-    connect(&storage, &Platform::Storage::driveRemoved, usbWatcher.get(), [this] {
+    connect(&storage, &Platform::Storage::driveRemoved, usbWatcher.get(), [this](const Platform::Drive& drive) {
         files.Folders().ClearOutFolderCache();
+        files.Processor().ForgetDrive(drive.root);
         UpdateUsbState();
     });
     Log.debug("starting watcher");

@@ -22,6 +22,10 @@ public:
     [[nodiscard]] bool UsbAvailable() const { return usbRoot.has_value(); }
     /// The drive's product folder, as it was when last looked at.
     [[nodiscard]] const OptionalPath& UsbRoot() const { return usbRoot; }
+    /// Whether the item lies on the drive in use, as it was when last looked at. Whoever holds a path of a drive that
+    /// has been pulled, or that another has replaced as the one in use, treats that drive as gone: the path may name a
+    /// file of another drive by now.
+    [[nodiscard]] bool IsOnDriveInUse(const OptionalPath& item) const;
 
     void UpdateUsbState();
     /// Reads the state and follows it from now on, in place of any earlier watcher.
@@ -31,6 +35,7 @@ public:
 signals:
     /// Something that a screen may show has changed.
     void changed();
+    /// A drive has come or gone as the one in use: pulled or plugged in, or swapped while another stays.
     void UsbPresenceChanged();
 
 private:

@@ -150,6 +150,42 @@ TEST_F(Acquiring, TheAlarmOutputFollowsTheProbeInAndOutOfTheRegion)
     EXPECT_EQ(output(), "false");
 }
 
+// A probe sampled by distance sends nothing at rest, so no new frame would put right what the emptied buffer says.
+TEST_F(Acquiring, AfterANullOrAClearTheAlarmFollowsTheDataThatIsThere)
+{
+    useEncodedArray();
+    const auto output = [&] { return unit.outputs().value("alarm"); };
+    std::optional<ECData::AlarmStatus> shown;
+    QObject::connect(&controller, &ECController::mainPageUpdateAlarms, [&](const auto& status) { shown = status; });
+    controller.SetAlarmStuff(
+        0, {{.x1 = 1, .x2 = 3, .y1 = -1, .y2 = 1}, ChannelSettings::AlarmInside, ChannelSettings::AlarmBox});
+
+    // Each rests at a reading of its own, which a null has not yet met.
+    for (const auto& [key, hold] :
+         {std::pair{"Clear", "130,0"}, {"Instrument Null", "131,0"}, {"Display Null", "132,0"}}) {
+        SCOPED_TRACE(key);
+        steer("hold", hold);
+        steer("scan_speed", "4");
+        controller.StartAcquisition();
+        runFor(500ms);
+        ASSERT_EQ(output(), "true");
+        ASSERT_TRUE(shown && shown->alarms.contains(0));
+
+        steer("scan_speed", "0");
+        runFor(100ms);
+        press(key);
+        runFor(200ms);
+        EXPECT_EQ(output(), "false");
+        EXPECT_EQ(shown, std::nullopt);
+
+        // Only new data decides again.
+        steer("scan_speed", "4");
+        runFor(500ms);
+        EXPECT_EQ(output(), key == std::string("Clear") ? "true" : "false");
+        controller.HaltAcquisition();
+    }
+}
+
 TEST_F(Acquiring, TheSpeedOfAnEncodedScanIsReportedAndFallsToZeroAtRest)
 {
     useEncodedArray();

@@ -164,6 +164,30 @@ TEST_F(Calibrating, TheLiftoffWizardNullsOnTheMaterialThenTakesShimsAndAir)
     EXPECT_FALSE(state.IsAcquiring());
 }
 
+// No alarm is evaluated through a wizard, and what an earlier run found is not the present finding.
+TEST_F(Calibrating, AnAlarmOfAnEarlierRunIsNotShownThroughAWizard)
+{
+    controller.SetAlarmStuff(
+        0, {{.x1 = 1, .x2 = 3, .y1 = -1, .y2 = 1}, ChannelSettings::AlarmInside, ChannelSettings::AlarmBox});
+    unit.settings().set("instrument/hold", "130,0");
+    controller.StartAcquisition();
+    runFor(100ms);
+    ASSERT_TRUE(data.alarms().isAlarming(0, -40, -40)) << "the finding decides";
+    controller.HaltAcquisition();
+
+    technique.setLiftoffRefs({4});
+    state.setActivePanel(PanelFunction::Calibration);
+    state.adjustCurvesAction();
+    int acquiringSteps = 0;
+    for (int step = 0; step < 4; ++step) {
+        press("Next");
+        runFor(100ms);
+        acquiringSteps += state.IsAcquiring();
+        EXPECT_FALSE(state.IsAcquiring() && data.alarms().isAlarming(0, -40, -40)) << state.WizardText().toStdString();
+    }
+    EXPECT_GT(acquiringSteps, 0);
+}
+
 TEST_F(Calibrating, TheEncoderWizardSamplesByTimeAndKeepsTheMeasuredResolution)
 {
     technique.setApplication("Surface Array");

@@ -112,6 +112,38 @@ TEST_F(DefaultTechniques, DeeperNotchesReadLargerAndOnlyTheTwoDeeperOnesAlarm)
     EXPECT_THAT(alarmed, testing::ElementsAre(false, true, true));
 }
 
+// The conductivity ones come without a set-up; the others bring one.
+TEST_F(DefaultTechniques, OneWithoutASetUpStartsFromItsOwnChannelsAndAStoredOneWins)
+{
+    const auto turn = [&] {
+        data.geometry().rotateBy(0, 100);
+        data.geometry().scaleVertical(0, 3);
+        data.geometry().scaleHorizontal(0, 3);
+        controller.SetAlarmStuff(
+            0, {{.x1 = 1, .x2 = 3, .y1 = -1, .y2 = 1}, ChannelSettings::AlarmInside, ChannelSettings::AlarmBox});
+        controller.RequestSetupSave();
+    };
+    selectTechnique("Surface Cracks", "Aluminum 500 kHz with Alarm");
+    turn();
+
+    for (const QString name : {"Alloy Sorting 60 kHz", "Paint Thickness 240 kHz"}) {
+        SCOPED_TRACE(name.toStdString());
+        selectTechnique(conductivityApplication, name);
+        // As a data set that has never seen another technique shows it.
+        ECData fresh;
+        fresh.init(technique, probe);
+        EXPECT_FLOAT_EQ(data.geometry().RotationSetting(0), fresh.geometry().RotationSetting(0));
+        EXPECT_EQ(data.geometry().scales(0), fresh.geometry().scales(0));
+        EXPECT_EQ(data.alarms().Alarm(0), fresh.alarms().Alarm(0));
+        turn();
+    }
+
+    const float turned = data.geometry().RotationSetting(0);
+    selectTechnique(conductivityApplication, "Alloy Sorting 60 kHz");
+    selectTechnique(conductivityApplication, "Paint Thickness 240 kHz");
+    EXPECT_FLOAT_EQ(data.geometry().RotationSetting(0), turned);
+}
+
 TEST_F(DefaultTechniques, TheConductivityOnesCalibrateOnTheirCouponsAndThenReadAnother)
 {
     for (const QString& name : files.GetTechniqueNames(conductivityApplication)) {

@@ -43,6 +43,11 @@ TEST_F(FileSharing, AScreenshotNeverReplacesAnUploadThatArrivedWhileItWasSaved)
     EXPECT_TRUE(pc.succeeds());
 }
 
+TEST_F(FileSharing, AnUploadLeavesAFileSavedUnderItsNameMeanwhileAndSaysWhereItWent)
+{
+    EXPECT_TRUE(TestPc(*this, "upload_over_a_save").succeeds());
+}
+
 TEST_F(FileSharing, HostileNamesAndSizesChangeNoFileAndHarmNoOtherConnection)
 {
     EXPECT_TRUE(TestPc(*this, "hostile_names_and_sizes").succeeds());

@@ -59,6 +59,41 @@ TEST_F(Updates, APackageIsStagedItemByItemAndCommitted)
     EXPECT_EQ(unit.outputs().value("power"), "restart");
 }
 
+TEST_F(Updates, ASecondUpdateWhileOneIsUnderWayChangesNothingOfIt)
+{
+    const QCoro::Task<> first = system.PerformSoftwareUpdate(sample);
+    ASSERT_TRUE(runUntil([&] {
+        clock.advance(10ms);
+        return output.contains("Staging Drivers");
+    }));
+    EXPECT_TRUE(system.IsUpdating());
+    const QString sofar = output;
+    const QCoro::Task<> second = system.PerformSoftwareUpdate(sample);
+    EXPECT_TRUE(second.isReady());
+    EXPECT_EQ(output, sofar) << "said nothing";
+    EXPECT_EQ(system.SoftwareUpdateTranscript(), sofar);
+
+    ASSERT_TRUE(runUntil([&] {
+        clock.advance(10ms);
+        return first.isReady();
+    }));
+    EXPECT_EQ(output.count("Staging Tarvik.cab"), 1);
+    EXPECT_TRUE(output.endsWith("Installing Drivers\nInstalling Tarvik.cab\nThe update is committed.\n"));
+    EXPECT_EQ(system.SoftwareUpdateState(), Updater::State::Committed) << "until the restart installs it";
+    EXPECT_EQ(contentOf(extracted / "Drivers/Acquisition.cab"), "Acquisition,MainOS,2.4.0.0\n");
+}
+
+TEST_F(Updates, AFailedUpdateEndsTheUpdateSoThatAnotherMayRun)
+{
+    unit.settings().set("update/commit_exit_code", "5");
+    install(sample);
+    EXPECT_FALSE(system.IsUpdating());
+    output.clear();
+    unit.settings().set("update/commit_exit_code", "0");
+    install(sample);
+    EXPECT_TRUE(output.endsWith("The update is committed.\n"));
+}
+
 TEST_F(Updates, AFailedCommitIsTheLastWord)
 {
     unit.settings().set("update/commit_exit_code", "5");

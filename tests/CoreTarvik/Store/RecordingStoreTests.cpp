@@ -36,7 +36,7 @@ private:
 };
 
 struct Recordings : StoreFixture {
-    Recordings()
+    explicit Recordings(Card card = Card::Absent) : StoreFixture(card)
     {
         unit.settings().set("storage/free_bytes", "2000000000");
         technique.setApplication("Surface Cracks");
@@ -59,6 +59,33 @@ struct Recordings : StoreFixture {
     const fs::path folder = places().documents / "Data Files/Surface Cracks/Rib";
     const fs::path onDrive = root / "usb/STICK/Tarvik/Data Files/Surface Cracks/Rib";
 };
+
+struct RecordingsOnTheCard : Recordings {
+    RecordingsOnTheCard() : Recordings(Card::Present) {}
+
+    const fs::path card = places().documents / "SDCARD";
+};
+
+TEST_F(RecordingsOnTheCard, WhileTheCardIsOutEverySaveFailsAndNothingIsWrittenWhereItWas)
+{
+    ASSERT_TRUE(save("run").succeeded);
+    for (const bool mountPointStays : {false, true}) {
+        SCOPED_TRACE(mountPointStays ? "an empty mount point stays" : "the mount point goes");
+        fs::rename(card, root / "pulled card");
+        if (mountPointStays)
+            fs::create_directory(card);
+        for (int attempt = 0; attempt < 2; ++attempt)
+            EXPECT_EQ(save("run").message, "Unable to access raw data directory.");
+        EXPECT_EQ(screenshot("Surface Cracks", "Rib", "shot"),
+                  "Failed to save file.\nThere is not enough space left on the Tarvik device.");
+        EXPECT_EQ(fs::exists(card), mountPointStays);
+        EXPECT_TRUE(!mountPointStays || fs::is_empty(card));
+        fs::remove_all(card);
+        fs::rename(root / "pulled card", card);
+    }
+    EXPECT_TRUE(save("run").message.endsWith("run (1).tvk"));
+    EXPECT_THAT(namesIn(card / "Data Files/Surface Cracks/Rib"), ElementsAre("run (1).tvk", "run.tvk"));
+}
 
 TEST_F(Recordings, ASecondSaveIsNumberedAndEitherCanBeReviewed)
 {

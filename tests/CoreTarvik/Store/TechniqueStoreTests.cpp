@@ -94,6 +94,46 @@ TEST_F(Techniques, NoneIsStoredUnderTheNameOfTheLastUsedCopy)
     EXPECT_TRUE(resumed->Name() == "Rib" && resumed->Gain() == 33);
 }
 
+// A unit may hold one from before the name was refused. Its set-up folder is that copy's folder.
+TEST_F(Techniques, OneNamedAsTheLastUsedCopyTakesOnlyItsOwnSetUpAlong)
+{
+    ASSERT_TRUE(files.SaveTechnique(technique));
+    technique.setGain(33);
+    ASSERT_TRUE(files.CacheTechnique(technique));
+    const fs::path setup = cache / "Applications/Surface Cracks/Last Used";
+    const fs::path wing = cache / "Applications/Surface Cracks/Wing";
+
+    // Folders are found whatever the case of their names.
+    for (const QString name : {"Last Used", "last used"}) {
+        for (const bool renamed : {false, true}) {
+            SCOPED_TRACE(name.toStdString() + (renamed ? ", renamed" : ", deleted"));
+            TarvoTechnique named;
+            named.setApplication("Surface Cracks");
+            named.setName(name);
+            named.markSaved();
+            writeFile(stored / name.toStdString() / (name + ".xml").toStdString(), named.saveTechnique());
+            for (const char* file : {"datasetup.xml", "balance_info.dat", "underlay.dat"})
+                writeFile(setup / file, "of the technique");
+            ASSERT_TRUE(files.TechniqueExists("Surface Cracks", name));
+            // Leaving it writes its set-up, with a copy of the technique that would lie where the last used one does.
+            EXPECT_TRUE(files.SaveSetupTechnique(named));
+
+            if (renamed) {
+                EXPECT_TRUE(files.RenameSetupDir("Surface Cracks", name, "Wing"));
+            }
+            EXPECT_TRUE(files.DeleteTechnique("Surface Cracks", name));
+            EXPECT_FALSE(files.TechniqueExists("Surface Cracks", name));
+            EXPECT_THAT(namesIn(setup), ElementsAre("Last Used.xml", "Stored As.txt"));
+            const std::vector<std::string> setUp{"balance_info.dat", "datasetup.xml", "underlay.dat"};
+            EXPECT_EQ(namesIn(wing), renamed ? setUp : std::vector<std::string>());
+            fs::remove_all(wing);
+            const std::unique_ptr<TarvoTechnique> resumed = files.GetCachedTechnique("Surface Cracks");
+            ASSERT_NE(resumed, nullptr);
+            EXPECT_TRUE(resumed->Name() == "Rib" && resumed->Gain() == 33);
+        }
+    }
+}
+
 TEST_F(Techniques, NamesFromAFileCannotReachOutsideTheirFolder)
 {
     ASSERT_TRUE(files.SaveTechnique(technique));

@@ -1,6 +1,7 @@
 #include "Tarvik/Widgets/Pads/KeyBoard.h"
 #include "Tarvik/Widgets/Pads/KeyPad.h"
 #include "support/App/TestApp.h"
+#include "support/Instrument/TestInstrument.h"
 
 #include <QImage>
 #include <QTest>
@@ -306,6 +307,38 @@ TEST_F(Shell, EachBatteryWarningComesOnceAndAFlatBatteryEndsInAShutDown)
     EXPECT_TRUE(hasEnded);
 }
 
+TEST_F(Shell, AShutDownThatTheSystemRefusesIsToldAndAFlatBatteryAsksAgainWhileItStaysFlat)
+{
+    const SignalCount refusals(unit.power(), &Platform::Power::refused);
+    unit.settings().set("power/refuse_shutdown", "true");
+    unit.settings().set("power/mains", "false");
+    wait(6s);
+    unit.settings().set("power/battery", "0");
+    wait(2s);
+    ASSERT_EQ(faults().size(), 1) << faults().join("|").toStdString();
+    wait(30s);
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_FALSE(hasEnded);
+    EXPECT_EQ(faults().back(), "The system refused to shut down.");
+    keepPicture(window(), "shut-down-refused");
+
+    wait(30s);
+    EXPECT_EQ(refusals(), 2);
+    EXPECT_EQ(faults().count("The system refused to shut down."), 1);
+    unit.settings().set("power/mains", "true");
+    wait(60s);
+    EXPECT_EQ(refusals(), 2) << "the battery charges";
+}
+
+TEST_F(Shell, ARefusedCountdownTakesItsMessageAway)
+{
+    unit.settings().set("power/refuse_shutdown", "true");
+    holdPowerButton(1100ms);
+    wait(3100ms);
+    EXPECT_FALSE(hasEnded);
+    EXPECT_THAT(faults(), ElementsAre("The system refused to shut down.")) << faults().join("|").toStdString();
+}
+
 TEST_F(Shell, TheTouchLockSwallowsTouchesUntilADoubleTap)
 {
     state().Options().setTouchDisabled(true);
@@ -349,4 +382,47 @@ TEST_F(Starting, TheFirstGenerationMarkerHoldsAndTheStartUpFileGoes)
     controller().Beep();
     EXPECT_EQ(unit.outputs().value("tone"), "2730.wav");
     EXPECT_FALSE(fs::exists(places().documents / "TarvoStartup.txt"));
+}
+
+TEST_F(Shell, APreferenceShownAsSetIsKeptBySwitchingOffOrQuittingWithItsScreenOpen)
+{
+    struct Setting {
+        QStringList rows;
+        ButtonType key;
+        int presses;
+        std::function<int()> value;
+    };
+    const Setting settings[] = {
+        {{"Screen Brightness"}, ButtonType::Up, 10, [] { return state().System().Brightness(); }},
+        {{"Audio", "Volume"}, ButtonType::Up, 10, [] { return state().System().Volume(); }},
+        {{"Display Dimming Timeout"}, ButtonType::Down, 1, [] { return state().System().SecondsToDim(); }},
+        {{"Grid Options"}, ButtonType::Down, 1, [] { return static_cast<int>(state().Options().GridType()); }},
+        {{"C-scan Persistence"},
+         ButtonType::Down,
+         1,
+         [] { return static_cast<int>(state().Options().AcqCscanSec() * 100); }},
+    };
+    for (const Setting& setting : settings) {
+        for (const bool countdown : {true, false}) {
+            openPanel(PanelFunction::Tools);
+            press("Tools...");
+            for (const QString& row : setting.rows)
+                chooseRow(row);
+            const int before = setting.value();
+            // Each way there and back, so that the second round changes the value again.
+            const ButtonType other = setting.key == ButtonType::Up ? ButtonType::Down : ButtonType::Up;
+            press(countdown ? setting.key : other, setting.presses);
+            const int shown = setting.value();
+            ASSERT_NE(shown, before) << setting.rows.join(", ").toStdString();
+            if (countdown) {
+                holdPowerButton(1100ms);
+                wait(3100ms);
+                ASSERT_TRUE(hasEnded);
+            }
+            switchOff();
+            switchOn();
+            EXPECT_EQ(setting.value(), shown)
+                << setting.rows.join(", ").toStdString() << (countdown ? " off" : " quit");
+        }
+    }
 }

@@ -38,6 +38,9 @@ struct FileScreens : ToolsTest {
     const fs::path recordings = *files.DatafilesLibrary() / "Data Files" / techniqueFolder;
 };
 
+using FileDriveGoes = WhenTheDriveGoes<FileScreens>;
+INSTANTIATE_TEST_SUITE_P(, FileDriveGoes, testing::Bool(), FileDriveGoes::nameOf);
+
 } // namespace
 
 TEST_F(FileScreens, AnImportThatRunsOutOfRoomKeepsTheOldTechniqueAndCanBeCompleted)
@@ -73,7 +76,7 @@ TEST_F(FileScreens, AnImportThatRunsOutOfRoomKeepsTheOldTechniqueAndCanBeComplet
     EXPECT_THAT(rowLabels(page), Not(Contains("File Management Errors")));
 }
 
-TEST_F(FileScreens, ADriveSwappedUnderTheTechniqueManagerClosesItBeforeAnythingIsImported)
+TEST_P(FileDriveGoes, ADriveSwappedUnderTheTechniqueManagerClosesItBeforeAnythingIsImported)
 {
     addTechnique(drive / "Techniques", "One", "1");
     browse("Technique Manager", "Import To Tarvik");
@@ -149,6 +152,22 @@ TEST_F(FileScreens, ARecordingIsReviewedCopiedExportedAndDeleted)
     EXPECT_TRUE(controller.cached_filepaths().empty());
 }
 
+TEST_F(FileScreens, AnExportIsOfferedAgainWhenAnotherDriveTakesTheUsedOnesPlace)
+{
+    record(1s);
+    saveDataFile("run");
+    plugDrive("ZIP");
+    browse("Export Data as CSV to USB", "Data Files");
+    selectRows({"run.tvk"});
+    runFor(100ms);
+    EXPECT_EQ(row("run.tvk").value, "Exported");
+    pullDrive();
+    EXPECT_EQ(row("run.tvk").value, "Export");
+    selectRows({"run.tvk"});
+    runFor(100ms);
+    EXPECT_FALSE(contentOf(root / "usb/ZIP/Tarvik/Data Files" / techniqueFolder / "run.csv").isEmpty());
+}
+
 TEST_F(FileScreens, AnExportChosenAsTheToolsCloseIsStillCarriedOutAndSaid)
 {
     record(1s);
@@ -193,7 +212,7 @@ TEST_F(FileScreens, TheViewerStepsZoomsAndDeletes)
     EXPECT_THAT(softKeyTexts(), ElementsAre("Copy To USB", "Delete", "Up One Level"));
 }
 
-TEST_F(FileScreens, ADriveSwappedDuringADeleteQuestionEndsItAndTheBrowserWithNothingDeleted)
+TEST_P(FileDriveGoes, ADriveSwappedDuringADeleteQuestionEndsItAndTheBrowserWithNothingDeleted)
 {
     const fs::path folder = drive / "Pictures" / techniqueFolder;
     for (const bool inTheViewer : {false, true}) {
@@ -317,7 +336,7 @@ TEST_F(FileScreens, TheSoftKeysActOnTheHighlightedProblemOnly)
     EXPECT_EQ(highlightedLabel(page), "second");
 }
 
-TEST_F(FileScreens, ADriveSwappedDuringARetriedDeletionsQuestionDeletesNothingOnTheOther)
+TEST_P(FileDriveGoes, ADriveSwappedDuringARetriedDeletionsQuestionDeletesNothingOnTheOther)
 {
     const fs::path picture = drive / "Pictures" / techniqueFolder / "0.jpg";
     writeFile(picture, "kept once");

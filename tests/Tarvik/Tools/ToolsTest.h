@@ -102,3 +102,18 @@ struct ToolsTest : TestScreens, testing::Test {
     /// Of popups taken away while the operator was reading them.
     int withdrawals = 0;
 };
+
+/// The drive in use goes alone, or while a second one stays plugged in and is used from then on.
+template <class Screens>
+struct WhenTheDriveGoes : Screens, testing::WithParamInterface<bool> {
+    WhenTheDriveGoes()
+    {
+        if (this->GetParam())
+            this->plugDrive("ZIP");
+    }
+
+    static std::string nameOf(const testing::TestParamInfo<bool>& info)
+    {
+        return info.param ? "WhileAnotherStays" : "Alone";
+    }
+};

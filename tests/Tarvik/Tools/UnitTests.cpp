@@ -15,6 +15,9 @@ struct UnitScreens : ToolsTest {
     }
 };
 
+using UpdateDriveGoes = WhenTheDriveGoes<UnitScreens>;
+INSTANTIATE_TEST_SUITE_P(, UpdateDriveGoes, testing::Bool(), UpdateDriveGoes::nameOf);
+
 } // namespace
 
 TEST_F(UnitScreens, ASeriesStopsAtTheRunThatFailsAndSavesItsReport)
@@ -166,7 +169,7 @@ TEST_F(UnitScreens, OnlyOkStartsAnUpdate)
     EXPECT_FALSE(paneText().isEmpty());
 }
 
-TEST_F(UnitScreens, ADriveSwappedBeforeOkEndsTheUpdateWithNothingInstalled)
+TEST_P(UpdateDriveGoes, ADriveSwappedBeforeOkEndsTheUpdateWithNothingInstalled)
 {
     system.StartUsbWatcher();
     QStringList installing;
@@ -202,4 +205,16 @@ TEST_F(UnitScreens, AMentionOfARebootOffersOneThatCanBeCancelled)
     selectRows({"Reboot"});
     runFor(11s);
     EXPECT_EQ(restarts(), 1);
+}
+
+TEST_F(UnitScreens, ARestartThatTheSystemRefusesIsToldAndOfferedAgain)
+{
+    unit.settings().set("power/refuse_shutdown", "true");
+    open(Kind::OSUpdates);
+    ASSERT_TRUE(runUntil([&] { return paneText().contains("Check Complete"); }, 60s));
+    emit system.Output("Please reboot\n");
+    selectRows({"Reboot"});
+    runFor(11s);
+    EXPECT_EQ(paneText(), "The system refused to restart.");
+    EXPECT_THAT(rowLabels(page), ElementsAre("Reboot", "Close"));
 }

@@ -1,3 +1,4 @@
+#include "Tarvik/Widgets/Look/Theme.h"
 #include "Tarvik/Widgets/Pads/KeyPad.h"
 #include "Tarvik/Widgets/Screen/PopupControl.h"
 #include "Tarvik/Widgets/WidgetTest.h"
@@ -35,6 +36,11 @@ private:
 };
 
 struct Screens : WidgetTest {};
+
+/// A screen that lets a test open its children.
+struct Host : Screen {
+    using Screen::openChild;
+};
 
 } // namespace
 
@@ -142,4 +148,63 @@ TEST_F(Screens, APopupRunsTheChosenHandlerOnceAndLeftChoosesNothing)
     EXPECT_TRUE(left.hasEnded());
     EXPECT_EQ(left.SelectedButton(), 0);
     EXPECT_EQ(runs, 1);
+}
+
+TEST_F(Screens, WhatAChildAppliedIsPassedOnOnceHoweverItGoes)
+{
+    enum Way { ItsDone, ClosedByItsParent, AnotherInItsPlace, ParentDismissed, ParentDone };
+    for (const Way way : {ItsDone, ClosedByItsParent, AnotherInItsPlace, ParentDismissed, ParentDone}) {
+        Host& host = show(new Host);
+        auto* const child = new Menu(1);
+        int gone = 0;
+        int done = 0;
+        host.openChild(
+            child, Screen::Cover::Whole, [&] { ++done; }, [&] { ++gone; });
+        switch (way) {
+        case ItsDone: child->Cleanup(); break;
+        case ClosedByItsParent: host.closeChild(); break;
+        case AnotherInItsPlace: host.openChild(new Menu(2)); break;
+        case ParentDismissed: host.dismiss(); break;
+        case ParentDone: host.Cleanup(); break;
+        }
+        host.closeChild();
+        EXPECT_EQ(gone, 1) << way;
+        EXPECT_EQ(done, way == ItsDone ? 1 : 0) << way;
+        host.dismiss();
+        clock.advance(0ms);
+    }
+}
+
+TEST_F(Screens, AValueTooLongForItsOneLineRowKeepsToOneLine)
+{
+    // The value's side of the row; a tile's value stands under its label, on the same side.
+    const auto linesOfInk = [](const QImage& picture, int fromX) {
+        int lines = 0;
+        bool inLine = false;
+        for (int y = 0; y < picture.height(); ++y) {
+            bool ink = false;
+            for (int x = fromX; x < picture.width() - Theme::textInset && !ink; ++x)
+                ink = qAlpha(picture.pixel(x, y)) > 0 && qGray(picture.pixel(x, y)) > 128;
+            lines += ink && !inLine;
+            inLine = ink;
+        }
+        return lines;
+    };
+    const QString value = "3.55 to 100.01 %IACS (3), Aluminum 500 kHz with Alarm";
+    for (const auto& [kind, fromX] : {std::pair{Row::Kind::Menu, 160}, std::pair{Row::Kind::Choice, 160}}) {
+        const Row row{.kind = kind, .label = "References", .value = value};
+        QImage picture(300, row.heightFor(300, false), QImage::Format_ARGB32);
+        picture.fill(Qt::transparent);
+        QPainter painter(&picture);
+        row.paint(painter, picture.rect(), false);
+        painter.end();
+        EXPECT_EQ(linesOfInk(picture, fromX), 1) << static_cast<int>(kind);
+    }
+    const Row tile{.kind = Row::Kind::Tile, .label = "", .value = value};
+    QImage picture(200, tile.heightFor(200, false), QImage::Format_ARGB32);
+    picture.fill(Qt::transparent);
+    QPainter painter(&picture);
+    tile.paint(painter, picture.rect(), false);
+    painter.end();
+    EXPECT_EQ(linesOfInk(picture, Theme::textInset), 1) << "tile";
 }

@@ -1,4 +1,5 @@
 #include "Utilities/Storage/FileHandler.h"
+#include "Utilities/System/SystemOptions.h"
 #include "support/Unit/TestUnit.h"
 
 namespace {
@@ -201,6 +202,35 @@ TEST_F(FileQueue, APulledDriveLosesNothingAndDoesNotComeBack)
         EXPECT_NE(arrived, reported) << file;
     }
     EXPECT_THAT(problems(), testing::Not(IsEmpty()));
+}
+
+TEST_F(FileQueue, JobsLeftOnAPulledDriveAreNotDoneOnAnotherPutInItsPlace)
+{
+    Utilities::SystemOptions system(unit.storage(), files);
+    system.StartUsbWatcher();
+    const Path techniques = drive / "Tarvik/Techniques/Bolt Holes/Wing";
+    writeFile(techniques / "Wing.xml", "the drive's");
+    writeFile(drive / "Tarvik/old.tvk", "the drive's");
+    const Path technique = record("Wing.xml", "the unit's");
+    queue.AddMessage({"Cannot copy Wing.xml:\nA different file of that name exists.", true, technique, techniques});
+    queue.Export(record("a.tvk"), false, false);
+    queue.QueueCopy(technique, techniques, true); // In place of the drive's copy.
+    queue.Delete(drive / "Tarvik/old.tvk", false, true);
+    EXPECT_EQ(queue.Remain(), 3);
+
+    pullDrive();
+    for (const Path& file : {techniques / "Wing.xml", drive / "Tarvik/old.tvk"})
+        writeFile(file, "another drive's");
+    clock.advance(500ms);
+    work();
+    EXPECT_THAT(namesIn(drive / "Tarvik"), ElementsAre("Techniques", "old.tvk"));
+    EXPECT_EQ(contentOf(techniques / "Wing.xml"), "another drive's");
+    EXPECT_THAT(problems(), ElementsAre("Cannot copy Wing.xml:\nA different file of that name exists.",
+                                        "Cannot copy a.tvk:\nExternal Storage Device unplugged",
+                                        "Cannot copy Wing.xml:\nExternal Storage Device unplugged",
+                                        "Cannot delete old.tvk:\nExternal Storage Device unplugged"));
+    EXPECT_THAT(queue.Messages(), testing::Each(testing::Field(&Utilities::FileManagementProblem::Dest, std::nullopt)))
+        << "none sends a copy again to where that drive was";
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "Utilities/Storage/FileHandler.h"
 
+#include "Base/LogFile.h"
 #include "Utilities/System/SystemOptions.h"
 #include "Utilities/Text/FileSize.h"
 #include "support/Unit/TestUnit.h"
@@ -34,6 +35,37 @@ TEST(StorageLocations, RecordingsPicturesAndTheLogFollowTheCard)
     EXPECT_TRUE(fs::is_directory(card / "Data Files") && fs::is_directory(card / "Pictures/Tarvo"));
 }
 
+TEST(StorageLocations, TheLogNeverBringsBackAPulledCardsFolderAndStartsAgainAfterAWipe)
+{
+    using namespace std::chrono;
+    TestUnit test;
+    const Platform::Places& places = test.places();
+    const Path card = places.documents / "SDCARD";
+    const Path pulled = test.root / "pulled card";
+    const std::string today = "Log - 20240305.log";
+    writeFile(card / "tarvo_sd.txt", "");
+    const Base::LogFile file([&] { return Utilities::FileHandler::ChooseLogFolder(places); }, {"Tarvik"},
+                             [] { return Base::LocalTime(std::chrono::local_days{2024y / 3 / 5} + 9h); },
+                             [] { return Base::Uptime(); });
+    constexpr Base::Logger Log{"Probe"};
+
+    Log.info("on the card");
+    fs::remove_all(card / "DedodErir"); // As a wipe leaves the card, with its marker.
+    Log.info("after the wipe");
+    EXPECT_TRUE(contentOf(card / "DedodErir" / today).endsWith("|after the wipe|\n"));
+
+    fs::rename(card, pulled);
+    Log.info("card pulled");
+    EXPECT_FALSE(fs::exists(card));
+    EXPECT_TRUE(contentOf(places.local / "DedodErir" / today).endsWith("|card pulled|\n"));
+
+    fs::create_directory(card); // Or an empty mount point stays behind.
+    fs::remove_all(places.local / "DedodErir");
+    Log.info("mount point left");
+    EXPECT_TRUE(fs::is_empty(card));
+    EXPECT_TRUE(contentOf(places.local / "DedodErir" / today).endsWith("|mount point left|\n"));
+}
+
 TEST_F(StorageBase, OnlyAWritableDriveThatIsNotTheCardCountsAsUsb)
 {
     Utilities::SystemOptions system(unit.storage(), files);
@@ -55,6 +87,26 @@ TEST_F(StorageBase, OnlyAWritableDriveThatIsNotTheCardCountsAsUsb)
     EXPECT_FALSE(system.UsbAvailable());
     EXPECT_EQ(changes, 2);
     EXPECT_EQ(files.GetFolder(drive / "Tarvik", "Pictures"), std::nullopt) << "remembered, or made again";
+}
+
+TEST_F(StorageBase, AChangeOfTheDriveInUseIsSignalledAsMuchAsOneOfPresence)
+{
+    Utilities::SystemOptions system(unit.storage(), files);
+    std::vector<OptionalPath> signalled;
+    QObject::connect(&system, &Utilities::SystemOptions::UsbPresenceChanged,
+                     [&] { signalled.push_back(system.UsbRoot()); });
+    system.StartUsbWatcher();
+    const Path inUse = plugDrive("B") / "Tarvik";
+    const Path other = plugDrive("C") / "Tarvik";
+    EXPECT_TRUE(system.IsOnDriveInUse(inUse / "Pictures"));
+    EXPECT_FALSE(system.IsOnDriveInUse(other / "Pictures"));
+
+    pullDrive("B");
+    EXPECT_FALSE(system.IsOnDriveInUse(inUse / "Pictures"));
+    EXPECT_TRUE(system.IsOnDriveInUse(other / "Pictures"));
+    plugDrive("A");
+    pullDrive("C");
+    EXPECT_THAT(signalled, ElementsAre(inUse, other, root / "usb/A/Tarvik")) << "the drive not in use goes unnoticed";
 }
 
 TEST_F(StorageBase, NamesAreSortedAndFoundWhateverTheirCase)

@@ -191,6 +191,23 @@ def upload_during_screenshot():
     assert (screenshots / "Tools/menu.jpg").read_bytes() == picture
 
 
+def upload_over_a_save():
+    """Uploads in two halves while the operator saves under the name, with and without an older file there before."""
+    pc = Pc(address)
+    plant(weld / "old.tvk", b"before the upload")
+    for name, stored_as in (("run.tvk", "run (1).tvk"), ("old.tvk", "old (1).tvk")):
+        content, file = noise(200_000), file_id("Weld", "T1", name)
+        pc.send_block(file, len(content), 0, content[:100_000])
+        eventually(upload_buffers)
+        plant(weld / "saved_TMP_.tvk", b"saved meanwhile")
+        os.replace(weld / "saved_TMP_.tvk", weld / name)
+        pc.send_block(file, len(content), 100_000, content[100_000:])
+        assert pc.expect("UploadSuccess", messages.TarvFileId) == file_id("Weld", "T1", stored_as)
+        assert (weld / name).read_bytes() == b"saved meanwhile"
+        assert (weld / stored_as).read_bytes() == content
+        eventually(lambda: upload_buffers() == [])
+
+
 def start_stalled_download():
     plant(weld / "big.tvk", b"")
     os.truncate(weld / "big.tvk", 200_000_000)

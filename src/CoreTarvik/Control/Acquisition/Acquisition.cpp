@@ -52,6 +52,9 @@ void Acquisition::toggleAcquire()
 
 bool Acquisition::readyToStart()
 {
+    // The restart that installs an update would cut the scan short, and its recording with it.
+    if (state.System().IsUpdating())
+        return false;
     controller.exitReviewMode();
     if (!state.OkToAcquire())
         return false;
@@ -88,7 +91,7 @@ void Acquisition::start()
     partners.saves.writeSetup();
     if (!state.LiveWizarding())
         options.unforceReviewDispMode(technique);
-    partners.noiseTest.rewindIfFinished();
+    partners.noiseTest.rewind();
     if (!partners.setup.send(state.NoiseTestMode() || state.IsoTestMode()))
         return showFault(InstrumentSetup::refusalMessage());
 

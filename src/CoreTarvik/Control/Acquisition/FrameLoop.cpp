@@ -100,6 +100,10 @@ void FrameLoop::acquireFrame()
             partners.refresh.serve();
         if (elapsed > standstill && probe.EncoderAssembly().HasAxialEncoder())
             emit controller.mainPageUpdateCurrentSpeed(0);
+        // A null, a clear or a display null changes the slices that were looked at, and a probe that rests brings no
+        // frame that would look again.
+        if (data.LastDataClear != lookedAt.cleared)
+            checkAlarms(lookedAt.slices);
     }
     partners.liveCalibration.countDown();
 }
@@ -132,6 +136,7 @@ void FrameLoop::checkAlarms(int slices)
 {
     if (state.LiveWizarding())
         return;
+    lookedAt = {slices, data.LastDataClear};
     const std::optional<ECData::AlarmStatus>& status = data.alarms().checkAlarms(slices);
     emit controller.mainPageUpdateAlarms(status);
     partners.acquisition.setAlarming(status && !status->alarms.isEmpty());

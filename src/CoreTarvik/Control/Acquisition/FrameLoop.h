@@ -53,4 +53,9 @@ private:
     int fps = 0;
     Platform::Uptime lastData{};
     Travel travel;
+    /// The newest slices of the last alarm evaluation, and the data's last clear, balance or centring then.
+    struct {
+        int slices = 0;
+        Platform::Uptime cleared{};
+    } lookedAt;
 };

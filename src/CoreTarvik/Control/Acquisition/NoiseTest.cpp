@@ -13,9 +13,10 @@ constexpr int arrayInputs = 3;
 
 } // namespace
 
-void NoiseTest::rewindIfFinished()
+void NoiseTest::rewind()
 {
-    if (std::exchange(finished, false) && technique.IsNoiseTest())
+    // A test stopped part of the way would otherwise go on where it stopped, and save only the rest of the band.
+    if (technique.IsNoiseTest())
         technique.initNoiseTestMode();
 }
 
@@ -36,13 +37,18 @@ void NoiseTest::step()
 
     instrument.stopAcquire();
     noise_measurements += resultLine() + '\n';
-    finished =
+    const bool finished =
         !(usesFrequencyPairs() ? technique.incrementNoiseFrequencySpecial() : technique.incrementNoiseFrequency());
-    if (!finished && retune()) {
+    if (finished) {
+        saveResults();
+    } else if (retune()) {
         Log.info("Performing instrument null for noise test");
         return nullAndListen();
+    } else {
+        // Part of a band is not a noise test of it: nothing is saved, and the operator is told so.
+        showFault(InstrumentSetup::refusalMessage() + "\n\n" +
+                  Aapp::Translate("The noise test did not finish.\nNoise results have not been saved."));
     }
-    saveResults();
     controller.HaltAcquisition();
 }
 
@@ -98,10 +104,8 @@ bool NoiseTest::retune()
         technique.setSampleRate(rate);
     if (setup.send(true)) {
         setup.prepareDataSet();
-        if (instrument.startAcquire())
-            return true;
+        return instrument.startAcquire();
     }
-    showFault(InstrumentSetup::refusalMessage());
     return false;
 }
 

@@ -10,11 +10,12 @@ class NoiseTest : public ControllerDuty {
 public:
     NoiseTest(ECController& controller, InstrumentSetup& setup) : ControllerDuty(controller), setup(setup) {}
 
-    /// Before a start: a test that has run to its end begins again at the bottom of the band.
-    void rewindIfFinished();
+    /// Before a start: every test begins at the bottom of the band, however the one before it ended.
+    void rewind();
     /// With the instrument running at the first frequency.
     void begin();
-    /// After each frame with data. At the end of the band it stops acquisition.
+    /// After each frame with data. At the end of the band it saves the results and stops acquisition; a test that
+    /// cannot go on to the next frequency stops with nothing saved.
     void step();
 
 private:
@@ -22,6 +23,7 @@ private:
     [[nodiscard]] QString headerLine() const;
     [[nodiscard]] QString resultLine();
     [[nodiscard]] QString millivolts(int chan, int coil);
+    /// False when the instrument refuses the next frequency.
     [[nodiscard]] bool retune();
     void nullAndListen();
     void saveResults();
@@ -30,5 +32,4 @@ private:
     QString noise_measurements;
     int noise_wait_slices = 0;
     bool center_noise = false;
-    bool finished = false;
 };

@@ -20,6 +20,8 @@ void PendingSaves::writeAll()
     writeSetup();
     if (std::exchange(need_save_display_options, false) && !files.SaveOptions(options))
         showFault(Aapp::Translate("Unable to save the settings"));
+    if (std::exchange(need_save_system, false) && !files.SaveSystem(state.System()))
+        showFault(Aapp::Translate("Unable to save the settings"));
 }
 
 void PendingSaves::writeWhenDue()

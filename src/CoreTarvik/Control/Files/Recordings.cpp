@@ -19,13 +19,14 @@ void Recordings::open(std::filesystem::path file)
 
     const FileOutcome outcome = FileHandler::LoadDataFile(file, data);
     if (!outcome.succeeded) {
-        std::erase(cached_filepaths, file);
+        forget(file);
         if (!outcome.message.isEmpty())
             showFault(outcome.message);
         return;
     }
 
     LastFileLoaded = file;
+    vacated.reset();
     state.setReviewFileName(Utilities::nameOf(file));
     state.EnterReviewMode();
     const ReviewSetupMode mode = options.ReviewSetupMode();
@@ -37,12 +38,29 @@ void Recordings::open(std::filesystem::path file)
 void Recordings::step(int direction)
 {
     const auto present = std::ranges::find(cached_filepaths, LastFileLoaded);
-    const std::ptrdiff_t wanted = present - cached_filepaths.begin() + direction;
-    if (present != cached_filepaths.end() && wanted >= 0 && wanted < std::ssize(cached_filepaths))
-        open(cached_filepaths[wanted]);
+    std::optional<std::ptrdiff_t> wanted;
+    if (present != cached_filepaths.end())
+        wanted = present - cached_filepaths.begin() + direction;
+    else if (vacated)
+        // The file after the one that went has taken its place.
+        wanted = *vacated + (direction > 0 ? 0 : direction);
+    if (wanted && *wanted >= 0 && *wanted < std::ssize(cached_filepaths))
+        open(cached_filepaths[*wanted]);
     else
         showFault(
             Aapp::Translate("No more data files in this direction.\n\nTo exit review mode visit your Technique tab."));
+}
+
+void Recordings::forget(const std::filesystem::path& file)
+{
+    const auto present = std::ranges::find(cached_filepaths, file);
+    if (present == cached_filepaths.end())
+        return;
+    if (file == LastFileLoaded)
+        vacated = present - cached_filepaths.begin();
+    else if (vacated && present - cached_filepaths.begin() < *vacated)
+        --*vacated;
+    cached_filepaths.erase(present);
 }
 
 void Recordings::exitReviewMode()
@@ -122,13 +140,21 @@ void Recordings::askForName()
 {
     if (data.AvailableSlices() <= 0)
         return;
-    awaitingName = true;
+    nameAskedFor = data.Generation();
     emit controller.mainPageRequestSaveFileName();
+}
+
+bool Recordings::nameRequestStands() const
+{
+    return nameAskedFor == data.Generation();
 }
 
 void Recordings::nameEntered(const std::optional<QString>& name)
 {
-    if (std::exchange(awaitingName, false) && name && !name->isEmpty())
+    // A name typed for a data set that has since been replaced, or cleared, would file something else, or nothing.
+    const bool stands = nameRequestStands() && data.AvailableSlices() > 0;
+    nameAskedFor.reset();
+    if (stands && name && !name->isEmpty())
         showFault(files.SaveDataFile(state.System(), data, *name).message);
 }
 

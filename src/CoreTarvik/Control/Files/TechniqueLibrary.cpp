@@ -102,7 +102,8 @@ void TechniqueLibrary::takeOver(const TarvoTechnique& chosen)
 void TechniqueLibrary::reloadDataSet()
 {
     data.init(technique, probe);
-    files.LoadSetup(data);
+    if (!files.LoadSetup(data) && technique.DefaultSetup().isEmpty())
+        data.startFromChannelDefaults();
     files.LoadUnderlayData(data);
     wizard.dataSetReplaced();
 }
@@ -112,7 +113,9 @@ void TechniqueLibrary::select(const TarvoTechnique& chosen)
     // A wizard gives back what it had changed before anything is written, so that no fit it never finished is kept.
     wizard.abandon(TR_KEY("Technique changed, exiting calibration"));
     saves.writeSetup();
+    // Either would otherwise give back, when it ends, the technique that was live before this one.
     state.ExitReviewMode();
+    controller.exitTestMode();
     for (AppAndActive& entry : state.Applications())
         entry.Active = entry.Name == chosen.Application();
 

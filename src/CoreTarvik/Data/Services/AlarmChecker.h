@@ -40,6 +40,8 @@ public:
     /// Examines the slices that have settled since the last frame, which brought `last_x_slices`. None when all is
     /// well.
     const std::optional<AlarmStatus>& checkAlarms(int last_x_slices);
+    /// The last finding holds only for the data that it was made on: for when that has gone.
+    void forget() { status.reset(); }
 
     /// Whether a point in display units alarms. With `try_status`, while acquiring, the last frame's finding decides.
     [[nodiscard]] bool isAlarming(int chan, float x, float y, bool try_status = true) const;

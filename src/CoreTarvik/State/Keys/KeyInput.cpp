@@ -84,6 +84,8 @@ void KeyInput::release(ButtonType key)
     if (down != key)
         return;
     letGo();
+    if (std::exchange(disarmed, false))
+        return;
     if (isSoftKey(key) && softKeys.binding(key).actsOnRelease)
         runSoftKey(key);
     else if (isRunStopKey(key))
@@ -97,6 +99,12 @@ void KeyInput::cancelHolding()
     held = false;
     cursorAmount = 1;
     otherAmount = 1;
+}
+
+void KeyInput::disarm()
+{
+    cancelHolding();
+    disarmed = down.has_value();
 }
 
 void KeyInput::letGo()

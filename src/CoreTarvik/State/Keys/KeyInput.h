@@ -16,6 +16,8 @@ public:
     void release(ButtonType key);
     /// Stops the repeats. The key still counts as down until it is released.
     void cancelHolding();
+    /// The key that is down does nothing more: its repeats stop, and its release only lets it go.
+    void disarm();
 
     /// From a held key's first repeat on.
     [[nodiscard]] bool isHeld() const { return held; }
@@ -42,6 +44,7 @@ private:
     Platform::Timer repeatTimer;
     Platform::Uptime lastTick{}; ///< Of the hold, then of each repeat.
     bool held = false;
+    bool disarmed = false;
     int cursorAmount = 1;
     int otherAmount = 1;
 };

@@ -92,7 +92,31 @@ bool TechniqueStore::DeleteTechnique(const QString& app, const QString& name)
     // Nothing deleted is no success: the operator would take the technique for gone. Its set-up, balance and
     // underlay go with it, or the next technique of that name would take them over.
     const OptionalPath folder = findFolder(findStoredTechniques(app), name);
-    return folder && files.DeleteItem(folder, false) && files.DeleteItem(FindSetupDir(app, name), false);
+    return folder && files.DeleteItem(folder, false) && deleteSetup(app, name);
+}
+
+std::vector<Path> TechniqueStore::setupItems(const QString& app, const QString& name) const
+{
+    std::vector<Path> items = Utilities::itemsIn(FindSetupDir(app, name));
+    // A technique stored under that name before it was refused shares its folder with the application's copy of the
+    // last used technique, which is no part of its set-up.
+    if (IsLastUsedName(name)) {
+        std::erase_if(items, [](const Path& item) {
+            const QString itemName = Utilities::toText(item.filename());
+            return itemName == QString(lastUsed) + ".xml" || itemName == storedAsFile;
+        });
+    }
+    return items;
+}
+
+bool TechniqueStore::deleteSetup(const QString& app, const QString& name)
+{
+    if (!IsLastUsedName(name))
+        return files.DeleteItem(FindSetupDir(app, name), false);
+    bool deleted = true;
+    for (const Path& item : setupItems(app, name))
+        deleted &= files.DeleteItem(item, false);
+    return deleted;
 }
 
 bool TechniqueStore::KeepsName(const QString& name)
@@ -253,6 +277,8 @@ OptionalPath TechniqueStore::FindSetupDir(const TarvoTechnique& technique) const
 
 bool TechniqueStore::RenameSetupDir(const QString& app, const QString& oldName, const QString& newName)
 {
+    if (IsLastUsedName(oldName))
+        return CopySetupDir(app, oldName, newName) && deleteSetup(app, oldName);
     return files.RenameItem(FindSetupDir(app, oldName), newName);
 }
 
@@ -264,10 +290,21 @@ bool TechniqueStore::CopySetupDir(const QString& app, const QString& name, const
     // Merged into what a technique of that name left behind, the copy would be neither the one nor the other.
     if (const OptionalPath destination = FindSetupDir(app, newName); destination != source)
         files.DeleteItem(destination, false);
-    return files.CopyFolder(source, findApplicationFolder(app, true), newName);
+    if (!IsLastUsedName(name))
+        return files.CopyFolder(source, findApplicationFolder(app, true), newName);
+    const OptionalPath destination = GetSetupDir(app, newName);
+    return source && destination && std::ranges::all_of(setupItems(app, name), [&](const Path& item) {
+               return Utilities::isFolder(item)
+                          ? files.CopyFolder(item, destination, Utilities::toText(item.filename()))
+                          : !Utilities::copyFile(item, *destination / item.filename());
+           });
 }
 
 bool TechniqueStore::SaveSetupTechnique(const TarvoTechnique& technique)
 {
+    // Beside the set-up of a technique stored as "Last Used", it would replace the application's copy of the last
+    // used technique. Nothing reads it back.
+    if (IsLastUsedName(technique.CachedName()))
+        return true;
     return write(technique, technique.CachedApplication(), technique.CachedName(), true);
 }

@@ -77,6 +77,9 @@ private:
     [[nodiscard]] bool isStoredAsItIs(const TarvoTechnique& technique) const;
     bool write(const TarvoTechnique& technique, const QString& app, const QString& name, bool useCache);
     bool cache(const TarvoTechnique& technique, const QString& app);
+    /// What the set-up folder of a technique holds of its set-up, balance and underlay.
+    [[nodiscard]] std::vector<Utilities::Path> setupItems(const QString& app, const QString& name) const;
+    bool deleteSetup(const QString& app, const QString& name);
     /// The application and the name that the last used technique of `app` was stored under when it was cached.
     [[nodiscard]] std::pair<QString, QString> storedAs(const TarvoTechnique& cached, const QString& app) const;
 

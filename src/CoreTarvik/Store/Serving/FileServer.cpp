@@ -1,5 +1,6 @@
 #include "CoreTarvik/Store/Serving/FileServer.h"
 
+#include "CoreTarvik/Store/Files/RecordingStore.h"
 #include "CoreTarvik/Store/Serving/SharedFolders.h"
 #include "PcLink/FileTransfer/UploadTables.h"
 #include "PcLink/Messaging/LinkHub.h"
@@ -139,13 +140,33 @@ private:
         const TarvFileId& id = block->info.file();
         if (!SharedFolders::hasUsableFilename(id))
             throw std::runtime_error("The upload's name is not a file name.");
-        const auto file = uploads.RecordFor(connection, block->info, host->uploadFolder().value());
+        const auto file = uploads.RecordFor(connection, block->info, host->uploadFolder().value(), [&] {
+            const Utilities::OptionalPath place = folders.placeForUpload(id);
+            return place ? Base::identityOf(*place) : std::nullopt;
+        });
         if (!file || !file->AddData(block->info.bytesstart(), *block->data))
             return;
 
         const auto close = qScopeGuard([&] { file->Close(); });
-        file->MoveToDestination(folders.placeForUpload(id));
-        connection.SendObject(PacketType::UploadSuccess, id);
+        connection.SendObject(PacketType::UploadSuccess, store(*file, id));
+    }
+
+    /// Under the name that the PC gave, or, when a file was saved under it while the upload came in, under the name
+    /// that a recording would take beside that file. Gives the file as stored.
+    TarvFileId store(ReceivedFile& file, const TarvFileId& id) const
+    {
+        const Utilities::OptionalPath place = folders.placeForUpload(id);
+        if (file.MoveToDestination(place))
+            return id;
+        const QString stem = Utilities::toText(place->stem());
+        const QString extension = Utilities::toText(place->extension());
+        while (const std::optional<QString> suffix =
+                   RecordingStore::FreeSuffix(place->parent_path(), stem, extension)) {
+            const TarvFileId renamed = fileIn(id, (stem + *suffix + extension).toStdString());
+            if (file.MoveToDestination(folders.placeForUpload(renamed)))
+                return renamed;
+        }
+        throw std::runtime_error("Every name for the upload is taken.");
     }
 
     void reportServing(const std::function<bool()>& isActive)

@@ -38,14 +38,32 @@ Updater::Updater(Platform::Unit& unit, Utilities::FileHandler& files, std::funct
 
 QCoro::Task<> Updater::PerformSoftwareUpdate(Path package)
 {
+    // Both would share the staging folder, and the tool would commit a mix of the two.
+    if (state != State::Idle) {
+        Log.warn("an update is already under way; {0} is not installed", package);
+        co_return;
+    }
     const QPointer alive(this);
-    emit Output(Aapp::Translate("Un-zipping {0}.\n", Utilities::toText(package)));
+    state = State::Installing;
+    transcript.clear();
+    say(Aapp::Translate("Un-zipping {0}.\n", Utilities::toText(package)));
     const OptionalPath folder = files.GetFolder(files.Places().temporary, "SwUpdate");
     bool installed = co_await unpack(package, folder);
     if (installed)
         installed = co_await stageAndCommit(*folder);
-    if (alive && !installed)
-        emit Output(Aapp::Translate("Failed to install update\n"));
+    if (!alive)
+        co_return;
+    if (!installed)
+        say(Aapp::Translate("Failed to install update\n"));
+    // A committed update is installed by the restart that the system brings; until then it is still under way.
+    state = installed ? State::Committed : State::Idle;
+    emit SoftwareUpdateEnded();
+}
+
+void Updater::say(const QString& text)
+{
+    transcript += text;
+    emit Output(text);
 }
 
 QCoro::Task<bool> Updater::unpack(Path package, OptionalPath folder)
@@ -70,7 +88,7 @@ QCoro::Task<bool> Updater::unpack(Path package, OptionalPath folder)
         co_return softwareUpdateFailed(*failure);
 
     for (const Utilities::FileManagementProblem& problem : std::vector(queue.Messages()))
-        emit Output(problem.Message + '\n');
+        say(problem.Message + '\n');
     queue.ClearMessages();
     co_return true;
 }
@@ -78,7 +96,7 @@ QCoro::Task<bool> Updater::unpack(Path package, OptionalPath folder)
 QCoro::Task<bool> Updater::stageAndCommit(Path folder)
 {
     const QPointer alive(this);
-    emit Output('\n' + Aapp::Translate("Staging update.") + '\n');
+    say('\n' + Aapp::Translate("Staging update.") + '\n');
     for (const Path& item : Utilities::itemsIn(folder)) {
         Log.info("-stage {0}", item);
         const QStringList stage{"-stage", Utilities::toText(item)};
@@ -88,7 +106,7 @@ QCoro::Task<bool> Updater::stageAndCommit(Path folder)
         Log.info("stage returned {0}.", *exitCode);
     }
 
-    emit Output('\n' + Aapp::Translate("Restart will happen automatically when complete.") + "\n\n");
+    say('\n' + Aapp::Translate("Restart will happen automatically when complete.") + "\n\n");
     const QStringList commit{"-commit"};
     const std::optional<int> exitCode = co_await runTool(commit);
     if (!exitCode)
@@ -101,7 +119,7 @@ QCoro::Task<std::optional<int>> Updater::runTool(QStringList arguments)
 {
     return unit.updateTool().run(std::move(arguments), [self = QPointer(this)](const QString& text) {
         if (self)
-            emit self->Output(text);
+            self->say(text);
     });
 }
 

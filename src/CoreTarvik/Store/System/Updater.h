@@ -11,11 +11,21 @@ public:
     /// `isWatched` tells whether anybody still reads the output.
     Updater(Platform::Unit& unit, Utilities::FileHandler& files, std::function<bool()> isWatched);
 
+    /// From the start of a software update to its failure, or to the restart that installs what it committed.
+    enum class State { Idle, Installing, Committed };
+
+    /// Does nothing while another is under way.
     QCoro::Task<> PerformSoftwareUpdate(Utilities::Path package);
     QCoro::Task<QString> PerformWindowsUpdate(bool force);
 
+    [[nodiscard]] State SoftwareUpdateState() const { return state; }
+    /// All that the software update under way has said so far.
+    [[nodiscard]] const QString& SoftwareUpdateTranscript() const { return transcript; }
+
 signals:
     void Output(const QString& text);
+    /// The software update has committed or failed.
+    void SoftwareUpdateEnded();
 
 private:
     // These give false after a failure, which they have logged, and when this object has gone meanwhile.
@@ -27,8 +37,12 @@ private:
     /// Outputs the lines after the first `shown` and counts them there. True once the check is complete.
     bool relayCheckLog(qsizetype& shown);
     [[nodiscard]] Utilities::OptionalPath checkLog() const;
+    /// Output of the software update.
+    void say(const QString& text);
 
     Platform::Unit& unit;
     Utilities::FileHandler& files;
     std::function<bool()> isWatched;
+    State state = State::Idle;
+    QString transcript;
 };

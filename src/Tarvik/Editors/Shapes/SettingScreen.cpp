@@ -160,12 +160,17 @@ void SettingScreen::openNested(Screen* screen, bool endWithIt)
 {
     if (auto* nested = qobject_cast<SettingScreen*>(screen))
         connect(nested, &SettingScreen::changed, this, &SettingScreen::changed);
-    openChild(screen, Cover::Whole, [this, endWithIt] {
+    const auto afterItem = [this] {
         if (const auto* menu = std::get_if<Menu>(&form.shape); menu && menu->afterItem)
             menu->afterItem();
-        if (endWithIt)
-            timeToBeDone(false);
-    });
+    };
+    openChild(
+        screen, Cover::Whole,
+        [this, endWithIt] {
+            if (endWithIt)
+                timeToBeDone(false);
+        },
+        afterItem);
     emit changed();
 }
 

@@ -152,7 +152,9 @@ Row ChannelDetails::row(const char* label, Type type, std::optional<QString> val
 
 void ChannelDetails::edit(Screen* editor, std::optional<Type> type)
 {
-    openChild(editor, Cover::Whole, [this, type] {
+    // However the editor goes, with its Done, a channel step or the details closed from above, what it applied
+    // reaches the data set.
+    openChild(editor, Cover::Whole, {}, [this, type] {
         if (isOneOf(type, Type::SampleRateSeconds, Type::SampleRateCm, Type::Frequency, Type::HoleDiameter))
             controller.TestTechnique(false);
         controller.Data().updateLiveTechParams(controller.Technique());

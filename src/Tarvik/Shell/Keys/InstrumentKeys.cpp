@@ -7,7 +7,8 @@ void InstrumentKeys::hardwareBtnPressed(ButtonType key)
 {
     if (std::exchange(ignore_hw_press, true))
         return;
-    ignore_hw_release = faults.FaultHandlerDismissed();
+    // The banner lies above the wait and takes its touches; a key does the same, and nothing else.
+    ignore_hw_release = faults.FaultHandlerDismissed() || waiting;
     if (!ignore_hw_release)
         controller.State().ButtonPress(key);
 }
@@ -17,6 +18,12 @@ void InstrumentKeys::hardwareBtnReleased(ButtonType key)
     ignore_hw_press = false;
     if (!std::exchange(ignore_hw_release, false))
         controller.State().ButtonRelease(key);
+}
+
+void InstrumentKeys::setWaiting(bool on)
+{
+    if (std::exchange(waiting, on) != on && on)
+        controller.State().disarmKey();
 }
 
 void InstrumentKeys::simulationKeyPressed(int key)

@@ -5,13 +5,16 @@
 class ECController;
 class FaultBanner;
 
-/// Passes the unit's keys on to `AppState`, one at a time. While a fault is shown, a key only dismisses it.
+/// Passes the unit's keys on to `AppState`, one at a time. While a fault is shown, a key only dismisses it; while the
+/// screen says to wait, that is all that a key can do, as it is all that a touch can do.
 class InstrumentKeys {
 public:
     InstrumentKeys(ECController& controller, FaultBanner& faults) : controller(controller), faults(faults) {}
 
     void hardwareBtnPressed(ButtonType key);
     void hardwareBtnReleased(ButtonType key);
+    /// A key that is down as the wait begins does nothing more either.
+    void setWaiting(bool on);
     /// The keys of a physical keyboard that stand for the probe: `key` is a `Qt::Key`.
     void simulationKeyPressed(int key);
 
@@ -20,4 +23,5 @@ private:
     FaultBanner& faults;
     bool ignore_hw_press = false;
     bool ignore_hw_release = false;
+    bool waiting = false;
 };

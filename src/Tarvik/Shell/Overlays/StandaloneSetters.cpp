@@ -82,7 +82,9 @@ void StandaloneSetters::showStandaloneSetter(Type type)
                                 {.noSoftKeys = isOneOf(type, Type::ConductivityRefs, Type::LiftoffRefs),
                                  .ForceSister = controller.Data().basechan(shown) != shown,
                                  .standalone = true});
-    open(editor, [this, editor] { afterEditing(editor->type(), editor->Cancelled()); });
+    open(
+        editor, [this, editor] { afterEditing(editor->type(), editor->Cancelled()); },
+        [this, type] { passOnEdits(type); });
 }
 
 void StandaloneSetters::doneStandaloneSetter()
@@ -91,6 +93,8 @@ void StandaloneSetters::doneStandaloneSetter()
     const bool heldFilters = openType() == Type::Filters;
     full_height_setter_mode = SetterHeightMode::Normal;
     clear();
+    if (const std::function<void()> gone = std::exchange(leaving, nullptr))
+        gone();
     state.setShowingStandaloneSetter(false);
     if (!wasOpen)
         return;
@@ -146,8 +150,9 @@ void StandaloneSetters::makeRoom(SetterHeightMode mode)
     state.setShowingStandaloneSetter(true);
 }
 
-void StandaloneSetters::open(Screen* screen, std::function<void()> whenDone)
+void StandaloneSetters::open(Screen* screen, std::function<void()> whenDone, std::function<void()> whenGone)
 {
+    leaving = std::move(whenGone);
     connect(screen, &Screen::Done, this, [this, whenDone = std::move(whenDone)] {
         doneStandaloneSetter();
         if (whenDone)
@@ -168,12 +173,16 @@ std::optional<TechSettingsControl::Subject> StandaloneSetters::subjectOf(Type ty
     return channel ? std::optional<TechSettingsControl::Subject>(channel) : std::nullopt;
 }
 
-void StandaloneSetters::afterEditing(Type type, bool cancelled)
+void StandaloneSetters::passOnEdits(Type type)
 {
     if (isOneOf(type, Type::Curves, Type::CscanConfig))
         controller.Data().updateLiveTechParams(state.Technique());
     if (type == Type::Curves)
         state.updateAppState();
+}
+
+void StandaloneSetters::afterEditing(Type type, bool cancelled)
+{
     if (type == Type::DefectRefs)
         state.setCalibrationState(CalibrationFunction::ConfiguringDepthCurves);
     if (isOneOf(type, Type::ConductivityRefs, Type::LiftoffRefs) || (type == Type::EncoderDistance && cancelled))

@@ -42,11 +42,16 @@ private:
 
     /// Closes what is open and gives the keys to whatever comes next.
     void makeRoom(SetterHeightMode mode);
-    void open(Screen* screen, std::function<void()> whenDone = {});
+    /// `whenGone` runs however the screen closes, before `whenDone`, which runs only when it is done by itself.
+    void open(Screen* screen, std::function<void()> whenDone = {}, std::function<void()> whenGone = {});
     [[nodiscard]] std::optional<TechSettingsControl::Subject> subjectOf(TechSettingsControlType type) const;
+    /// What a setter applied to the live technique reaches the data set, however the setter closed.
+    void passOnEdits(TechSettingsControlType type);
+    /// The next step of a wizard, after a setter that ended by itself.
     void afterEditing(TechSettingsControlType type, bool cancelled);
 
     ECController& controller;
     AppState& state;
     SetterHeightMode full_height_setter_mode = SetterHeightMode::Normal;
+    std::function<void()> leaving;
 };

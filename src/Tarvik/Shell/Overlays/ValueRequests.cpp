@@ -8,6 +8,8 @@ ValueRequests::ValueRequests(ECController& controller, QWidget* parent) : Screen
     connect(&controller, &ECController::mainPageRequestSaveFileName, this, &ValueRequests::requestSaveFileName);
     connect(&controller, &ECController::mainPageRequestCalibrationInput, this, &ValueRequests::requestCalibrationInput);
     connect(&controller, &ECController::mainPageCloseCalibrationInput, this, &ValueRequests::closeCalibrationInput);
+    // Whatever replaces the data set has the displays take their channels again.
+    connect(&controller, &ECController::mainPageConfigureDisplayChannels, this, &ValueRequests::withdrawSaveFileName);
 }
 
 void ValueRequests::requestSaveImageName(NameReceiver receiver)
@@ -34,11 +36,20 @@ void ValueRequests::requestCalibrationInput()
 
 void ValueRequests::closeCalibrationInput()
 {
+    if (asks({TechSettingsControlType::CalibrationInputAngle, TechSettingsControlType::CalibrationInputVolts}))
+        closeRequest();
+}
+
+void ValueRequests::withdrawSaveFileName()
+{
+    if (asks({TechSettingsControlType::FileName}) && !controller.FileNameRequestStands())
+        closeRequest();
+}
+
+bool ValueRequests::asks(std::initializer_list<TechSettingsControlType> types) const
+{
     const auto* const editor = qobject_cast<const TechSettingsControl*>(screen());
-    if (!editor || (editor->type() != TechSettingsControlType::CalibrationInputAngle &&
-                    editor->type() != TechSettingsControlType::CalibrationInputVolts))
-        return;
-    closeRequest();
+    return editor && std::ranges::find(types, editor->type()) != types.end();
 }
 
 void ValueRequests::requestName(TechSettingsControlType type, NameMemory& memory, NameReceiver receiver)

@@ -29,6 +29,10 @@ private:
     void requestCalibrationInput();
     /// Without an answer: nothing is waiting for it any more.
     void closeCalibrationInput();
+    /// Without an answer, once the data set that the name was for has been replaced.
+    void withdrawSaveFileName();
+    /// One of these is open.
+    [[nodiscard]] bool asks(std::initializer_list<TechSettingsControlType> types) const;
     void requestName(TechSettingsControlType type, NameMemory& memory, NameReceiver receiver);
     void request(TechSettingsControlType type, TechSettingsControl::Subject offered,
                  std::function<void(const TechSettingsControl&)> whenDone);

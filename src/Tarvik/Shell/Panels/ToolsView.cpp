@@ -50,7 +50,12 @@ void ToolsView::checkPanelChange(ToolsFunction previous)
         system.StartRemoteDisplayWatcher();
         // A screen that took the soft keys now would lose them to the key table, which is refreshed after this signal.
         clock().after(10ms, this, [this] {
-            if (state.ReviewMode() && isVisible() && !SpecificContent())
+            if (!isVisible() || SpecificContent())
+                return;
+            // An update goes on when its screen is taken away, and coming back shows it.
+            if (state.System().IsUpdating())
+                open(Kind::SoftwareUpdates);
+            else if (state.ReviewMode())
                 open(Kind::FileManagement, true);
         });
     }

@@ -37,6 +37,9 @@ private:
     /// Any touch of the banner or any key during the countdown, whatever message it took away.
     void cancelShutdown();
     void maybeReallyShutDown();
+    /// The operator hears of it, and a flat battery asks again while it stays flat.
+    void powerRequestRefused(Platform::PowerRequest request);
+    [[nodiscard]] bool flatOnBattery() const { return !plugged_in && percent <= 0; }
 
     ECController& controller;
     FaultBanner& faults;
@@ -54,4 +57,5 @@ private:
     Platform::Timer disableBatteryUpdatesTimer;
     Platform::Timer buttonHold;
     Platform::Timer really_shut_down_timer;
+    Platform::Timer flatBatteryRetry;
 };

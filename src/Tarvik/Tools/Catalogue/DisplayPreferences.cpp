@@ -14,6 +14,7 @@ Form language(DisplayOptions& options)
     const auto set = [&options](Aapp::Language chosen) {
         if (chosen != Aapp::CurrentLanguage())
             options.setLanguage(chosen);
+        saveSoon(options);
     };
     return {Aapp::Translate("System Language"),
             oneOf(Aapp::CurrentLanguage(), set,
@@ -26,6 +27,7 @@ Form continuousMode(ECController& controller)
         controller.Options().setContinuousMode(continuous);
         if (continuous)
             controller.Technique().limitContinuousModeDrives();
+        saveSoon(controller.Options());
     };
     return {Aapp::Translate("Continuous Mode"),
             oneOf(controller.Options().ContinuousMode(), set, {false, true}, &boolToContModeString)};
@@ -37,6 +39,11 @@ QString themeName(ColorPalette palette)
 }
 
 } // namespace
+
+void saveSoon(const DisplayOptions&)
+{
+    ECController::me().RequestOptionsSave();
+}
 
 std::optional<Form> displayPreference(Kind kind)
 {

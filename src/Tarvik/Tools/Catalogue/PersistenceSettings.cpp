@@ -26,6 +26,7 @@ std::function<Keypad(double)> secondsKeypad(double longest)
 void setTrail(ECController& controller, bool rotating, double seconds)
 {
     DisplayOptions& options = controller.Options();
+    saveSoon(options);
     if (rotating)
         options.setAcqLissPersistence(seconds == 0);
     if (rotating && seconds == 0)
@@ -68,6 +69,7 @@ Form trail(ECController& controller, std::optional<double>& custom, const Action
         .keypad = secondsKeypad(persists ? 10 : ECController::MAX_LISS_ERASE_SECONDS)};
     const auto toggle = [&options, &custom, persists, rebuild] {
         options.setAcqLissPersistence(!persists);
+        saveSoon(options);
         custom.reset();
         rebuild();
     };
@@ -80,7 +82,11 @@ Form trail(ECController& controller, std::optional<double>& custom, const Action
 Presets cscanSeconds(DisplayOptions& options)
 {
     return {.get = [&options] { return inHundredths(options.AcqCscanSec()); },
-            .set = [&options](double seconds) { options.setAcqCscanSec(float(inHundredths(seconds))); },
+            .set =
+                [&options](double seconds) {
+                    options.setAcqCscanSec(float(inHundredths(seconds)));
+                    saveSoon(options);
+                },
             .values = {0.5, 1, 2},
             .label = secondsText,
             .keypad = secondsKeypad(5)};
@@ -92,7 +98,11 @@ Presets cscanDistance(DisplayOptions& options)
     const QString unit = LengthUnitString(options.LengthUnit());
     const int decimals = options.LengthUnit() == LengthUnit::MM ? 1 : 2;
     return {.get = [&options] { return inHundredths(options.AcqCscanCm()); },
-            .set = [&options](double cm) { options.setAcqCscanCm(float(inHundredths(cm))); },
+            .set =
+                [&options](double cm) {
+                    options.setAcqCscanCm(float(inHundredths(cm)));
+                    saveSoon(options);
+                },
             .values = {5.08, 12.7, 25.4},
             .label = [perCm, unit](double cm) { return withUnit(cm * perCm, unit); },
             .keypad = always(Keypad::decimal(0.1 * perCm, 100 * perCm, 0.1 * perCm, decimals, unit).scaled(perCm))};

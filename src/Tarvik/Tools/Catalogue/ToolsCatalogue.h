@@ -5,6 +5,8 @@
 #include "Tarvik/Tools/ToolsScreens.h"
 
 struct DiagControl;
+class DisplayOptions;
+class SystemOptions;
 
 // The settings of the tools list, by family. Each family gives nothing for a kind that is not its own.
 
@@ -21,12 +23,21 @@ struct DiagControl;
 [[nodiscard]] Form autoConnectSetting(const WiFiNetworkDisplay::Ptr& network);
 [[nodiscard]] Form diagnosticsGroupSetting(DiagControl& control);
 
+/// A preference takes effect, and shows, as it is set, while its screen is still open; so it is saved soon after, and
+/// also when the unit is switched off or quit before that screen closes.
+void saveSoon(const SystemOptions& system);
+void saveSoon(const DisplayOptions& options);
+
 /// A list of the values of one property of `owner`.
 template <class Owner, class Value>
 [[nodiscard]] Form propertyList(const char* title, Owner& owner, Value (Owner::*get)() const, void (Owner::*set)(Value),
                                 const std::vector<std::type_identity_t<Value>>& values, const auto& label)
 {
-    return {Aapp::Translate(title), oneOf((owner.*get)(), std::bind_front(set, &owner), values, label)};
+    const auto store = [&owner, set](Value value) {
+        (owner.*set)(value);
+        saveSoon(owner);
+    };
+    return {Aapp::Translate(title), oneOf((owner.*get)(), store, values, label)};
 }
 
 /// Labels the two values of a switch, from their English keys.

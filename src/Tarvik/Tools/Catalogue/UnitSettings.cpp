@@ -14,8 +14,11 @@ using S = SystemOptions;
 
 Form brightness(SystemOptions& system)
 {
-    return {Aapp::Translate("Screen Brightness"),
-            Slider{20, 100, std::bind_front(&S::Brightness, &system), std::bind_front(&S::setBrightness, &system)}};
+    const auto set = [&system](int level) {
+        system.setBrightness(level);
+        saveSoon(system);
+    };
+    return {Aapp::Translate("Screen Brightness"), Slider{20, 100, std::bind_front(&S::Brightness, &system), set}};
 }
 
 Form volume(SystemOptions& system)
@@ -24,6 +27,7 @@ Form volume(SystemOptions& system)
         if (percent == system.Volume())
             return;
         system.setVolume(percent);
+        saveSoon(system);
         ECController::me().Beep();
     };
     return {Aapp::Translate("Volume"), Slider{0, 100, std::bind_front(&S::Volume, &system), set, true}};
@@ -34,6 +38,7 @@ Form dimming(SystemOptions& system)
     const auto set = [&system](int seconds) {
         system.setSecondsToDim(seconds);
         system.SetDimmingTimeout(seconds);
+        saveSoon(system);
     };
     return {Aapp::Translate("Display Dimming Timeout"),
             oneOf(system.SecondsToDim(), set, {0, 30, 60, 300, 900}, &DisplayDimString)};
@@ -125,6 +130,11 @@ Form networkSwitch(const char* title, const WiFiNetworkDisplay::Ptr& network, bo
 }
 
 } // namespace
+
+void saveSoon(const SystemOptions&)
+{
+    ECController::me().RequestSystemSave();
+}
 
 std::optional<Form> unitSetting(Kind kind, std::optional<bool>& switchedTo)
 {

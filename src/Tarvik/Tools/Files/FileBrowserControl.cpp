@@ -279,7 +279,7 @@ void FileBrowserControl::deleteItem(const Path& item)
         return files.Processor().AddMessage(
             {Aapp::Translate("Cannot delete {0}:\n{1}", Utilities::nameOf(item), reason), false, item});
     }
-    std::erase(controller.cached_filepaths(), item);
+    controller.ForgetStoredDataFile(item);
     Populate();
     if (viewer && !viewer->hasEnded())
         viewer->forget(item);
@@ -287,7 +287,12 @@ void FileBrowserControl::deleteItem(const Path& item)
 
 bool FileBrowserControl::driveIsGone() const
 {
-    return tree.place != Place::Internal && !system.UsbAvailable();
+    switch (tree.place) {
+    case Place::Internal: return false;
+    case Place::Csv: return !system.UsbAvailable();
+    case Place::External: return !system.IsOnDriveInUse(tree.Root());
+    }
+    return true;
 }
 
 void FileBrowserControl::usbPresenceChanged()
@@ -297,6 +302,7 @@ void FileBrowserControl::usbPresenceChanged()
     if (!driveIsGone()) {
         if (!asking)
             viewer && !viewer->hasEnded() ? viewer->refresh() : UpdateButtons();
+        showActionOfSelected(); // Whether a recording has been exported is a question of the drive in use.
         return;
     }
     unplugged = true;

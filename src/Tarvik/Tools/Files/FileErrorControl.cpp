@@ -32,11 +32,8 @@ FileErrorControl::FileErrorControl() : Processor(files.Processor())
                 {Aapp::Translate("Overwrite Selected"), [this] { overwrite(selected()); }},
                 {Aapp::Translate("Clear Selected"), clearSelected});
     follow(Processor, &Utilities::BackgroundFileProcessor::messagesChanged);
-    connect(&system, &SystemOptions::UsbPresenceChanged, this, [this] {
-        // Whatever holds a path of that drive now may be another drive.
-        if (!system.UsbAvailable())
-            questionsOverTheDrive.request_stop();
-    });
+    // Whatever holds a path of the drive in use before may be another drive by now.
+    connect(&system, &SystemOptions::UsbPresenceChanged, this, [this] { questionsOverTheDrive.request_stop(); });
 }
 
 void FileErrorControl::refresh()

@@ -66,6 +66,11 @@ OptionalPath FileTree::rootIn(FileHandler& files) const
     return files.GetFolder(usb ? files.GetUSBRoot() : files.DatafilesLibrary(), FileHandler::DataFilesFolderName);
 }
 
+OptionalPath FileTree::Root() const
+{
+    return Folders.empty() ? OptionalPath() : Folders.front();
+}
+
 OptionalPath FileTree::CurrentFolder() const
 {
     return Folders.empty() ? OptionalPath() : Folders.back();

@@ -27,6 +27,7 @@ public:
     const Content content;
 
     /// None when the root could not be found.
+    [[nodiscard]] Utilities::OptionalPath Root() const;
     [[nodiscard]] Utilities::OptionalPath CurrentFolder() const;
     /// From the root to the current folder, as the operator reads them.
     [[nodiscard]] QStringList pathLabels() const;

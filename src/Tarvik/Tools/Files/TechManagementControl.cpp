@@ -31,7 +31,7 @@ TechManagementControl::TechManagementControl(bool Importing) : Importing(Importi
 {
     setSoftKeys();
     connect(&system, &SystemOptions::UsbPresenceChanged, this, &TechManagementControl::usbPresenceChanged);
-    const OptionalPath drive = files.GetFolder(files.GetUSBRoot(), "Techniques");
+    drive = files.GetFolder(files.GetUSBRoot(), "Techniques");
     const OptionalPath unit = files.GetFolder(files.DocumentsLibrary(), FileHandler::ApplicationsFolderName);
     dest = Importing ? unit : drive;
     for (const Path& application : Utilities::foldersIn(Importing ? drive : unit)) {
@@ -45,7 +45,7 @@ TechManagementControl::TechManagementControl(bool Importing) : Importing(Importi
 void TechManagementControl::usbPresenceChanged()
 {
     // The list holds what that drive held; another put in its place may hold other files under the same names.
-    if (!system.UsbAvailable() && !hasEnded() && !std::exchange(unplugged, true))
+    if (!system.IsOnDriveInUse(drive) && !hasEnded() && !std::exchange(unplugged, true))
         tellAndClose(Aapp::Translate("External Storage Device unplugged"));
 }
 

@@ -29,6 +29,7 @@ private:
     void usbPresenceChanged();
 
     const bool Importing;
+    Utilities::OptionalPath drive; ///< Its techniques, compared with the unit's.
     Utilities::OptionalPath dest;
     std::vector<TechStatus> Techs;
     int NumSkipped = 0;

@@ -44,12 +44,19 @@ UpdateControl::UpdateControl(Subject subject) : subject(subject), output(new Tex
     body().insertWidget(0, output, 1);
     setBusy(true);
     connect(&system, &SystemOptions::UsbPresenceChanged, this, &UpdateControl::usbPresenceChanged);
-    whenOpen([this, subject] { subject == Subject::Software ? void(offerToCompanion()) : CheckWindowsUpdate(); });
+    connect(&controller.Unit().power(), &Platform::Power::refused, this, &UpdateControl::restartRefused);
+    whenOpen([this, subject] {
+        if (system.IsUpdating())
+            followSoftwareUpdate();
+        else
+            subject == Subject::Software ? void(offerToCompanion()) : CheckWindowsUpdate();
+    });
 }
 
 void UpdateControl::refresh()
 {
-    setTitle(subject == Subject::Software ? Aapp::Translate("Software Update") : Aapp::Translate("Windows Update"));
+    const bool software = subject == Subject::Software || following;
+    setTitle(software ? Aapp::Translate("Software Update") : Aapp::Translate("Windows Update"));
     std::vector<Row> rows;
     if (rebootOffered) {
         rows.push_back(
@@ -88,7 +95,8 @@ void UpdateControl::PickAnUpdate()
 {
     std::vector<Utilities::Path> packages;
     QStringList names;
-    for (const Utilities::Path& file : Utilities::filesIn(files.GetFolder(files.GetUSBRoot(), "Updates"))) {
+    updatesFolder = files.GetFolder(files.GetUSBRoot(), "Updates");
+    for (const Utilities::Path& file : Utilities::filesIn(updatesFolder)) {
         if (const QString name = Utilities::nameOf(file); name.endsWith(packageExtension, Qt::CaseInsensitive)) {
             packages.push_back(file);
             names << name.chopped(packageExtension.size());
@@ -123,21 +131,34 @@ void UpdateControl::usbPresenceChanged()
 {
     // Until it is unpacked, the chosen package is a file of that drive, and another drive in its place may hold
     // another under the same name.
-    if (system.UsbAvailable() || hasEnded() || !std::exchange(choosing, false))
+    if (system.IsOnDriveInUse(updatesFolder) || hasEnded() || !std::exchange(choosing, false))
         return;
     question.request_stop();
     tellAndClose(Aapp::Translate("External Storage Device unplugged"));
 }
 
-QCoro::Task<> UpdateControl::InstallCab(Utilities::Path cab)
+void UpdateControl::InstallCab(Utilities::Path cab)
 {
-    const QPointer self(this);
     choosing = false;
+    output->setText({});
+    followSoftwareUpdate();
+    // It goes on if this screen is taken away; the screen that opens next shows it.
+    system.PerformSoftwareUpdate(std::move(cab));
+}
+
+void UpdateControl::followSoftwareUpdate()
+{
+    following = true;
     setBusy(true);
+    if (system.IsUpdating())
+        showOutput(system.SoftwareUpdateTranscript());
     watchOutput();
-    co_await system.PerformSoftwareUpdate(cab);
-    if (self && !hasEnded())
-        offerClosing();
+    if (system.SoftwareUpdateState() == Updater::State::Committed)
+        return offerClosing();
+    connect(&system, &SystemOptions::SoftwareUpdateEnded, this, [this] {
+        if (!hasEnded())
+            offerClosing();
+    });
 }
 
 void UpdateControl::CheckWindowsUpdate()
@@ -157,6 +178,11 @@ void UpdateControl::watchOutput()
 void UpdateControl::AppendOutput(const QString& text)
 {
     Log.info(text);
+    showOutput(text);
+}
+
+void UpdateControl::showOutput(const QString& text)
+{
     QString translated = text;
     for (const char* phrase : phrases)
         translated.replace(phrase, Aapp::Translate(phrase));
@@ -181,6 +207,14 @@ void UpdateControl::toggleReboot()
     rebooting = !rebooting;
     rebooting ? power.restart(10s) : power.cancelShutdown();
     output->setText(rebooting ? Aapp::Translate("Restarting in 10 seconds") : Aapp::Translate("Canceled Restart"));
+    refresh();
+}
+
+void UpdateControl::restartRefused(Platform::PowerRequest request)
+{
+    if (request != Platform::PowerRequest::Restart || !std::exchange(rebooting, false))
+        return;
+    output->setText(Aapp::Translate("The system refused to restart."));
     refresh();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Hardware.h"
 #include "Tarvik/Tools/Common/ToolsScreen.h"
 #include "Utilities/Storage/Paths.h"
 
@@ -21,14 +22,18 @@ private:
     QCoro::Task<> offerToCompanion();
     void PickAnUpdate();
     QCoro::Task<> PromptAndDoIt(Utilities::Path cab);
-    QCoro::Task<> InstallCab(Utilities::Path cab);
+    void InstallCab(Utilities::Path cab);
+    /// Shows the software update under way, from its start, and offers closing once it has committed or failed.
+    void followSoftwareUpdate();
     /// Ends the choice of a package, and the question before its installation, when the drive goes.
     void usbPresenceChanged();
     void CheckWindowsUpdate();
     void watchOutput();
     void AppendOutput(const QString& text);
+    void showOutput(const QString& text);
     void offerClosing();
     void toggleReboot();
+    void restartRefused(Platform::PowerRequest request);
 
     void onBack() override;
     void onEnd() override { disconnect(watching); }
@@ -39,6 +44,8 @@ private:
     bool closable = false;
     bool rebootOffered = false;
     bool rebooting = false;
-    bool choosing = false; ///< From the list of the drive's packages until one is being installed.
+    Utilities::OptionalPath updatesFolder; ///< On the drive whose packages are offered.
+    bool choosing = false;                 ///< From the list of the drive's packages until one is being installed.
+    bool following = false;                ///< A software update is shown, whichever form the screen has.
     std::stop_source question;
 };

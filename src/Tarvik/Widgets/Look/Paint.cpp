@@ -89,6 +89,21 @@ void text(QPainter& painter, const QRectF& area, const QString& text, Theme::Typ
     painter.drawText(area, int(alignment) | fit.wrapping | Qt::TextDontClip, text);
 }
 
+void line(QPainter& painter, const QRectF& area, const QString& text, Theme::Type type, const QColor& color,
+          Qt::Alignment alignment)
+{
+    if (text.isEmpty())
+        return;
+    const int smallest = std::max(smallestType, int(std::ceil(type.size * wholeWordsDownTo)));
+    while (type.size > smallest && QFontMetricsF(type.font()).horizontalAdvance(text) > area.width() + 0.5)
+        type = type.sized(type.size - 1);
+    const QFontMetricsF metrics(type.font());
+    painter.setFont(type.font());
+    painter.setPen(color);
+    painter.drawText(area, int(alignment) | Qt::TextSingleLine | Qt::TextDontClip,
+                     metrics.elidedText(text, Qt::ElideRight, area.width()));
+}
+
 void readout(QPainter& painter, const QRectF& area, const QString& text, Theme::Type type, const QColor& color,
              Qt::Alignment alignment)
 {

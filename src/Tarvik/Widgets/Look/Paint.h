@@ -20,6 +20,10 @@ void rowPlate(QPainter& painter, const QRectF& area, bool highlighted);
 /// A text that is too long for `area` wraps, then shrinks; it is never cut.
 void text(QPainter& painter, const QRectF& area, const QString& text, Theme::Type type, const QColor& color,
           Qt::Alignment alignment = left);
+/// A value that has one line of its own: too long for `area`, it shrinks as far as it stays easy to read, and then ends
+/// in an ellipsis, rather than wrap onto a line that the row has no room for.
+void line(QPainter& painter, const QRectF& area, const QString& text, Theme::Type type, const QColor& color,
+          Qt::Alignment alignment = left);
 /// One line whose digits are of equal width, so that a changing value does not jitter. It shrinks to fit.
 void readout(QPainter& painter, const QRectF& area, const QString& text, Theme::Type type, const QColor& color,
              Qt::Alignment alignment = left);

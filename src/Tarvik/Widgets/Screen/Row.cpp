@@ -51,14 +51,17 @@ QRectF takeRight(QRectF& room, qreal width, qreal gap)
     return taken;
 }
 
-/// A label and its value share a line. Whichever is short keeps its width; when both are long they split it.
+/// A label and its value share a line. Whichever is short keeps its width; when both are long they split it. Where the
+/// row has room for one line only, the value keeps to it.
 void paintPair(QPainter& painter, QRectF room, const Row::Fact& pair, Theme::Type labelType, const QColor& labelColor,
-               Theme::Type valueType, const QColor& valueColor)
+               Theme::Type valueType, const QColor& valueColor, bool oneLine = true)
 {
     if (!pair.value.isEmpty()) {
         const qreal spare = room.width() - Theme::gap - Paint::textSize(pair.label, labelType).width();
         const qreal width = std::min(Paint::textSize(pair.value, valueType).width(), std::max(spare, room.width() / 2));
-        Paint::text(painter, takeRight(room, width, Theme::gap), pair.value, valueType, valueColor, Paint::right);
+        const QRectF area = takeRight(room, width, Theme::gap);
+        oneLine ? Paint::line(painter, area, pair.value, valueType, valueColor, Paint::right)
+                : Paint::text(painter, area, pair.value, valueType, valueColor, Paint::right);
     }
     Paint::text(painter, room, pair.label, labelType, labelColor);
 }
@@ -68,7 +71,7 @@ void paintStacked(QPainter& painter, const QRectF& room, const Row::Fact& pair, 
     const qreal middle = room.center().y() - 3;
     Paint::text(painter, QRectF(room.left(), middle - 14, room.width(), 16), pair.label, Theme::helpType.sized(12),
                 Theme::colors().SecondaryFontColor);
-    Paint::text(painter, QRectF(room.left(), middle, room.width(), 20), pair.value, Theme::softKeyType, valueColor);
+    Paint::line(painter, QRectF(room.left(), middle, room.width(), 20), pair.value, Theme::softKeyType, valueColor);
 }
 
 void paintLead(QPainter& painter, QRectF& room, const Row& row)
@@ -143,7 +146,7 @@ void paintNote(QPainter& painter, const QRectF& area, const Row& row)
     const QRectF room = area.adjusted(Theme::gap, 0, -Theme::gap, 0);
     const QColor labelColor = colorOf(row.value.isEmpty() ? row.tone : Row::Tone::Normal, colors.SecondaryFontColor);
     paintPair(painter, room, {row.label, row.value}, Theme::noteType, labelColor, Theme::noteType.bold(),
-              colorOf(row.tone, colors.SettingsFontColor));
+              colorOf(row.tone, colors.SettingsFontColor), false);
 }
 
 } // namespace

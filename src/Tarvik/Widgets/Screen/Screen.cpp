@@ -109,10 +109,11 @@ void Screen::route(void (IArrowKey::*childKey)(), void (Screen::*ownKey)())
         (child->*childKey)();
 }
 
-void Screen::openChild(QWidget* child, Cover cover, std::function<void()> whenDone)
+void Screen::openChild(QWidget* child, Cover cover, std::function<void()> whenDone, std::function<void()> whenGone)
 {
     removeChild();
     specifics = child;
+    childGone = std::move(whenGone);
     childCover = cover;
     child->setParent(this);
     if (auto* screen = qobject_cast<Screen*>(child)) {
@@ -141,14 +142,17 @@ void Screen::closeChild()
 void Screen::removeChild()
 {
     QWidget* const child = std::exchange(specifics, nullptr);
-    if (!child)
-        return;
-    if (auto* screen = qobject_cast<Screen*>(child))
-        screen->dismiss();
-    child->hide();
-    child->deleteLater();
-    arrange();
-    updateGeometry();
+    const std::function<void()> gone = std::exchange(childGone, nullptr);
+    if (child) {
+        if (auto* screen = qobject_cast<Screen*>(child))
+            screen->dismiss();
+        child->hide();
+        child->deleteLater();
+        arrange();
+        updateGeometry();
+    }
+    if (gone)
+        gone();
 }
 
 void Screen::setSoftKey(ButtonType key, SoftKey softKey)

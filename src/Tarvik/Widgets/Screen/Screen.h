@@ -87,7 +87,10 @@ protected:
 
     /// Opens a child in place of the present one. Construct it only after `closeChild`, if it borrows soft keys.
     /// A `Screen` closes here by its `Done`, after which `whenDone` runs; a pad's opener calls `closeChild` itself.
-    void openChild(QWidget* child, Cover cover = Cover::Whole, std::function<void()> whenDone = {});
+    /// `whenGone` runs however the child goes: by its `Done` (before `whenDone`), by `closeChild`, by another child in
+    /// its place, or by the end of this screen. What the child has applied is passed on there.
+    void openChild(QWidget* child, Cover cover = Cover::Whole, std::function<void()> whenDone = {},
+                   std::function<void()> whenGone = {});
 
     /// Takes a soft key until the screen ends. Taking it again replaces what the screen put there.
     void setSoftKey(ButtonType key, SoftKey softKey = {});
@@ -110,6 +113,7 @@ private:
     QVBoxLayout* bodyLayout;
     QWidget* veil;
     QPointer<QWidget> specifics;
+    std::function<void()> childGone;
     Cover childCover = Cover::Whole;
     std::array<bool, softKeyTypes.size()> borrowed{};
     bool ended = false;

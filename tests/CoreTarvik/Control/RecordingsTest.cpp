@@ -1,0 +1,114 @@
+#include "support/Instrument/TestInstrument.h"
+
+using testing::IsEmpty;
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Recordings : testing::Test, TestInstrument {
+    /// Every recording of that name, wherever it was filed.
+    [[nodiscard]] std::vector<fs::path> recordingsNamed(const std::string& name) const
+    {
+        std::vector<fs::path> found;
+        for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
+            if (entry.path().filename() == name + ".tvk")
+                found.push_back(entry.path());
+        }
+        return found;
+    }
+
+    fs::path earlier;
+};
+
+struct Replacement {
+    const char* name;
+    std::function<void(Recordings&)> replace;
+};
+
+void PrintTo(const Replacement& replacement, std::ostream* out)
+{
+    *out << replacement.name;
+}
+
+struct NameRequest : Recordings, testing::WithParamInterface<Replacement> {};
+
+TEST_P(NameRequest, IsWithdrawnWhenItsDataSetIsReplacedAndNothingIsFiled)
+{
+    record(200ms);
+    earlier = saveDataFile("earlier");
+    const SignalCount asked(controller, &ECController::mainPageRequestSaveFileName);
+    emit state.saveFileAction();
+    ASSERT_EQ(asked(), 1);
+    ASSERT_TRUE(controller.FileNameRequestStands());
+
+    GetParam().replace(*this);
+    EXPECT_FALSE(controller.FileNameRequestStands());
+    faults.clear();
+    controller.FileNameEntryDone("late");
+    EXPECT_THAT(recordingsNamed("late"), IsEmpty());
+    for (const QString& fault : faults)
+        EXPECT_FALSE(fault.startsWith("Saved file as")) << fault.toStdString();
+}
+
+const Replacement replacements[] = {
+    {"TechniqueChosen", [](Recordings& r) { r.selectTechnique("Bolt Holes", "Aluminum 500 kHz"); }},
+    // Its channels are those of the live one, so the slices stay, and would be filed under the other technique.
+    {"TechniqueOfTheSameChannelsChosen",
+     [](Recordings& r) {
+         TarvoTechnique wing;
+         wing.setName("Wing");
+         ASSERT_TRUE(r.files.SaveTechnique(wing));
+         r.selectTechnique("Surface Cracks", "Wing");
+         ASSERT_GT(r.data.AvailableSlices(), 0);
+     }},
+    {"AnotherRecordingOpened", [](Recordings& r) { r.controller.SelectStoredDataFile(r.earlier); }},
+    {"FactoryReset", [](Recordings& r) { r.await(r.controller.System().PerformFactoryReset(), 5s); }},
+    {"ScanStarted", [](Recordings& r) { r.controller.StartAcquisition(); }},
+    {"ReviewLeftBySuspension",
+     [](Recordings& r) {
+         r.controller.SelectStoredDataFile(r.saveDataFile("reviewed"));
+         emit r.state.saveFileAction();
+
+         r.controller.HandleSuspension();
+         r.controller.HandleResume();
+     }},
+    {"TestEntered",
+     [](Recordings& r) {
+         r.state.setActivePanel(PanelFunction::Tools);
+         r.state.toggleSweptFrequencyAction();
+     }},
+};
+
+INSTANTIATE_TEST_SUITE_P(, NameRequest, testing::ValuesIn(replacements),
+                         [](const testing::TestParamInfo<Replacement>& info) { return info.param.name; });
+
+TEST_F(Recordings, ANameTypedOverDataThatHasGoneFilesNothing)
+{
+    record(200ms);
+    emit state.saveFileAction();
+    data.clearData();
+    controller.FileNameEntryDone("empty");
+    EXPECT_THAT(recordingsNamed("empty"), IsEmpty());
+}
+
+TEST_F(Recordings, SteppingFromADeletedFileGoesOnFromWhereItStood)
+{
+    record(100ms);
+    const fs::path a = saveDataFile("a"), b = saveDataFile("b"), c = saveDataFile("c");
+    for (const auto& [direction, expected] : {std::pair{1, c}, std::pair{-1, a}}) {
+        controller.cached_filepaths() = {a, b, c};
+        controller.SelectStoredDataFile(b);
+        // As the file browser deletes it.
+        fs::remove(b);
+        controller.ForgetStoredDataFile(b);
+        faults.clear();
+
+        direction > 0 ? controller.SelectNextStoredDataFile() : controller.SelectPrevStoredDataFile();
+        EXPECT_EQ(controller.LastFileLoaded(), expected) << direction;
+        EXPECT_THAT(faults, IsEmpty());
+        writeFile(b, contentOf(a));
+    }
+}
+
+} // namespace

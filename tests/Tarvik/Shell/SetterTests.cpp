@@ -1,0 +1,90 @@
+#include "Tarvik/Shell/Overlays/StandaloneSetters.h"
+#include "support/App/TestApp.h"
+
+namespace {
+
+using enum ButtonType;
+
+/// A setter left open with something applied, and then closed from outside, by whatever can close it.
+struct Setter {
+    const char* application;
+    const char* technique;
+    std::function<void(TestApp&)> openAndChange;
+    /// The same setting, in a technique.
+    std::function<QString(const TarvoTechnique&)> setting;
+};
+
+struct Route {
+    const char* name;
+    std::function<void(TestApp&)> close;
+};
+
+const Setter setters[] = {
+    {"Surface Cracks", "Aluminum 500 kHz with Alarm",
+     [](TestApp& app) {
+         app.press(LeftHold);
+         app.wait(500ms);
+         app.press(RightHold);
+         app.openPanel(PanelFunction::Calibration);
+         app.press("Manage Calibration");
+         app.chooseRow("Adjust Depth Curves");
+         app.press(Select);
+         app.press(Down, 2);
+     },
+     [](const TarvoTechnique& technique) {
+         return QString::number(static_cast<int>(technique.GetChan(0)->CurveState(DepthUnit::MILS)));
+     }},
+    {"Surface Cracks", "Aluminum 500 kHz with Alarm",
+     [](TestApp& app) {
+         app.openPanel(PanelFunction::Calibration);
+         app.hold(Select, 1s);
+         tapRow(app.page(), "Alarm");
+         app.press(Down);
+     },
+     [](const TarvoTechnique& technique) {
+         const TarvoTechChannel& channel = *technique.GetChan(0);
+         return QString("%1/%2").arg(channel.AlarmState()).arg(channel.AlarmType());
+     }},
+    {"Surface Array", "Cracks and Corrosion",
+     [](TestApp& app) {
+         TestApp::controller().ShowCscanColorizer();
+         tapRow(app.page(), "Outer Threshold");
+         tapRow(app.page(), "Custom");
+         typeOnPad(app.page(), "4");
+         tapKey(app.page(), "Enter");
+     },
+     [](const TarvoTechnique& technique) { return QString::number(technique.CscanShadeF1()); }},
+};
+
+const Route routes[] = {
+    {"a panel tab", [](TestApp& app) { app.openPanel(PanelFunction::Tools); }},
+    {"the start key", [](TestApp& app) { app.press(LeftHold); }},
+    {"a dismissal from above", [](TestApp&) { emit TestApp::controller().mainPageCloseStandaloneSetter(); }},
+    {"a channel step", [](TestApp&) { TestApp::controller().IncrementChannel(); }},
+};
+
+struct ClosedSetter : AppTest, testing::WithParamInterface<std::tuple<int, int>> {
+    [[nodiscard]] const Setter& setter() const { return setters[std::get<0>(GetParam())]; }
+    [[nodiscard]] const Route& route() const { return routes[std::get<1>(GetParam())]; }
+};
+
+} // namespace
+
+TEST_P(ClosedSetter, HandsWhatItAppliedToTheDataSetAsItsOwnCloseDoes)
+{
+    chooseTechnique(setter().application, setter().technique);
+    const QString before = setter().setting(technique());
+    setter().openAndChange(*this);
+    const QString shown = setter().setting(technique());
+    ASSERT_NE(shown, before) << "the setter applied nothing";
+
+    route().close(*this);
+    EXPECT_FALSE(visible<StandaloneSetters>(page())) << "still open";
+    EXPECT_EQ(setter().setting(data().Technique()), shown) << "what a recording would store";
+}
+
+INSTANTIATE_TEST_SUITE_P(, ClosedSetter, testing::Combine(testing::Range(0, 3), testing::Range(0, 4)),
+                         [](const auto& info) {
+                             return "Setter" + std::to_string(std::get<0>(info.param)) + "ClosedBy" +
+                                    std::to_string(std::get<1>(info.param));
+                         });
