@@ -23,6 +23,9 @@ signals:
     void changed(Platform::Pin pin, bool asserted);
 };
 
+/// What the program can ask of the unit's power.
+enum class PowerRequest { ShutDown, Restart };
+
 class Power : public QObject {
     Q_OBJECT
 
@@ -39,6 +42,10 @@ signals:
     void resumed();
     /// The unit is going down: the program saves and ends.
     void goingDown();
+    /// What the program asked for will not happen: the system refused it, did not answer, or withdrew it after
+    /// announcing it. A refused shut-down is first answered with `resumed`, as the program suspends itself before it
+    /// asks.
+    void refused(Platform::PowerRequest request);
 };
 
 class Display {

@@ -26,7 +26,7 @@ void IdleDimmer::setTimeouts(std::chrono::seconds toDim, std::chrono::seconds to
 bool IdleDimmer::setBrightness(double level)
 {
     brightness = level;
-    return panel.setBrightness(level * shading);
+    return apply();
 }
 
 bool IdleDimmer::eventFilter(QObject*, QEvent* event)
@@ -49,8 +49,14 @@ void IdleDimmer::wake()
 
 void IdleDimmer::shade(double share)
 {
-    if (std::exchange(shading, share) != share && brightness)
-        panel.setBrightness(*brightness * shading);
+    if (std::exchange(shading, share) != share || !applied)
+        apply();
+}
+
+bool IdleDimmer::apply()
+{
+    applied = brightness && panel.setBrightness(*brightness * shading);
+    return applied;
 }
 
 } // namespace Platform

@@ -20,10 +20,13 @@ private:
     bool eventFilter(QObject* receiver, QEvent* event) override;
     void wake();
     void shade(double share);
+    bool apply();
 
     Display& panel;
     std::optional<double> brightness; ///< None until it has been set.
     double shading = 1;
+    /// The panel shows `brightness` shaded as it should. A write that failed is tried again at the next wake.
+    bool applied = false;
     std::chrono::seconds dimAfter{};
     std::chrono::seconds darkAfter{};
     Timer dim;

@@ -123,7 +123,7 @@ private:
     const OwnBus bus{host.busAddress};
     TimedateCalendar timedated{bus.connection};
     LinuxSystemInfo systemInfo{settings};
-    GpioPins gpio{settings};
+    GpioPins gpio{settings, time};
     LogindPower logind{bus.connection, time};
     Backlight backlight{host.sysfs, settings};
     IdleDimmer dimmer{backlight, time};

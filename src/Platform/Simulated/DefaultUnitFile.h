@@ -10,6 +10,7 @@ battery=87            ; percent
 mains=true
 battery_hot=false
 button=false          ; true while the power button is held
+refuse_shutdown=false ; true: the system refuses to switch off or restart
 
 [network]
 cable=true

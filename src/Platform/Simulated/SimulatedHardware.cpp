@@ -31,10 +31,10 @@ bool SimulatedPins::isAsserted(Pin pin) const
     return settings.flag(std::ranges::find(wires, pin, &Wire::pin)->key);
 }
 
-SimulatedPower::SimulatedPower(Clock& clock, Outputs& outputs)
-    : outputs(outputs), countdown(clock, 0ms, Timer::Mode::SingleShot)
+SimulatedPower::SimulatedPower(const UnitFile& settings, Clock& clock, Outputs& outputs)
+    : settings(settings), outputs(outputs), countdown(clock, 0ms, Timer::Mode::SingleShot)
 {
-    connect(&countdown, &Timer::timeout, this, &Power::goingDown);
+    connect(&countdown, &Timer::timeout, this, &SimulatedPower::goDown);
 }
 
 void SimulatedPower::cancelShutdown()
@@ -43,10 +43,21 @@ void SimulatedPower::cancelShutdown()
     outputs.set("power", "on");
 }
 
-void SimulatedPower::request(const QString& what, std::chrono::milliseconds delay)
+void SimulatedPower::request(PowerRequest what, std::chrono::milliseconds delay)
 {
-    outputs.set("power", what);
+    pending = what;
+    outputs.set("power", what == PowerRequest::Restart ? "restart" : "shutdown");
     countdown.start(delay);
+}
+
+void SimulatedPower::goDown()
+{
+    if (!settings.flag("power/refuse_shutdown"))
+        return emit goingDown();
+    outputs.set("power", "on");
+    if (pending == PowerRequest::ShutDown)
+        emit resumed();
+    emit refused(pending);
 }
 
 bool SimulatedDisplay::setBrightness(double level)

@@ -17,21 +17,25 @@ private:
     const UnitFile& settings;
 };
 
-/// A shut-down or restart shows in the outputs at once, and ends the program when its delay has run out.
+/// A shut-down or restart shows in the outputs at once, and ends the program when its delay has run out, unless the
+/// unit is set to refuse it.
 class SimulatedPower final : public Power {
 public:
-    SimulatedPower(Clock& clock, Outputs& outputs);
+    SimulatedPower(const UnitFile& settings, Clock& clock, Outputs& outputs);
 
-    void shutDown(std::chrono::milliseconds delay) override { request("shutdown", delay); }
-    void restart(std::chrono::milliseconds delay) override { request("restart", delay); }
+    void shutDown(std::chrono::milliseconds delay) override { request(PowerRequest::ShutDown, delay); }
+    void restart(std::chrono::milliseconds delay) override { request(PowerRequest::Restart, delay); }
     void cancelShutdown() override;
     void keepDisplayOn(bool on) override { outputs.set("keep_display_on", on ? "true" : "false"); }
 
 private:
-    void request(const QString& what, std::chrono::milliseconds delay);
+    void request(PowerRequest what, std::chrono::milliseconds delay);
+    void goDown();
 
+    const UnitFile& settings;
     Outputs& outputs;
     Timer countdown;
+    PowerRequest pending = PowerRequest::ShutDown;
 };
 
 class SimulatedDisplay final : public Display {

@@ -46,7 +46,7 @@ private:
     SimulatedStorage simulatedStorage{rootFolder, places, unitFile, time};
     SimulatedSystemInfo systemInfo{unitFile};
     SimulatedPins simulatedPins{unitFile};
-    SimulatedPower simulatedPower{time, outputsFile};
+    SimulatedPower simulatedPower{unitFile, time, outputsFile};
     SimulatedDisplay simulatedDisplay{outputsFile};
     IdleDimmer dimmer{simulatedDisplay, time};
     SimulatedSound simulatedSound;

@@ -141,11 +141,13 @@ TEST_F(LinuxDevice, AServiceThatHangsIsGivenUp)
     EXPECT_TRUE(log.contains("failed SetTimezone"));
 }
 
-TEST_F(LinuxDevice, AShutDownReachesLogindUnlessItIsCancelled)
+TEST_F(LinuxDevice, AShutDownReachesLogindUnlessItIsCancelledAndOnlySuspendsTheProgram)
 {
     startWith("logind");
     bool down = false;
-    QObject::connect(&unit->power(), &Power::goingDown, [&] { down = true; });
+    bool ended = false;
+    QObject::connect(&unit->power(), &Power::suspending, [&] { down = true; });
+    QObject::connect(&unit->power(), &Power::goingDown, [&] { ended = true; });
     unit->power().restart(10s);
     clock.advance(9s);
     unit->power().cancelShutdown();
@@ -156,6 +158,7 @@ TEST_F(LinuxDevice, AShutDownReachesLogindUnlessItIsCancelled)
     EXPECT_TRUE(eventually([&] { return down; }));
     EXPECT_TRUE(calls().contains("PowerOff False"));
     EXPECT_FALSE(calls().contains("Reboot"));
+    EXPECT_FALSE(ended) << "the system ends the program when it goes down";
 }
 
 TEST_F(LinuxDevice, ASleepIsAnnouncedAndTheNextOneIsDelayedAgain)

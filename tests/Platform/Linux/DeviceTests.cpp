@@ -1,50 +1,11 @@
+#include "FakeGpio.h"
 #include "LinuxDevice.h"
 
 #include <gpiod.h>
-#include <sys/eventfd.h>
 
 using namespace Platform;
 using testing::ElementsAre;
 namespace fs = std::filesystem;
-
-// A GPIO chip cannot be made in a folder, so these take libgpiod's place in this program.
-struct gpiod_line {
-    int level = 1;
-    int flags = 0;
-    int events = eventfd(0, EFD_SEMAPHORE);
-};
-struct gpiod_chip {
-    std::map<unsigned, gpiod_line> lines;
-};
-static gpiod_chip testChip;
-
-gpiod_chip* gpiod_chip_open_lookup(const char*)
-{
-    return &testChip;
-}
-void gpiod_chip_close(gpiod_chip*) {}
-gpiod_line* gpiod_chip_get_line(gpiod_chip* chip, unsigned offset)
-{
-    return &chip->lines[offset];
-}
-int gpiod_line_get_value(gpiod_line* line)
-{
-    return line->level;
-}
-int gpiod_line_event_get_fd(gpiod_line* line)
-{
-    return line->events;
-}
-int gpiod_line_request_both_edges_events_flags(gpiod_line* line, const char*, int flags)
-{
-    line->flags = flags;
-    return 0;
-}
-int gpiod_line_event_read(gpiod_line* line, gpiod_line_event*)
-{
-    eventfd_t edge = 0;
-    return eventfd_read(line->events, &edge);
-}
 
 namespace {
 
@@ -61,8 +22,7 @@ TEST_F(LinuxDevice, APinIsAssertedWhileItsLineIsLowAndABounceCountsOnce)
     std::vector<std::pair<Pin, bool>> changes;
     QObject::connect(&unit->pins(), &Pins::changed,
                      [&](Pin pin, bool asserted) { changes.emplace_back(pin, asserted); });
-    testChip.lines[60].level = 0;
-    eventfd_write(testChip.lines[60].events, 3);
+    testChip.lines[60].set(0, 3);
     clock.advance(2s);
     EXPECT_THAT(changes, ElementsAre(std::pair(Pin::PowerButton, true)));
 }

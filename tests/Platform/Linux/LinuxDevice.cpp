@@ -61,6 +61,24 @@ void LinuxDevice::startUnit()
     unit = Platform::makeLinuxUnit(folder / "root", clock, {address, folder / "sys", folder / "mounts"});
 }
 
+QString LinuxDevice::callOnBus(const QString& service, const QString& path, const QString& method,
+                               const QStringList& arguments)
+{
+    const QStringList command =
+        QStringList{"call", "--address", address, "--dest", service, "--object-path", path, "--method", method} +
+        arguments;
+    QProcess gdbus;
+    gdbus.start("gdbus", command);
+    if (!gdbus.waitForFinished())
+        throw std::runtime_error("gdbus did not end");
+    return QString::fromUtf8(gdbus.readAllStandardOutput() + gdbus.readAllStandardError());
+}
+
+QString LinuxDevice::quoted(QString text)
+{
+    return '"' + text.replace('\\', "\\\\").replace('"', "\\\"") + '"';
+}
+
 bool LinuxDevice::eventually(const std::function<bool()>& done)
 {
     const QDeadlineTimer patience(15s);

@@ -19,6 +19,11 @@ protected:
     void startService(const QString& mock);
     /// Steers the mock (see services.py), and waits until it has done what it says it does.
     void tell(const char* line);
+    /// Calls a method as another client of the bus would, and gives the answer as gdbus prints it. The arguments are
+    /// written as GVariant texts: `quoted` makes one of a string.
+    QString callOnBus(const QString& service, const QString& path, const QString& method,
+                      const QStringList& arguments = {});
+    [[nodiscard]] static QString quoted(QString text);
 
     /// Steps the clock while the other processes answer. False when `done` never holds.
     [[nodiscard]] bool eventually(const std::function<bool()>& done);

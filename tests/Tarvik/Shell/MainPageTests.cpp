@@ -1,6 +1,7 @@
 #include "Tarvik/Widgets/Pads/KeyBoard.h"
 #include "Tarvik/Widgets/Pads/KeyPad.h"
 #include "support/App/TestApp.h"
+#include "support/Instrument/TestInstrument.h"
 
 #include <QImage>
 #include <QTest>
@@ -335,6 +336,38 @@ TEST_F(Shell, EachBatteryWarningComesOnceAndAFlatBatteryEndsInAShutDown)
     EXPECT_FALSE(hasEnded);
     wait(30s);
     EXPECT_TRUE(hasEnded);
+}
+
+TEST_F(Shell, AShutDownThatTheSystemRefusesIsToldAndAFlatBatteryAsksAgainWhileItStaysFlat)
+{
+    const SignalCount refusals(unit.power(), &Platform::Power::refused);
+    unit.settings().set("power/refuse_shutdown", "true");
+    unit.settings().set("power/mains", "false");
+    wait(6s);
+    unit.settings().set("power/battery", "0");
+    wait(2s);
+    ASSERT_EQ(faults().size(), 1) << faults().join("|").toStdString();
+    wait(30s);
+    EXPECT_EQ(refusals(), 1);
+    EXPECT_FALSE(hasEnded);
+    EXPECT_EQ(faults().back(), "The system refused to shut down.");
+    keepPicture(window(), "shut-down-refused");
+
+    wait(30s);
+    EXPECT_EQ(refusals(), 2);
+    EXPECT_EQ(faults().count("The system refused to shut down."), 1);
+    unit.settings().set("power/mains", "true");
+    wait(60s);
+    EXPECT_EQ(refusals(), 2) << "the battery charges";
+}
+
+TEST_F(Shell, ARefusedCountdownTakesItsMessageAway)
+{
+    unit.settings().set("power/refuse_shutdown", "true");
+    holdPowerButton(1100ms);
+    wait(3100ms);
+    EXPECT_FALSE(hasEnded);
+    EXPECT_THAT(faults(), ElementsAre("The system refused to shut down.")) << faults().join("|").toStdString();
 }
 
 TEST_F(Shell, TheTouchLockSwallowsTouchesUntilADoubleTap)

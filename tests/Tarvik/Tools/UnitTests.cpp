@@ -227,3 +227,15 @@ TEST_F(UnitScreens, AMentionOfARebootOffersOneThatCanBeCancelled)
     runFor(11s);
     EXPECT_EQ(restarts(), 1);
 }
+
+TEST_F(UnitScreens, ARestartThatTheSystemRefusesIsToldAndOfferedAgain)
+{
+    unit.settings().set("power/refuse_shutdown", "true");
+    open(Kind::OSUpdates);
+    ASSERT_TRUE(runUntil([&] { return paneText().contains("Check Complete"); }, 60s));
+    emit system.Output("Please reboot\n");
+    selectRows({"Reboot"});
+    runFor(11s);
+    EXPECT_EQ(paneText(), "The system refused to restart.");
+    EXPECT_THAT(rowLabels(page), ElementsAre("Reboot", "Close"));
+}

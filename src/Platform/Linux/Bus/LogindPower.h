@@ -8,6 +8,8 @@
 namespace Platform {
 
 /// Power through logind, which is made to wait with a sleep or a shut-down until the program has saved.
+/// An announced shut-down only suspends the program: logind may still withdraw it, and the system ends the program
+/// when it really goes down.
 class LogindPower final : public Power {
     Q_OBJECT
 
@@ -35,11 +37,17 @@ private:
     };
 
     QCoro::Task<> hold(Lock* lock, bool wanted);
-    QCoro::Task<> goDown();
+    /// A lock that logind refused or left unanswered is asked for again a little later.
+    QCoro::Task<> take(Lock* lock);
+    void retakeLocks();
+    QCoro::Task<> goDown(PowerRequest request);
 
     BusService logind;
     Timer countdown;
-    bool restarting = false;
+    Timer relock;
+    PowerRequest pending = PowerRequest::ShutDown;
+    /// What the program has asked of logind, until logind refuses or withdraws it.
+    std::optional<PowerRequest> asked;
     Lock savingLock{"sleep:shutdown", "Saving the inspection", "delay"};
     Lock idleLock{"idle", "The instrument is in use", "block"};
 };

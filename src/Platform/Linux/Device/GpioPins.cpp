@@ -10,6 +10,7 @@ namespace Platform {
 namespace {
 
 constexpr Base::Logger Log{"GpioPins"};
+constexpr auto rereadPause = 100ms;
 
 constexpr std::pair<Pin, const char*> lineKeys[] = {
     {Pin::PowerButton, "pins/power_button"},
@@ -24,15 +25,12 @@ void logFailure(QObject* owner, const QString& what)
         owner, [=] { Log.because(cause).error(what); }, Qt::QueuedConnection);
 }
 
-bool isLow(gpiod_line* line)
-{
-    return gpiod_line_get_value(line) == 0;
-}
-
 } // namespace
 
-GpioPins::GpioPins(const UnitFile& settings) : chip(nullptr, gpiod_chip_close)
+GpioPins::GpioPins(const UnitFile& settings, Clock& clock)
+    : chip(nullptr, gpiod_chip_close), rereading(clock, rereadPause, Timer::Mode::SingleShot)
 {
+    connect(&rereading, &Timer::timeout, this, &GpioPins::readAgain);
     const QString name = settings.text("pins/chip");
     if (name.isEmpty())
         return;
@@ -53,22 +51,52 @@ void GpioPins::open(Pin pin, unsigned offset)
     gpiod_line* line = gpiod_chip_get_line(chip.get(), offset);
     if (!line || gpiod_line_request_both_edges_events_flags(line, "tarvik", bias) != 0)
         return logFailure(this, "cannot watch line " + QString::number(offset));
-    inputs[pin] = {line, isLow(line),
-                   std::make_unique<QSocketNotifier>(gpiod_line_event_get_fd(line), QSocketNotifier::Read)};
-    connect(inputs[pin].edges.get(), &QSocketNotifier::activated, this, [this, pin] { takeEdge(pin); });
+    Input& input =
+        inputs[pin] = {line, offset, false, false,
+                       std::make_unique<QSocketNotifier>(gpiod_line_event_get_fd(line), QSocketNotifier::Read)};
+    connect(input.edges.get(), &QSocketNotifier::activated, this, [this, pin] { takeEdge(pin); });
+    readLevel(pin);
 }
 
 void GpioPins::takeEdge(Pin pin)
 {
     Input& input = inputs.at(pin);
-    if (gpiod_line_event edge{}; gpiod_line_event_read(input.line, &edge) != 0) {
-        input.edges->setEnabled(false);
-        return logFailure(this, "a line can no longer be read");
-    }
+    if (gpiod_line_event edge{}; gpiod_line_event_read(input.line, &edge) != 0)
+        return cannotRead(input, "cannot read an edge of line " + QString::number(input.offset));
     // The level, not the edge: a contact that bounces has queued edges that are already past.
-    const bool asserted = isLow(input.line);
+    readLevel(pin);
+}
+
+void GpioPins::readLevel(Pin pin)
+{
+    Input& input = inputs.at(pin);
+    const int level = gpiod_line_get_value(input.line);
+    if (level < 0)
+        return cannotRead(input, "cannot read line " + QString::number(input.offset) + ", which keeps its level");
+    if (std::exchange(input.unreadable, false)) {
+        Log.info("line {0} can be read again", input.offset);
+        input.edges->setEnabled(true);
+    }
+    const bool asserted = level == 0;
     if (std::exchange(input.asserted, asserted) != asserted)
         emit changed(pin, asserted);
+}
+
+void GpioPins::cannotRead(Input& input, const QString& what)
+{
+    // Its edges wait meanwhile, so that a line that keeps failing does not keep the interface thread busy.
+    input.edges->setEnabled(false);
+    if (!std::exchange(input.unreadable, true))
+        logFailure(this, what);
+    rereading.start();
+}
+
+void GpioPins::readAgain()
+{
+    for (auto& [pin, input] : inputs) {
+        if (input.unreadable)
+            readLevel(pin);
+    }
 }
 
 } // namespace Platform

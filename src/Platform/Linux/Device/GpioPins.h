@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Clock.h"
 #include "Platform/Hardware.h"
 #include "Platform/UnitFile.h"
 
@@ -14,9 +15,11 @@ struct gpiod_line;
 namespace Platform {
 
 /// The lines that "unit.ini" names, on one GPIO chip. A pin without a line is never asserted.
+/// A line that cannot be read keeps its last known level and is read again a little later; until its first reading
+/// it counts as at rest.
 class GpioPins final : public Pins {
 public:
-    explicit GpioPins(const UnitFile& settings);
+    GpioPins(const UnitFile& settings, Clock& clock);
 
     [[nodiscard]] bool isAvailable() const override { return !inputs.empty(); }
     [[nodiscard]] bool isAsserted(Pin pin) const override { return inputs.contains(pin) && inputs.at(pin).asserted; }
@@ -24,15 +27,21 @@ public:
 private:
     struct Input {
         gpiod_line* line = nullptr;
+        unsigned offset = 0;
         bool asserted = false;
+        bool unreadable = false;
         std::unique_ptr<QSocketNotifier> edges;
     };
 
     void open(Pin pin, unsigned offset);
     void takeEdge(Pin pin);
+    void readLevel(Pin pin);
+    void cannotRead(Input& input, const QString& what);
+    void readAgain();
 
     std::unique_ptr<gpiod_chip, void (*)(gpiod_chip*)> chip;
     std::map<Pin, Input> inputs;
+    Timer rereading;
 };
 
 } // namespace Platform

@@ -24,11 +24,16 @@ PowerManager::PowerManager(ECController& controller, FaultBanner& faults)
     : controller(controller), faults(faults),
       disableBatteryUpdatesTimer(controller.Unit().clock(), 5s, Timer::Mode::SingleShot),
       buttonHold(controller.Unit().clock(), 1s, Timer::Mode::SingleShot),
-      really_shut_down_timer(controller.Unit().clock(), 3s, Timer::Mode::SingleShot)
+      really_shut_down_timer(controller.Unit().clock(), 3s, Timer::Mode::SingleShot),
+      flatBatteryRetry(controller.Unit().clock(), graceOnFlatBattery, Timer::Mode::SingleShot)
 {
     connect(&buttonHold, &Timer::timeout, this, &PowerManager::controlledShutdown);
     connect(&really_shut_down_timer, &Timer::timeout, this, &PowerManager::maybeReallyShutDown);
     connect(&faults, &FaultBanner::dismissed, this, &PowerManager::cancelShutdown);
+    connect(&flatBatteryRetry, &Timer::timeout, this, [this] {
+        if (flatOnBattery())
+            shutDown();
+    });
     connect(&disableBatteryUpdatesTimer, &Timer::timeout, this, [this] {
         if (!plugged_in)
             updateBatteryLevel(std::min(this->controller.State().Status().BatteryPct, 100));
@@ -37,6 +42,7 @@ PowerManager::PowerManager(ECController& controller, FaultBanner& faults)
     const Platform::Power& power = controller.Unit().power();
     connect(&power, &Platform::Power::suspending, this, [this] { powerPinOpen = false; });
     connect(&power, &Platform::Power::resumed, this, [this] { powerPinOpen = true; });
+    connect(&power, &Platform::Power::refused, this, &PowerManager::powerRequestRefused);
     connect(&controller, &ECController::mainPageClosePowerPin, this, [this] { powerPinOpen = false; });
     connect(&controller, &ECController::mainPageNeverMindReopenPowerPin, this, [this] { powerPinOpen = true; });
     connect(&controller, &ECController::mainPageShowWaitFrame, this, [this] { waiting = true; });
@@ -186,4 +192,17 @@ void PowerManager::waitEnded()
     waiting = false;
     if (std::exchange(heldByWait, false))
         maybeReallyShutDown();
+}
+
+void PowerManager::powerRequestRefused(Platform::PowerRequest request)
+{
+    const bool restart = request == Platform::PowerRequest::Restart;
+    const QString message = restart ? Aapp::Translate("The system refused to restart.")
+                                    : Aapp::Translate("The system refused to shut down.");
+    // The countdown's message would still say that the unit goes down.
+    faults.removeOldest(FaultBanner::shutDownTag);
+    if (!faults.messages().contains(message))
+        faults.addFaultDisplay(message);
+    if (!restart && flatOnBattery())
+        flatBatteryRetry.start();
 }

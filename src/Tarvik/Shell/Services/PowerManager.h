@@ -41,6 +41,9 @@ private:
     /// Unless the screen says to wait: then the countdown ends as the wait does.
     void maybeReallyShutDown();
     void waitEnded();
+    /// The operator hears of it, and a flat battery asks again while it stays flat.
+    void powerRequestRefused(Platform::PowerRequest request);
+    [[nodiscard]] bool flatOnBattery() const { return !plugged_in && percent <= 0; }
 
     ECController& controller;
     FaultBanner& faults;
@@ -61,4 +64,5 @@ private:
     Platform::Timer disableBatteryUpdatesTimer;
     Platform::Timer buttonHold;
     Platform::Timer really_shut_down_timer;
+    Platform::Timer flatBatteryRetry;
 };

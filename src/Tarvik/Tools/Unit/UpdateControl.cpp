@@ -44,6 +44,7 @@ UpdateControl::UpdateControl(Subject subject) : subject(subject), output(new Tex
     body().insertWidget(0, output, 1);
     setBusy(true);
     connect(&system, &SystemOptions::UsbPresenceChanged, this, &UpdateControl::usbPresenceChanged);
+    connect(&controller.Unit().power(), &Platform::Power::refused, this, &UpdateControl::restartRefused);
     whenOpen([this, subject] {
         if (system.IsUpdating())
             followSoftwareUpdate();
@@ -206,6 +207,14 @@ void UpdateControl::toggleReboot()
     rebooting = !rebooting;
     rebooting ? power.restart(10s) : power.cancelShutdown();
     output->setText(rebooting ? Aapp::Translate("Restarting in 10 seconds") : Aapp::Translate("Canceled Restart"));
+    refresh();
+}
+
+void UpdateControl::restartRefused(Platform::PowerRequest request)
+{
+    if (request != Platform::PowerRequest::Restart || !std::exchange(rebooting, false))
+        return;
+    output->setText(Aapp::Translate("The system refused to restart."));
     refresh();
 }
 

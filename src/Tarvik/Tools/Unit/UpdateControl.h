@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Platform/Hardware.h"
 #include "Tarvik/Tools/Common/ToolsScreen.h"
 #include "Utilities/Storage/Paths.h"
 
@@ -32,6 +33,7 @@ private:
     void showOutput(const QString& text);
     void offerClosing();
     void toggleReboot();
+    void restartRefused(Platform::PowerRequest request);
 
     void onBack() override;
     void onEnd() override { disconnect(watching); }
