@@ -751,8 +751,9 @@ const Event events[] = {
          [](Table& t) {
              t.holdPowerButton(1100ms);
              t.wait(3100ms);
-             EXPECT_TRUE(t.hasEnded);
-             t.restart();
+             // A reset's or a wipe's wait holds the switch-off until it is over.
+             if (t.hasEnded)
+                 t.restart();
          },
      .restarts = true},
     {.name = "SuspensionAndResume",
@@ -872,8 +873,8 @@ const Row outcomes[] = {
     {"ConductivityResult",    "K    E      E   K     K    E   E     E       E    E    E     E    H     H    E    E"},
     {"LiveCalibration",       "K    -      p   K     K    K   K     K       K    K    K     K    H     H    t    E"},
     {"Update",                "K    -      K   K     K    K   E     K       E    K    K     K    K     K    t    u"},
-    {"WipeUnderItsWait",      "H    H      H   H     H    H   E     H       E    H    H     H    H     H    w    r"},
-    {"ResetUnderItsWait",     "H    H      H   H     H    H   E     H       E    H    H     H    H     H    w    r"},
+    {"WipeUnderItsWait",      "H    H      H   H     H    H   H     H       E    H    H     H    H     H    w    r"},
+    {"ResetUnderItsWait",     "H    H      H   H     H    H   H     H       E    H    H     H    H     H    w    r"},
 };
 // clang-format on
 
