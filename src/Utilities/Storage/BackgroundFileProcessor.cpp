@@ -32,6 +32,14 @@ std::optional<QString> unlessTheSame(const Path& source, const Path& present)
     return haveSameContent(source, present) ? std::nullopt : std::optional(differentFileText());
 }
 
+QString unpluggedText(const FileManagementProblem& problem)
+{
+    const QString reason = Aapp::Translate("External Storage Device unplugged");
+    const QString name = nameOf(problem.Item);
+    return problem.IsExport ? Aapp::Translate("Cannot copy {0}:\n{1}", name, reason)
+                            : Aapp::Translate("Cannot delete {0}:\n{1}", name, reason);
+}
+
 } // namespace
 
 BackgroundFileProcessor::BackgroundFileProcessor(FileHandler& files, Platform::Clock& clock)
@@ -189,27 +197,37 @@ void BackgroundFileProcessor::Kickoff()
 
 void BackgroundFileProcessor::ForgetDrive(const Path& drive)
 {
-    const auto onDrive = [&](const OptionalPath& item) { return item && isWithin(*item, drive); };
-    const QString reason = Aapp::Translate("External Storage Device unplugged");
+    const auto onDrive = [&](const Job& job) {
+        return isWithin(job.item, drive) || (job.destination && isWithin(*job.destination, drive));
+    };
     // The job under way is the worker's, and fails by itself.
+    if (working && onDrive(todo.front()))
+        goneUnderWay.push_back(drive);
     for (auto job = working ? std::next(todo.begin()) : todo.begin(); job != todo.end();) {
-        if (!onDrive(job->item) && !onDrive(job->destination)) {
+        if (!onDrive(*job)) {
             ++job;
             continue;
         }
-        const QString name = nameOf(job->item);
-        problems.push_back(
-            job->destination
-                ? FileManagementProblem{Aapp::Translate("Cannot copy {0}:\n{1}", name, reason), true, job->item}
-                : FileManagementProblem{Aapp::Translate("Cannot delete {0}:\n{1}", name, reason), false, job->item});
+        FileManagementProblem left{{}, job->destination.has_value(), job->item, job->destination};
+        left.Message = unpluggedText(left);
+        problems.push_back(std::move(left));
         scheduled.erase(scheduled.lower_bound(job->item));
         job = todo.erase(job);
     }
-    for (FileManagementProblem& problem : problems) {
-        if (onDrive(problem.Item) || onDrive(problem.Dest))
-            problem.Dest.reset();
-    }
+    for (FileManagementProblem& problem : problems)
+        forget(problem, drive);
     emit messagesChanged();
+}
+
+void BackgroundFileProcessor::forget(FileManagementProblem& problem, const Path& drive)
+{
+    const bool fromTheDrive = isWithin(problem.Item, drive);
+    const bool toTheDrive = problem.Dest && isWithin(*problem.Dest, drive);
+    if (fromTheDrive)
+        problem.Message = unpluggedText(problem);
+    problem.DriveGone = problem.DriveGone || fromTheDrive;
+    if (fromTheDrive || toTheDrive)
+        problem.Dest.reset();
 }
 
 void BackgroundFileProcessor::startNextJob()
@@ -229,6 +247,10 @@ void BackgroundFileProcessor::finishJob(std::optional<FileManagementProblem> pro
 {
     scheduled.erase(scheduled.lower_bound(todo.front().item));
     todo.pop_front();
+    for (const Path& drive : std::exchange(goneUnderWay, {})) {
+        if (problem)
+            forget(*problem, drive);
+    }
     if (problem)
         AddMessage(*std::move(problem));
     startNextJob();

@@ -21,6 +21,9 @@ struct FileManagementProblem {
     bool IsExport = false; ///< A copy; otherwise a deletion.
     Path Item;
     OptionalPath Dest;
+    /// The item lay on a drive that has been pulled since: its path may name a file of another drive by now, so the
+    /// job is not tried again.
+    bool DriveGone = false;
 
     bool operator==(const FileManagementProblem&) const = default;
 };
@@ -50,7 +53,8 @@ public:
     [[nodiscard]] QCoro::Task<bool> AskDeleteItem(Path item, std::stop_token withdrawal = {});
     void Kickoff();
     /// A drive that has been pulled takes along the jobs still to come on it, each left as a problem, and what the
-    /// problems say to copy to or from it: another drive put in its place may hold other files under the same names.
+    /// problems say to copy to or from it, the job under way included once it fails: another drive put in its place
+    /// may hold other files under the same names.
     void ForgetDrive(const Path& drive);
 
     /// The folder on the USB drive that matches the one in which a recording or a screenshot lies; made when missing.
@@ -83,6 +87,8 @@ private:
     void queueDeletion(const Path& item, bool discreet);
     void startNextJob();
     void finishJob(std::optional<FileManagementProblem> problem);
+    /// What is left of a problem once that drive has gone.
+    static void forget(FileManagementProblem& problem, const Path& drive);
 
     // On the worker thread.
     [[nodiscard]] std::optional<FileManagementProblem> perform(const Job& job) const;
@@ -95,7 +101,8 @@ private:
     std::vector<FileManagementProblem> problems;
     int total = 0;
     bool working = false;
-    Platform::Timer batchEnd; ///< Runs while a finished batch is still on show.
+    std::vector<Path> goneUnderWay; ///< Drives pulled while the job under way touched them.
+    Platform::Timer batchEnd;       ///< Runs while a finished batch is still on show.
     std::stop_source abandon;
     QThreadPool worker;
 };

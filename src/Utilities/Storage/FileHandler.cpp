@@ -94,6 +94,20 @@ OptionalPath FileHandler::ChooseLogFolder(const Platform::Places& places)
     return onTheCard ? onTheCard : createFolder(places.local, LogFolderName).first;
 }
 
+std::vector<Path> FileHandler::LogFolders(const Platform::Places& places)
+{
+    std::vector<Path> folders;
+    if (const OptionalPath chosen = ChooseLogFolder(places))
+        folders.push_back(*chosen);
+    const OptionalPath card = cardRootOf(places);
+    for (const OptionalPath& other :
+         {card ? std::optional(*card / LogFolderName) : std::nullopt, std::optional(places.local / LogFolderName)}) {
+        if (other && isFolder(*other) && std::ranges::find(folders, *other) == folders.end())
+            folders.push_back(*other);
+    }
+    return folders;
+}
+
 OptionalPath FileHandler::DispModeExamplesFolder(bool review) const
 {
     return findFolder(Places().package, review ? "ReviewDispModes" : "DispModes");

@@ -40,6 +40,9 @@ public:
     /// On the SD card when there is one, else in the application's local data. It can be chosen before anything is
     /// built, and logs nothing.
     [[nodiscard]] static OptionalPath ChooseLogFolder(const Platform::Places& places);
+    /// Every folder that holds logs of the unit: the chosen one first, then the other if it is there. While the card
+    /// is out the log goes on in the application's local data, and those lines stay there when the card comes back.
+    [[nodiscard]] static std::vector<Path> LogFolders(const Platform::Places& places);
 
     [[nodiscard]] const Platform::Places& Places() const { return storage.places(); }
     /// Holds "Applications", "TarvInfo" and "diag".

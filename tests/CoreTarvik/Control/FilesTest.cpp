@@ -113,6 +113,30 @@ TEST_F(Files, TheRunStopKeysStepThroughTheFolderAndDropABrokenFile)
     EXPECT_EQ(controller.LastFileLoaded(), first);
 }
 
+TEST_F(Files, TheRunStopKeysDoNotStepOntoAnotherDrivePutInThePlaceOfTheReviewedOne)
+{
+    namespace fs = std::filesystem;
+    record(100ms);
+    const std::vector saved{saveDataFile("a"), saveDataFile("b")};
+    const auto copyOntoDrive = [&] {
+        const fs::path folder = plugDrive() / "Tarvik/Data Files";
+        fs::create_directories(folder);
+        for (const fs::path& file : saved)
+            fs::copy_file(file, folder / file.filename(), fs::copy_options::overwrite_existing);
+        return std::vector{folder / "a.tvk", folder / "b.tvk"};
+    };
+    controller.cached_filepaths() = copyOntoDrive();
+    controller.SelectStoredDataFile(controller.cached_filepaths().front());
+    pullDrive();
+    fs::remove_all(root / "pulled/STICK");
+    copyOntoDrive();
+    faults.clear();
+
+    press(ButtonType::RightHold);
+    EXPECT_EQ(state.ReviewFileName(), "a.tvk");
+    EXPECT_EQ(faults.last(), "No more data files in this direction.\n\nTo exit review mode visit your Technique tab.");
+}
+
 TEST_F(Files, LiveDataShowsNoRecordingsName)
 {
     record(100ms);

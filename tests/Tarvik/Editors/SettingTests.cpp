@@ -5,7 +5,18 @@
 
 namespace {
 
-using Settings = EditorTest;
+struct Settings : EditorTest {
+    /// Types a wheel of 1000 counts per revolution and 20 of diameter into the encoder's resolution calculator.
+    void calculateAWheel()
+    {
+        open(Type::EncoderResolution);
+        press("Calculator");
+        tapRow(page, "Counts Per Revolution:");
+        enter("1000");
+        tapRow(page, "Wheel Diameter:");
+        enter("20");
+    }
+};
 
 TEST_F(Settings, CancelLeavesTheEarlierGainAndNotTheCustomOne)
 {
@@ -208,17 +219,39 @@ TEST_F(Settings, TheCalculatorGivesTheResolutionOfAWheel)
     options.setLengthUnit(LengthUnit::MM);
     choose(Type::EncoderType, "Custom");
     const QStringList keys = softKeyTexts();
-    open(Type::EncoderResolution);
-    press("Calculator");
-    tapRow(page, "Counts Per Revolution:");
-    enter("1000");
-    tapRow(page, "Wheel Diameter:");
-    enter("20");
+    calculateAWheel();
     editor->arrowLeft();
     press("Done");
     EXPECT_TRUE(editor->hasEnded());
     EXPECT_NEAR(probe.EncoderAssembly().Encoder1()->CountsPerCm(), 159.155, 1e-3);
+    EXPECT_EQ(probe.EncoderAssembly().Encoder1()->CountsPerRev(), 1000);
     EXPECT_EQ(softKeyTexts(), keys);
+}
+
+TEST_F(Settings, ACalculationNotAcceptedLeavesTheWheelAndItsResolutionAsTheyWere)
+{
+    useArray();
+    options.setLengthUnit(LengthUnit::MM);
+    choose(Type::EncoderType, "Custom");
+    const WheelEncoderInfo& wheel = *probe.EncoderAssembly().Encoder1();
+    ASSERT_FALSE(wheel.CountsPerCmOverride()); // The wheel's figures are its resolution.
+    const float resolution = wheel.CountsPerCm();
+    const std::pair<const char*, std::function<void()>> ends[] = {
+        {"Cancel", [&] { press("Cancel"); }},
+        {"the back arrow",
+         [&] {
+             tapAt(page, {24, 24});
+         }},
+        {"the panel closing it", [&] { editor->dismiss(); }},
+    };
+    for (const auto& [how, end] : ends) {
+        SCOPED_TRACE(how);
+        calculateAWheel();
+        end();
+        EXPECT_TRUE(editor->hasEnded());
+        EXPECT_EQ(wheel.CountsPerCm(), resolution);
+        EXPECT_EQ(wheel.CountsPerRev(), 4096);
+    }
 }
 
 TEST_F(Settings, ATypedResolutionIsWhatTheNextCustomEncoderStartsFrom)

@@ -353,6 +353,26 @@ TEST_P(FileDriveGoes, ADriveSwappedDuringARetriedDeletionsQuestionDeletesNothing
     EXPECT_EQ(contentOf(picture), "another drive's picture of that name");
 }
 
+TEST_P(FileDriveGoes, AProblemWithAFileOfAPulledDriveIsNotTriedAgainOnAnotherPutInItsPlace)
+{
+    const fs::path picture = drive / "Pictures" / techniqueFolder / "0.jpg";
+    writeFile(picture, "kept once");
+    files.Processor().AddMessage({"Cannot delete 0.jpg:\nPermission denied", false, picture});
+    pullDrive();
+    fs::remove_all(root / "pulled/STICK");
+    plugDrive();
+    writeFile(picture, "another drive's picture of that name");
+
+    open(Kind::FileManagement);
+    selectRows({"File Management Errors", "Retry All"});
+    goTo("Cannot delete 0.jpg:");
+    press("Retry Selected");
+    finishFileJobs();
+    EXPECT_THAT(popups, testing::IsEmpty());
+    EXPECT_EQ(contentOf(picture), "another drive's picture of that name");
+    EXPECT_EQ(row("Cannot delete 0.jpg:").detail, "External Storage Device unplugged") << "still listed, and why";
+}
+
 TEST_F(FileScreens, ADeletedFolderLeavesTheListWhenTheQueueIsDone)
 {
     writeFile(recordings / "a.tvk", "a");
@@ -372,6 +392,27 @@ TEST_F(FileScreens, TheLogsAndCrashDumpsGoToTheDrive)
     selectRows({"Export Logs To USB"});
     finishFileJobs();
     EXPECT_THAT(namesIn(drive / "Logs"), ElementsAre("core", "today.log"));
+}
+
+TEST_F(FileScreens, TheLogsOfTheCardAndOfTheUnitBothGoToTheDriveWithoutOverwritingEachOther)
+{
+    const std::string today = "Log - 20240305.log";
+    writeFile(places().local / FileHandler::LogFolderName / today, "while the card was out");
+    const fs::path card = places().documents / "SDCARD";
+    writeFile(card / "tarvo_sd.txt", "");
+    writeFile(card / FileHandler::LogFolderName / today, "on the card");
+    open(Kind::FileManagement);
+    selectRows({"Export Logs To USB"});
+    finishFileJobs();
+    EXPECT_EQ(contentOf(drive / "Logs" / today), "on the card");
+    EXPECT_EQ(contentOf(drive / "Logs2" / today), "while the card was out");
+    EXPECT_THAT(files.Processor().Messages(), testing::IsEmpty());
+
+    fs::rename(card, root / "pulled card");
+    fs::create_directory(card); // The empty mount point.
+    selectRows({"Export Logs To USB"});
+    finishFileJobs();
+    EXPECT_TRUE(fs::is_empty(card)) << "a pulled card's log folder is not made again";
 }
 
 TEST_F(FileScreens, TheDiskBarIsRedBelowTenMebibytes)

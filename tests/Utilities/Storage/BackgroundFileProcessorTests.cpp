@@ -231,6 +231,20 @@ TEST_F(FileQueue, JobsLeftOnAPulledDriveAreNotDoneOnAnotherPutInItsPlace)
                                         "Cannot delete old.tvk:\nExternal Storage Device unplugged"));
     EXPECT_THAT(queue.Messages(), testing::Each(testing::Field(&Utilities::FileManagementProblem::Dest, std::nullopt)))
         << "none sends a copy again to where that drive was";
+    EXPECT_THAT(queue.Messages(), ElementsAre(testing::Field(&Utilities::FileManagementProblem::DriveGone, false),
+                                              testing::Field(&Utilities::FileManagementProblem::DriveGone, false),
+                                              testing::Field(&Utilities::FileManagementProblem::DriveGone, false),
+                                              testing::Field(&Utilities::FileManagementProblem::DriveGone, true)))
+        << "only the deletion named a file of that drive";
+}
+
+TEST_F(FileQueue, AJobUnderWayWhenItsDriveIsPulledFailsAsTheDriveGone)
+{
+    queue.Delete(drive / "Tarvik/gone.tvk", true, true); // Starts at once, and fails: there is no such file.
+    queue.ForgetDrive(drive);
+    work();
+    ASSERT_THAT(problems(), ElementsAre("Cannot delete gone.tvk:\nExternal Storage Device unplugged"));
+    EXPECT_TRUE(queue.Messages().front().DriveGone);
 }
 
 } // namespace

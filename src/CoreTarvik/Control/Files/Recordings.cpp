@@ -2,6 +2,9 @@
 
 #include "CoreTarvik/Control/ECController.h"
 #include "CoreTarvik/Data/Files/DataSetup.h"
+#include "Platform/Storage.h"
+#include "Platform/Unit.h"
+#include "Utilities/Storage/Paths.h"
 
 Recordings::Recordings(ECController& controller, PendingSaves& saves, TechniqueLibrary& library)
     : ControllerDuty(controller), saves(saves), library(library)
@@ -9,6 +12,13 @@ Recordings::Recordings(ECController& controller, PendingSaves& saves, TechniqueL
     on(&AppState::exitReviewModeAction, [this] { exitReviewMode(); });
     on(&AppState::makeReviewLiveAction, [this] { makeReviewTechLive(); });
     on(&AppState::saveFileAction, [this] { askForName(); });
+    // Another drive put in the place of a pulled one may hold other recordings under the same paths.
+    connect(&unit.storage(), &Platform::Storage::driveRemoved, this, [this](const Platform::Drive& drive) {
+        for (const std::filesystem::path& file : std::vector(cached_filepaths)) {
+            if (Utilities::isWithin(file, drive.root))
+                forget(file);
+        }
+    });
 }
 
 void Recordings::open(std::filesystem::path file)

@@ -2,6 +2,8 @@
 
 #include "Tarvik/Editors/Catalogue/Editing.h"
 
+#include <QPointer>
+
 #include <numbers>
 
 namespace {
@@ -159,7 +161,21 @@ Form describe<Type::EncoderManualCalibration>(const Editing& e)
     const Action doneResolutionCalculator = [e] {
         if (const WheelEncoderInfo* const wheel = encodersOf(e).Encoder1(); wheel && wheel->WheelCircumference() > 0)
             setResolution(e, wheel->CountsPerRev() / wheel->WheelCircumference());
-        e.editor->Cleanup();
+        e.editor->accept();
+    };
+    // Without an override the wheel's figures are the resolution, so a calculation that is not accepted is undone,
+    // on that wheel only: another probe may have come meanwhile.
+    const auto snapshot = [e]() -> Action {
+        WheelEncoderInfo* const before = encodersOf(e).Encoder1();
+        if (!before)
+            return {};
+        return
+            [wheel = QPointer(before), counts = before->CountsPerRev(), circumference = before->WheelCircumference()] {
+                if (wheel) {
+                    wheel->setCountsPerRev(counts);
+                    wheel->setWheelCircumference(circumference);
+                }
+            };
     };
     const LengthUnit unit = e.display.LengthUnit();
     const QString counts = Utilities::formatValue(countsPerRevOf(e), "0.00", Aapp::Culture());
@@ -168,7 +184,8 @@ Form describe<Type::EncoderManualCalibration>(const Editing& e)
     return titled(TR_KEY("Encoder Resolution Calculator"),
                   Menu{.items = {e.item(TR_KEY("Counts Per Revolution:"), Type::EncoderCountsPerRev, counts),
                                  e.item(TR_KEY("Wheel Diameter:"), Type::EncoderCircumference, diameter)},
-                       .leftCloses = false})
+                       .leftCloses = false,
+                       .snapshot = snapshot})
         .withSoftKey(ButtonType::Btn1, {Aapp::Translate("Cancel"), [e] { e.editor->Cleanup(); }})
         .withSoftKey(ButtonType::Btn3, {Aapp::Translate("Done"), doneResolutionCalculator});
 }

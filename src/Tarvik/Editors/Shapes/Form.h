@@ -94,6 +94,9 @@ struct Menu {
     std::function<void(int)> highlighted;
     Action afterItem;
     bool leftCloses = true;
+    /// For a menu whose items count only once its own Done accepts them: notes the setting as the menu opens, and
+    /// gives what puts it back however else the menu ends.
+    std::function<Action()> snapshot;
 };
 
 /// A screen of its own, with which the editor ends.

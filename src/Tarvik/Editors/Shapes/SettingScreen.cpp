@@ -42,6 +42,8 @@ void SettingScreen::begin(Describer describer)
 
     if (const auto* menu = std::get_if<Menu>(&form.shape)) {
         list().setCurrent(menu->first);
+        if (menu->snapshot)
+            giveBack = menu->snapshot();
     } else if (const auto* text = std::get_if<TextEntry>(&form.shape)) {
         openKeyboard(*text);
     } else if (const auto* slider = std::get_if<Slider>(&form.shape)) {
@@ -223,6 +225,18 @@ void SettingScreen::onBack()
     // Backing out of a name or a value that someone is waiting for must not pass for an answer.
     backedOut = true;
     timeToBeDone(std::holds_alternative<TextEntry>(form.shape) || (typing && typing->isAnswer));
+}
+
+void SettingScreen::accept()
+{
+    giveBack = {};
+    timeToBeDone(false);
+}
+
+void SettingScreen::onEnd()
+{
+    if (giveBack)
+        std::exchange(giveBack, {})();
 }
 
 void SettingScreen::showKeypad()

@@ -19,6 +19,8 @@ public:
 
     /// Cancels the typing, also while another screen stands in for the keypad.
     void CancelKeypad();
+    /// Ends the editor, keeping what its items applied.
+    void accept();
     /// Opens a screen in place of whatever is open. When it is done the editor shows its own shape again, or ends.
     void openNested(Screen* screen, bool endWithIt);
     void openMenuItem(int index);
@@ -55,10 +57,12 @@ private:
     void onSelect() override;
     void onLeft() override;
     void onBack() override;
+    void onEnd() override;
 
     Describer describe;
     Form form;
     std::optional<NumberEntry> typing; ///< With the `restore` that a Cancel runs.
+    Action giveBack;                   ///< Undoes what the items of a menu applied, unless it is accepted.
     int rowBeforeTyping = RowList::none;
     bool cancelled = false;
     bool backedOut = false;

@@ -20,6 +20,13 @@ bool isRecording(const FileHandler& files, const Utilities::Path& item)
            liesIn(files.PicturesLibrary(), FileHandler::ScreenshotsFolderName);
 }
 
+/// A problem is tried again only as it was listed when asked for: a drive that went meanwhile has changed it, and
+/// one whose file lay on a drive that went would name whatever file another drive holds under that path.
+bool canBeTriedAgain(const Utilities::BackgroundFileProcessor& queue, const FileManagementProblem& problem)
+{
+    return !problem.DriveGone && std::ranges::find(queue.Messages(), problem) != queue.Messages().end();
+}
+
 } // namespace
 
 FileErrorControl::FileErrorControl() : Processor(files.Processor())
@@ -67,6 +74,8 @@ QCoro::Task<> FileErrorControl::retry(Problems problems)
     questionsOverTheDrive = {};
     const std::stop_token overTheDrive = questionsOverTheDrive.get_token();
     for (const FileManagementProblem& problem : problems) {
+        if (!canBeTriedAgain(*queue, problem))
+            continue;
         if (problem.IsExport) {
             copyAgain(problem, false);
             continue;
@@ -85,7 +94,9 @@ QCoro::Task<> FileErrorControl::retry(Problems problems)
 
 void FileErrorControl::overwrite(Problems problems)
 {
-    std::erase_if(problems, std::not_fn(&FileManagementProblem::IsExport));
+    std::erase_if(problems, [this](const FileManagementProblem& problem) {
+        return !problem.IsExport || !canBeTriedAgain(Processor, problem);
+    });
     for (const FileManagementProblem& problem : problems)
         copyAgain(problem, true);
     if (!problems.empty())

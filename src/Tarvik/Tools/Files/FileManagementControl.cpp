@@ -5,6 +5,8 @@
 #include "Tarvik/Tools/Files/FileErrorControl.h"
 #include "Tarvik/Tools/Files/TechManagementControl.h"
 
+#include <array>
+
 using Content = FileTree::Content;
 using Place = FileTree::Place;
 
@@ -119,15 +121,15 @@ void FileManagementControl::NavigateToLastFileOpened()
 
 void FileManagementControl::ExportLogs()
 {
-    const auto copyFrom = [this](const Utilities::Path& directory, const QString& destinationName) {
+    const auto copyFrom = [this](const Utilities::Path& logs, const QString& destinationName) {
         const Utilities::OptionalPath destination = files.GetFolder(files.GetUSBRoot(), destinationName);
-        files.Processor().QueueCopy(files.GetFolder(directory, FileHandler::LogFolderName), destination, true);
+        files.Processor().QueueCopy(logs, destination, true);
         files.Processor().QueueCopy(files.GetFolder(files.Places().local, "CrashDump"), destination, true);
     };
-    const Utilities::OptionalPath logs = FileHandler::ChooseLogFolder(files.Places());
-    if (logs)
-        copyFrom(logs->parent_path(), "Logs");
-    if (!logs || logs->parent_path() != files.DocumentsLibrary())
-        copyFrom(files.DocumentsLibrary(), "Logs2");
+    // Each into a folder of its own: the card's and the unit's may each hold a file of the same day, of the same name.
+    const std::vector<Utilities::Path> logs = FileHandler::LogFolders(files.Places());
+    const std::array destinations{"Logs", "Logs2"};
+    for (std::size_t index = 0; index < std::min(logs.size(), destinations.size()); ++index)
+        copyFrom(logs[index], destinations[index]);
     files.Processor().Kickoff();
 }
