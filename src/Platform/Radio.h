@@ -15,6 +15,13 @@ enum class RadioState {
     Error,    ///< Its service did not answer.
 };
 
+/// What came of asking for a radio to be switched.
+enum class RadioSwitch {
+    Allowed,
+    Refused,
+    Unanswered, ///< Its service was away or silent: it may be asked again once it answers.
+};
+
 /// A transmitter that can be switched. Like every awaited call of the platform, these end by themselves within a
 /// bounded time and resume on the interface thread.
 class Radio {
@@ -22,8 +29,7 @@ public:
     virtual ~Radio() = default;
 
     [[nodiscard]] virtual QCoro::Task<RadioState> radioState() = 0;
-    /// False when the change is not allowed.
-    [[nodiscard]] virtual QCoro::Task<bool> switchRadio(bool on) = 0;
+    [[nodiscard]] virtual QCoro::Task<RadioSwitch> switchRadio(bool on) = 0;
 };
 
 /// Something within radio range: a Bluetooth device, or a casting receiver, which has only the first two.

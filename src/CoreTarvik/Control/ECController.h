@@ -112,7 +112,11 @@ public:
 
     [[nodiscard]] bool runningDiagnostics() const { return selfTests.running(); }
     void setRunningDiagnostics(bool running) { selfTests.setRunning(running); }
-    void StartDiagnostics(DiagReport& report, DiagControl& control) { selfTests.start(report, control); }
+    /// False when refused, and the banner says why.
+    [[nodiscard]] bool StartDiagnostics(DiagReport& report, DiagControl& control)
+    {
+        return selfTests.start(report, control);
+    }
     void OnDiagPause(DiagControl& control) { selfTests.pause(control); }
     void OnDiagAbort(DiagControl& control) { selfTests.abort(control); }
     void UpdateDiag(const DiagControl& control, DiagReport& report) { instrument.reportDiagnostics(control, report); }

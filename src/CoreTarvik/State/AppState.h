@@ -273,6 +273,8 @@ public:
     void Status_ProbeChanged(const Inquiry& attached) { monitor.probeChanged(attached); }
     void Status_FlexUsageUpdate(const Inquiry& attached) { monitor.updateUsage(attached); }
     void Status_DeviceConnectionChanged(bool connected) { monitor.connectionChanged(connected); }
+    /// The link is down, and the data come from a simulation that the operator did not choose.
+    [[nodiscard]] bool instrumentMissing() const { return monitor.instrumentMissing(); }
     void SimulateArrayOneWireEvent(bool flex_present, const QString& flex_id, const QString& flex_sn,
                                    const QString& flex_name);
     void ShowProbeMismatchFault() { monitor.showProbeMismatch(); }

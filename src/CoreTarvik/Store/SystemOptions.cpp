@@ -39,6 +39,8 @@ SystemOptions::SystemOptions(Platform::Unit& unit, Utilities::FileHandler& files
     connect(&wifi, &WifiService::attemptFinished, this, [this] { UpdateNetworkAndIP(false); });
     connect(&bluetooth, &RadioService::switchWaiting, this, [this](bool enable) { ChangeBluetooth(enable); });
     connect(&wifi, &RadioService::switchWaiting, this, [this](bool enable) { ChangeWifi(enable); });
+    for (const RadioService* radio : std::initializer_list<RadioService*>{&bluetooth, &wifi})
+        connect(radio, &RadioService::answeredAgain, this, [this] { InitAsync(false, true); });
     connect(&updater, &Updater::Output, this, &SystemOptions::Output);
     connect(&updater, &Updater::SoftwareUpdateEnded, this, &SystemOptions::SoftwareUpdateEnded);
 }

@@ -173,7 +173,7 @@ void App::openMainPage()
             [this](ButtonType key) { mainPage->keys().hardwareBtnReleased(key); });
     connect(unitCase.get(), &UnitCase::otherKeyPressed, mainPage,
             [this](int key) { mainPage->keys().simulationKeyPressed(key); });
-    connect(unitCase.get(), &UnitCase::powerButtonHeld, &mainPage->power(), &PowerManager::shutDown);
+    connect(unitCase.get(), &UnitCase::powerButtonHeld, &mainPage->power(), &PowerManager::screenButtonHeld);
 }
 
 void App::OnSuspending()

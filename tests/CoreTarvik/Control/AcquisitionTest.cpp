@@ -268,13 +268,13 @@ TEST_F(Acquiring, DiagnosticsAndAcquisitionEndEachOther)
     DiagReport report;
     DiagControl control;
     controller.StartAcquisition();
-    controller.StartDiagnostics(report, control);
+    ASSERT_TRUE(controller.StartDiagnostics(report, control));
     EXPECT_FALSE(state.IsAcquiring());
     runFor(200ms);
     controller.OnDiagPause(control);
     controller.UpdateDiag(control, report);
     ASSERT_TRUE(report.IsPaused());
-    controller.StartDiagnostics(report, control);
+    ASSERT_TRUE(controller.StartDiagnostics(report, control));
     EXPECT_EQ(control.Action, DiagAction::CONTINUE);
 
     controller.StartAcquisition();

@@ -151,4 +151,34 @@ TEST_F(Testing, ANoiseTestStoppedPartOfTheWayStartsAgainAtTheBottomOfItsBand)
     EXPECT_EQ(lines.size(), 4) << "the header and each of the three frequencies";
 }
 
+TEST_F(Testing, TheSelfTestsDoNotStartThroughALostLinkAndALossEndsThem)
+{
+    DiagReport report;
+    DiagControl control;
+    loseLink();
+    faults.clear();
+    EXPECT_FALSE(controller.StartDiagnostics(report, control));
+    EXPECT_FALSE(controller.runningDiagnostics());
+    EXPECT_THAT(faults, ElementsAre(cannotTest));
+
+    set("connected", "true");
+    runFor(1100ms);
+    ASSERT_TRUE(controller.StartDiagnostics(report, control));
+    runFor(2s);
+    controller.UpdateDiag(control, report);
+    ASSERT_TRUE(report.IsRunning());
+    loseLink();
+    EXPECT_FALSE(controller.runningDiagnostics());
+    controller.UpdateDiag(control, report);
+    EXPECT_TRUE(report.IsDone());
+    EXPECT_EQ(report.GeneralMessage, "Diagnostics aborted");
+
+    // On a simulation that the operator chose, they run.
+    set("connected", "true");
+    runFor(1100ms);
+    options.setAcquisitionMode(AcquisitionMode::Simulation);
+    loseLink();
+    EXPECT_TRUE(controller.StartDiagnostics(report, control));
+}
+
 } // namespace

@@ -67,9 +67,9 @@ TEST_F(LinuxNetwork, ARefusedKeyIsNotKeptAndDoesNotCostTheRightOne)
 
 TEST_F(LinuxNetwork, TheRadioSwitches)
 {
-    EXPECT_TRUE(resultOf(unit->wifi().switchRadio(false)));
+    EXPECT_EQ(resultOf(unit->wifi().switchRadio(false)), RadioSwitch::Allowed);
     EXPECT_EQ(resultOf(unit->wifi().radioState()), RadioState::Off);
-    EXPECT_TRUE(resultOf(unit->wifi().switchRadio(true)));
+    EXPECT_EQ(resultOf(unit->wifi().switchRadio(true)), RadioSwitch::Allowed);
     EXPECT_EQ(resultOf(unit->wifi().radioState()), RadioState::On);
 }
 
@@ -114,7 +114,7 @@ TEST_F(LinuxDevice, BluetoothDevicesAreFoundPairedAndUnpaired)
     EXPECT_TRUE(eventually([&] { return !seen.contains("Headset"); }));
     EXPECT_EQ(resultOf(bluetooth.unpair(headset)), Bluetooth::Unpairing::AlreadyUnpaired);
 
-    EXPECT_TRUE(resultOf(bluetooth.switchRadio(false)));
+    EXPECT_EQ(resultOf(bluetooth.switchRadio(false)), RadioSwitch::Allowed);
     EXPECT_EQ(resultOf(bluetooth.radioState()), RadioState::Off);
     EXPECT_TRUE(eventually([&] { return aborted == true; }));
 }
@@ -187,7 +187,7 @@ TEST_P(WithoutServices, EveryRequestFailsAndNoneHangs)
     EXPECT_TRUE(resultOf(unit->wifi().scan()).error);
     EXPECT_TRUE(resultOf(unit->wifi().join({})).error);
     EXPECT_EQ(complaints, 1);
-    EXPECT_FALSE(resultOf(unit->wifi().switchRadio(true)));
+    EXPECT_EQ(resultOf(unit->wifi().switchRadio(true)), RadioSwitch::Unanswered);
     EXPECT_TRUE(unit->network().profiles().empty());
     EXPECT_EQ(resultOf(unit->bluetooth().radioState()), RadioState::Error);
     EXPECT_EQ(resultOf(unit->bluetooth().pair("/org/bluez/hci0/dev", {})), Bluetooth::Pairing::Failed);

@@ -65,11 +65,24 @@ public:
         return resultOf(unit->wifi().join({.network = network, .credential = credential})).status;
     }
 
-    /// The system options of a unit whose radio services are not on the bus yet, loaded from a file that wants
-    /// the radios so.
-    SystemOptions& startOptions(bool bluetooth, bool wifi)
+    /// Has the mock stall on the next call of that kind (see services.py) and not carry it out.
+    void lose(const char* call) { stall(QByteArray("lose the next ") + call); }
+    /// Has the mock carry out the next call of that kind, but answer it only after the caller's limit.
+    void beSlowTo(const char* call) { stall(QByteArray("be slow to the next ") + call); }
+    void stall(const QByteArray& line)
+    {
+        tell(line.constData());
+        if (!isCalled(line + '\n'))
+            throw std::runtime_error("the mock did not take it");
+    }
+
+    /// The system options of a unit whose radio services, but for `mock`, are not on the bus yet, loaded from a file
+    /// that wants the radios so.
+    SystemOptions& startOptions(bool bluetooth, bool wifi, const QString& mock = {})
     {
         startBus();
+        if (!mock.isEmpty())
+            startService(mock);
         startUnit();
         files = std::make_unique<Utilities::FileHandler>(*unit);
         options = std::make_unique<SystemOptions>(*unit, *files, host);
@@ -96,6 +109,23 @@ struct Lapse {
 void PrintTo(const Lapse& lapse, std::ostream* out)
 {
     *out << lapse.name;
+}
+
+/// The service takes the switch of its radio but neither answers nor carries it out: that is no refusal, and the
+/// switch is asked for again.
+void switchGoesUnanswered(ServiceLapse& device, bool bluetooth)
+{
+    SystemOptions& options = device.startOptions(bluetooth, !bluetooth, bluetooth ? "bluez5" : "networkmanager");
+    const auto status = [&] { return bluetooth ? options.BluetoothStatus() : options.WifiStatus(); };
+    const auto info = [&] { return bluetooth ? options.BluetoothInfo() : options.WifiInfo(); };
+    ASSERT_TRUE(device.eventually([&] { return status() == "Enabled"; }));
+    device.lose("switch");
+    device.resultOf(bluetooth ? options.ChangeBluetooth(false) : options.ChangeWifi(false));
+    EXPECT_FALSE(info().contains("not allowed to change"));
+    EXPECT_FALSE(bluetooth ? options.NoBluetooth() : options.NoWifi());
+    EXPECT_TRUE(options.SaveOptions().contains(bluetooth ? R"(bluetooth_enabled="False")" : R"(wifi_enabled="False")"));
+    EXPECT_TRUE(device.eventually([&] { return status() == "Powered Off"; }));
+    EXPECT_EQ(info(), "Powered Off");
 }
 
 const Lapse lapses[] = {
@@ -175,6 +205,53 @@ const Lapse lapses[] = {
          device.startService("networkmanager");
          EXPECT_TRUE(device.eventually([&] { return options.WifiStatus() == "Powered Off"; }));
          EXPECT_FALSE(options.SaveOptions().contains(R"(wifi_enabled="True")"));
+     }},
+    {"AWifiSwitchThatGoesUnansweredIsAskedForAgain", [](ServiceLapse& device) { switchGoesUnanswered(device, false); }},
+    {"AWifiSwitchAnsweredTooLateIsReadAgain",
+     [](ServiceLapse& device) {
+         SystemOptions& options = device.startOptions(false, true, "networkmanager");
+         ASSERT_TRUE(device.eventually([&] { return options.WifiStatus() == "Enabled"; }));
+         device.beSlowTo("switch");
+         device.resultOf(options.ChangeWifi(false));
+         EXPECT_TRUE(device.eventually([&] { return options.WifiStatus() == "Powered Off"; }));
+         EXPECT_EQ(device.calls().count("WirelessEnabled False"), 1);
+     }},
+    {"ABluetoothSwitchThatGoesUnansweredIsAskedForAgain",
+     [](ServiceLapse& device) { switchGoesUnanswered(device, true); }},
+    {"ARadioThatFailsAReadIsReadAgain",
+     [](ServiceLapse& device) {
+         SystemOptions& options = device.startOptions(true, false, "bluez5");
+         ASSERT_TRUE(device.eventually([&] { return options.BluetoothStatus() == "Enabled"; }));
+         device.tell("gone");
+         device.resultOf(options.InitAsync(false, true));
+         EXPECT_EQ(options.BluetoothStatus(), "Error");
+         device.tell("back");
+         EXPECT_TRUE(device.eventually([&] { return options.BluetoothStatus() == "Enabled"; }));
+     }},
+    {"AWiredSetUpWhoseActivationWentUnansweredIsActivatedAgain",
+     [](ServiceLapse& device) {
+         device.startWith("networkmanager");
+         ASSERT_TRUE(device.reaches({"192.168.1.9"}));
+         device.lose("activation");
+         writeFile(device.folder / "root/local/networking.txt", "static|Cable|192.168.1.20|255.255.255.0|");
+         EXPECT_TRUE(device.reaches({"192.168.1.20"}));
+     }},
+    {"ADiscoveryThatGoesUnansweredIsStartedAgain",
+     [](ServiceLapse& device) {
+         device.startWith("bluez5");
+         device.lose("discovery");
+         const auto watcher = device.unit->bluetooth().watch();
+         EXPECT_TRUE(device.eventually([&] { return device.calls().count("StartDiscovery") == 2; }));
+     }},
+    {"ALeaveWaitsForNetworkManager",
+     [](ServiceLapse& device) {
+         device.startWith("networkmanager");
+         ASSERT_EQ(device.join("Hangar 3", WifiCredential{"eddycurrent"}), Status::Success);
+         ASSERT_TRUE(device.reaches({"10.0.0.7", "fd00::7", "192.168.1.9"}));
+         device.tell("gone");
+         device.unit->wifi().leave();
+         device.tell("back");
+         EXPECT_TRUE(device.reaches({"192.168.1.9"}));
      }},
 };
 

@@ -5,10 +5,16 @@ It says "ready" on its standard output, and logs every call there. Lines on its 
   gone                  it leaves the bus, as a service does while it restarts, and says "gone"
   back                  it comes back, with everything as it was, and says "back"
   gone after joining    the next activation of a network leaves the bus for a moment (networkmanager)
+  lose the next switch  the next switch of the radio is not carried out, and answered only after the caller's limit
+  lose the next activation   so with the next activation of a network or the cable (networkmanager)
+  lose the next discovery    so with the next StartDiscovery (bluez5)
+  be slow to the next switch   it is carried out, but answered only after the caller's limit; so with the others
+Each "lose" and "be slow" line is said back once it has been taken.
 """
 
 import itertools
 import sys
+import time
 
 import dbus
 import dbus.mainloop.glib
@@ -30,6 +36,7 @@ class Presence:
         self.name = name
         self.owner = dbus.service.BusName(name, bus)
         self.gone_after_joining = False
+        self.stalling = {}
 
     def leave(self):
         self.bus.release_name(self.name)
@@ -50,6 +57,31 @@ class Presence:
             self.come_back()
         elif line == 'gone after joining':
             self.gone_after_joining = True
+        elif line.startswith(('lose the next ', 'be slow to the next ')):
+            self.stalling[line.split(' the next ')[1]] = line.startswith('lose')
+            print(line, flush=True)
+
+    def loses(self, call):
+        """Once told to stall on that call, the service stalls past the caller's limit, and then says whether the call
+        is to be lost rather than carried out."""
+        if call not in self.stalling:
+            return False
+        lost = self.stalling.pop(call)
+        time.sleep(6)
+        return lost
+
+    def lose_switches(self, radio, switch):
+        """The radio's switch, a property, is set back and answered late when the next one is to be lost."""
+        emit = radio.EmitSignal
+
+        def emit_unless_lost(interface, name, signature, args):
+            standard = interface == dbus.PROPERTIES_IFACE and name == 'PropertiesChanged'
+            if standard and switch in args[1] and self.loses('switch'):
+                radio.props[args[0]][switch] = not args[1][switch]
+                return
+            emit(interface, name, signature, args)
+
+        radio.EmitSignal = emit_unless_lost
 
 
 presence = None
@@ -73,6 +105,8 @@ def networkmanager(mock):
         mock.RemoveActiveConnection(device, objects[device].Get(NM + '.Device', 'ActiveConnection'))
 
     def activate(_, profile, device, point):
+        if presence.loses('activation'):
+            raise dbus.exceptions.DBusException('lost', name=NM + '.Failed')
         disconnect(device)
         number = str(next(numbers))
         settings = objects[profile].settings
@@ -112,6 +146,7 @@ def networkmanager(mock):
 
     manager.activate_connection = activate
     manager.add_and_activate_connection = add_and_activate
+    presence.lose_switches(manager, 'WirelessEnabled')
     wifi = mock.AddWiFiDevice('wifi', 'wlan0', 30)
     objects[wifi].AddProperty(NM + '.Device.Wireless', 'LastScan', dbus.Int64(1))
     objects[wifi].scan_soon = lambda: GLib.timeout_add(20, scan)
@@ -129,7 +164,11 @@ def networkmanager(mock):
 def bluez5(mock):
     """The stock mock does not keep Connected, needs a discovery filter, and accepts every pairing."""
     device = 'org.bluez.Device1'
-    objects[mock.AddAdapter('hci0', 'unit')].AddProperty('org.bluez.Adapter1', 'DiscoveryFilter', '')
+    adapter = objects[mock.AddAdapter('hci0', 'unit')]
+    adapter.AddProperty('org.bluez.Adapter1', 'DiscoveryFilter', '')
+    adapter.start_discovery = lambda: presence.loses('discovery') or adapter.Set('org.bluez.Adapter1', 'Discovering', True)
+    adapter.AddMethod('org.bluez.Adapter1', 'StartDiscovery', '', '', 'self.start_discovery()')
+    presence.lose_switches(adapter, 'Powered')
     for n, (name, device_class) in enumerate([('Headset', 0x240404), ('Speaker', 0x240414), ('Keyboard', 0x540)]):
         found = objects[mock.AddDevice('hci0', f'00:00:00:00:00:0{n}', name)]
         found.Set(device, 'Class', dbus.UInt32(device_class))

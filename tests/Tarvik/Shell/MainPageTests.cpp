@@ -230,6 +230,37 @@ TEST_F(Shell, TheCountdownOfThePowerButtonCanBeCancelledOrSavesAndSwitchesOff)
     EXPECT_TRUE(fs::exists(places().documents / "TarvInfo/runtimes.dat"));
 }
 
+TEST_F(Shell, ACountdownThatRunsOutUnderTheWaitOfAResetSwitchesOffOnlyOnceTheResetIsDone)
+{
+    // Held until the wait ends, and still cancelled by a key meanwhile.
+    controller().ShowWaitFrame();
+    holdPowerButton(1100ms);
+    wait(3100ms);
+    EXPECT_EQ(output("power"), "on");
+    press(ButtonType::Select);
+    controller().HideWaitFrame();
+    wait(1s);
+    EXPECT_EQ(output("power"), "on");
+
+    // A copy that has not begun keeps the reset waiting on the queue.
+    const fs::path copied = places().documents / "copied.txt";
+    writeFile(copied, "x");
+    FileHandler& files = controller().Files();
+    files.Processor().QueueCopy(copied, places().documents / "TarvInfo", false);
+    const QCoro::Task<> reset = controller().System().PerformFactoryReset();
+    holdPowerButton(1100ms);
+    wait(3100ms);
+    EXPECT_EQ(output("power"), "on");
+    EXPECT_FALSE(hasEnded);
+
+    files.Processor().Kickoff();
+    ASSERT_TRUE(runUntil([&] { return !controller().System().IsResetting(); }, 10s));
+    wait(200ms);
+    EXPECT_EQ(output("power"), "shutdown");
+    EXPECT_TRUE(hasEnded);
+    EXPECT_EQ(state().TechniqueState(), TechFunction::AppList) << "the reset ran to its end first";
+}
+
 TEST_F(Shell, ATapOfThePowerButtonThatEndsACalibrationLeavesTheReasonOnTheBanner)
 {
     controller().ShowFault("older");

@@ -150,6 +150,22 @@ TEST_F(Window, OnAShortDesktopAFingerOnALiveViewReachesItAsATouch)
     EXPECT_FALSE(seen.clicked) << "the touch came as a mouse press";
 }
 
+TEST_F(Window, ThePowerButtonOnTheCaseTakesNoTouchUnderTheWait)
+{
+    switchOn(UnitCase::caseSize + QSize(0, titleBar));
+    const QPoint button = drawnAt({548, 30});
+    controller().ShowWaitFrame();
+    QTest::mousePress(&surface(), Qt::LeftButton, {}, button);
+    wait(1s);
+    QTest::mouseRelease(&surface(), Qt::LeftButton, {}, button);
+    EXPECT_EQ(unit.outputs().value("power"), "on");
+
+    controller().HideWaitFrame();
+    QTest::mousePress(&surface(), Qt::LeftButton, {}, button);
+    wait(1s);
+    EXPECT_EQ(unit.outputs().value("power"), "shutdown");
+}
+
 TEST_F(Window, OnAShortDesktopAKeyHeldAsTheWindowGoesToTheBackIsLetGo)
 {
     switchOn(desktopArea().size());

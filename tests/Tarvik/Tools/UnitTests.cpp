@@ -62,6 +62,27 @@ TEST_F(UnitScreens, APausedRunResumesAndAnAbortedOneSavesNothing)
     EXPECT_FALSE(exists(report()));
 }
 
+TEST_F(UnitScreens, NoRunStartsThroughALostLinkAndALossEndsOneWithNothingSaved)
+{
+    open(Kind::HardwareDiag);
+    unit.settings().set("instrument/connected", "false");
+    runFor(1100ms);
+    selectRows({"Start"});
+    runFor(30s);
+    EXPECT_FALSE(message().startsWith("Diagnostics running")) << message().toStdString();
+    EXPECT_FALSE(exists(report()));
+
+    unit.settings().set("instrument/connected", "true");
+    runFor(1100ms);
+    selectRows({"Start"});
+    runUntilMessage("Diagnostics running");
+    runFor(3s);
+    unit.settings().set("instrument/connected", "false");
+    runFor(60s);
+    EXPECT_TRUE(message().startsWith("Diagnostics aborted")) << message().toStdString();
+    EXPECT_FALSE(exists(report()));
+}
+
 TEST_F(UnitScreens, AReportThatCannotBeSavedIsOwnedUpTo)
 {
     writeFile(places().documents / "diag", "in the way");

@@ -5,19 +5,31 @@
 SelfTests::SelfTests(ECController& controller) : ControllerDuty(controller)
 {
     connect(&state, &AppState::handlePanelChanged, this, &SelfTests::abortIfRunning);
+    // What the tests measured through a link that has gone is not the instrument's.
+    connect(&state.Status(), &StatusInfo::DeviceConnectionChanged, this, [this](bool connected) {
+        if (!connected)
+            abortIfRunning();
+    });
 }
 
-void SelfTests::start(DiagReport& report, DiagControl& control)
+bool SelfTests::start(DiagReport& report, DiagControl& control)
 {
+    if (state.instrumentMissing()) {
+        showFault(Aapp::Translate("Lost Connection To Instrument, cannot test"));
+        return false;
+    }
     controller.HaltAcquisition();
     runningDiagnostics = true;
-    if (report.IsPaused())
-        return order(control, DiagAction::CONTINUE);
+    if (report.IsPaused()) {
+        order(control, DiagAction::CONTINUE);
+        return true;
+    }
 
     instrument.keepDisplayActive(true);
     control.Date = unit.calendar().localTime().date();
     report.PrepareForStart();
     order(control, DiagAction::START);
+    return true;
 }
 
 void SelfTests::pause(DiagControl& control)

@@ -11,8 +11,9 @@ public:
     [[nodiscard]] bool running() const { return runningDiagnostics; }
     void setRunning(bool running) { runningDiagnostics = running; }
 
-    /// Or continues, when the report is paused.
-    void start(DiagReport& report, DiagControl& control);
+    /// Or continues, when the report is paused. Refused, with the reason on the banner, while the instrument is
+    /// missing: the results would not be the instrument's.
+    [[nodiscard]] bool start(DiagReport& report, DiagControl& control);
     void pause(DiagControl& control);
     void abort(DiagControl& control);
     void abortIfRunning();

@@ -18,6 +18,8 @@ RadioService::RadioService(Platform::Radio& radio, Platform::Clock& clock, Texts
     connect(&askAgain, &Platform::Timer::timeout, this, [this] {
         if (waitingSwitch)
             emit switchWaiting(*waitingSwitch);
+        else if (state == RadioState::Error)
+            readAgain();
     });
 }
 
@@ -43,7 +45,7 @@ bool RadioService::isUnusable() const
 
 bool RadioService::isKnown() const
 {
-    return state && state != RadioState::Error && state != RadioState::Unknown;
+    return state && state != RadioState::Error && state != RadioState::Unknown && !waitingSwitch;
 }
 
 QCoro::Task<> RadioService::readRadio()
@@ -52,28 +54,38 @@ QCoro::Task<> RadioService::readRadio()
     const RadioState found = co_await radio.radioState();
     if (!alive)
         co_return;
-    if (found == RadioState::Error)
-        Log.error(texts.errorInLog);
     state = found;
     refused = false;
+    if (found == RadioState::Error) {
+        Log.error(texts.errorInLog);
+        // A waiting switch asks for the radio again by itself.
+        if (!waitingSwitch)
+            askAgain.start();
+    }
     if (isKnown())
         wantedOn = isEnabled();
     emit changed();
 }
 
+QCoro::Task<> RadioService::readAgain()
+{
+    const QPointer alive(this);
+    co_await readRadio();
+    if (alive && state != RadioState::Error)
+        emit answeredAgain();
+}
+
 QCoro::Task<bool> RadioService::change(bool enable)
 {
     const QPointer alive(this);
-    const bool wasAnswered = state && state != RadioState::Error;
+    // The state last read is of no use once a switch has waited: the service may have carried it out meanwhile.
+    const bool wasAnswered = state && state != RadioState::Error && !waitingSwitch;
     const RadioState before = co_await radio.radioState();
     if (!alive)
         co_return false;
     wantedOn = enable;
-    if (before == RadioState::Error) {
-        waitingSwitch = enable;
-        askAgain.start();
-        co_return false;
-    }
+    if (before == RadioState::Error)
+        co_return waitForService(enable);
     waitingSwitch.reset();
     askAgain.stop();
     if (before == RadioState::NotFound)
@@ -83,17 +95,28 @@ QCoro::Task<bool> RadioService::change(bool enable)
     if (!enable)
         prepareToSwitchOff();
     const bool needed = before != (enable ? RadioState::On : RadioState::Off);
-    bool allowed = true;
+    Platform::RadioSwitch outcome = Platform::RadioSwitch::Allowed;
     if (needed)
-        allowed = co_await radio.switchRadio(enable);
+        outcome = co_await radio.switchRadio(enable);
     if (!alive)
         co_return false;
 
-    if (allowed) {
+    switch (outcome) {
+    case Platform::RadioSwitch::Allowed:
         setInfo(enable ? Aapp::Translate("Enabled") : Aapp::Translate("Powered Off"));
-    } else {
+        break;
+    case Platform::RadioSwitch::Refused:
         update(refused, true);
         setInfo(Aapp::Translate(texts.refused));
+        break;
+    case Platform::RadioSwitch::Unanswered: co_return waitForService(enable);
     }
-    co_return (needed && allowed) || !wasAnswered;
+    co_return (needed && outcome == Platform::RadioSwitch::Allowed) || !wasAnswered;
+}
+
+bool RadioService::waitForService(bool enable)
+{
+    waitingSwitch = enable;
+    askAgain.start();
+    return false;
 }

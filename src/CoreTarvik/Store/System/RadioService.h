@@ -7,7 +7,8 @@
 #include <optional>
 
 /// What Wi-Fi and Bluetooth share: a radio with a status, and a line that tells what is going on. A switch asked for
-/// while the radio's service does not answer waits for it, and is what the settings file keeps meanwhile.
+/// while the radio's service does not answer, or that it leaves unanswered, waits for it, and is what the settings file
+/// keeps meanwhile. A radio whose service did not answer is read again until it does.
 class RadioService : public Announcer {
     Q_OBJECT
 
@@ -32,6 +33,8 @@ public:
 signals:
     /// A switch waits while the service does not answer: it is time to ask for it again.
     void switchWaiting(bool enable);
+    /// The service answers again after an error, so that what depends on the radio has to be set up again.
+    void answeredAgain();
 
 protected:
     /// Untranslated keys.
@@ -47,8 +50,11 @@ protected:
     virtual void prepareToSwitchOff() = 0;
 
 private:
-    /// The radio's service has said lately whether it is on.
+    /// The radio's service has said lately whether it is on, and no switch waits for it.
     [[nodiscard]] bool isKnown() const;
+    QCoro::Task<> readAgain();
+    /// Keeps the switch until the service answers; false, as nothing has been switched yet.
+    bool waitForService(bool enable);
 
     Platform::Radio& radio;
     Texts texts;
@@ -57,5 +63,5 @@ private:
     QString infoLine;
     bool wantedOn = false;             ///< As last found or asked to be.
     std::optional<bool> waitingSwitch; ///< Asked for while the service did not answer.
-    Platform::Timer askAgain;
+    Platform::Timer askAgain;          ///< For a waiting switch, or a radio in error.
 };

@@ -25,6 +25,13 @@ bool BusReply::answered() const
     return !unanswered.contains(error);
 }
 
+RadioSwitch switchOf(const BusReply& reply)
+{
+    if (reply.ok())
+        return RadioSwitch::Allowed;
+    return reply.answered() ? RadioSwitch::Refused : RadioSwitch::Unanswered;
+}
+
 QVariantMap BusObjects::properties(const QString& path, const QString& interface) const
 {
     return byPath.value(path).value(interface);

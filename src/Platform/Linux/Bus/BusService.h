@@ -1,6 +1,7 @@
 #pragma once
 
 #include "Platform/Clock.h"
+#include "Platform/Radio.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>
@@ -24,6 +25,9 @@ struct BusReply {
     /// The last word of the error's name.
     [[nodiscard]] QString reason() const { return error.section('.', -1); }
 };
+
+/// A radio switch that the service took, refused, or left unanswered.
+[[nodiscard]] RadioSwitch switchOf(const BusReply& reply);
 
 /// Everything that a service publishes, at one moment.
 struct BusObjects {

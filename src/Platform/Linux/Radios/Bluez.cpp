@@ -99,13 +99,23 @@ private:
             co_return announce(1s, [this] { look(); });
         if (stateOf(objects) != RadioState::On)
             co_return end(true);
-        if (adapter.isEmpty()) {
-            adapter = adapterOf(objects);
-            bluez.call({adapter, AdapterInterface, "StartDiscovery"});
-            announce(firstRound, [this] { emit enumerationCompleted(); });
-        }
+        if (adapter.isEmpty())
+            startDiscovery(adapterOf(objects));
         report(devicesOf(objects));
         announce(1s, [this] { look(); });
+    }
+
+    /// A start that goes unanswered is asked for again at the next poll.
+    QCoro::Task<> startDiscovery(QString found)
+    {
+        const QPointer self(this);
+        adapter = found;
+        if (!std::exchange(roundBegun, true))
+            announce(firstRound, [this] { emit enumerationCompleted(); });
+        const BusService::Call start{found, AdapterInterface, "StartDiscovery"};
+        const BusReply reply = co_await bluez.call(start);
+        if (self && !ended && !reply.answered() && adapter == found)
+            adapter.clear();
     }
 
     void report(const QMap<QString, Device>& now)
@@ -148,7 +158,8 @@ private:
 
     BusService bluez;
     Clock& clock;
-    QString adapter; ///< While it is discovering.
+    QString adapter; ///< While it is discovering, or has asked to.
+    bool roundBegun = false;
     QMap<QString, Device> reported;
     int failedPolls = 0; ///< In a row.
     bool ended = false;
@@ -162,15 +173,17 @@ QCoro::Task<RadioState> Bluez::radioState()
     co_return stateOf(objects);
 }
 
-QCoro::Task<bool> Bluez::switchRadio(bool on)
+QCoro::Task<RadioSwitch> Bluez::switchRadio(bool on)
 {
     const BusService service = bluez;
     const BusObjects objects = co_await service.objects(Root);
+    if (!objects.reply.ok())
+        co_return switchOf(objects.reply);
     if (adapterOf(objects).isEmpty())
-        co_return false;
+        co_return RadioSwitch::Refused;
     auto switching = service.set(adapterOf(objects), AdapterInterface, "Powered", on);
     const BusReply reply = co_await switching;
-    co_return reply.ok();
+    co_return switchOf(reply);
 }
 
 std::unique_ptr<DeviceWatcher> Bluez::watch()

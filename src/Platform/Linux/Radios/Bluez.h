@@ -11,7 +11,7 @@ public:
     Bluez(const QDBusConnection& bus, Clock& clock) : bluez(bus, "org.bluez"), clock(clock) {}
 
     [[nodiscard]] QCoro::Task<RadioState> radioState() override;
-    [[nodiscard]] QCoro::Task<bool> switchRadio(bool on) override;
+    [[nodiscard]] QCoro::Task<RadioSwitch> switchRadio(bool on) override;
     [[nodiscard]] std::unique_ptr<DeviceWatcher> watch() override;
     /// BlueZ agrees the protection with the device by itself.
     [[nodiscard]] QCoro::Task<Pairing> pair(QString id, Protection least) override;

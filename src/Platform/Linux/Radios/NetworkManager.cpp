@@ -199,6 +199,7 @@ QCoro::Task<bool> NetworkManager::setUp(WiredSetup setup)
         Log.error("not a wired set-up: {0}/{1} through {2}", setup.address, setup.subnetMask, setup.gateway);
         co_return true;
     }
+    const QPointer self(this);
     const BusObjects objects = co_await refresh();
     if (!objects.reply.ok())
         co_return objects.reply.answered();
@@ -215,14 +216,19 @@ QCoro::Task<bool> NetworkManager::setUp(WiredSetup setup)
             co_return false;
         settings = stored.sections;
     }
-    // The exchange file is read again at every start, which must not drop a link that is already right.
-    if (settings.isEmpty() || isSameAddressing(settings["ipv4"], *addressing))
+    if (!self)
+        co_return true;
+    // The exchange file is read again at every start, which must not drop a link that is already right. A profile
+    // that was stored so by an activation that went unanswered has not been brought up with it.
+    if (settings.isEmpty() || (isSameAddressing(settings["ipv4"], *addressing) && !activationOwed))
         co_return true;
     for (const char* key : {"addresses", "address-data", "gateway"})
         settings["ipv4"].remove(key);
     settings["ipv4"].insert(*addressing);
     const QString noAccessPoint = "/";
     const BusReply reply = co_await Nm::activate(service, profile, settings, device, noAccessPoint);
+    if (self)
+        activationOwed = !reply.answered();
     co_return reply.answered();
 }
 

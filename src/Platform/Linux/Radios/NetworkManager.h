@@ -67,6 +67,7 @@ private:
     QStringList addresses;
     std::optional<WiredSetup> wanted; ///< Until the service has answered it.
     bool applying = false;
+    bool activationOwed = false; ///< The last activation of the cable went unanswered.
 };
 
 } // namespace Platform

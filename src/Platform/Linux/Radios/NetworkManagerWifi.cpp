@@ -113,7 +113,7 @@ QCoro::Task<RadioState> NetworkManagerWifi::radioState()
     co_return switches["WirelessEnabled"].toBool() ? RadioState::On : RadioState::Off;
 }
 
-QCoro::Task<bool> NetworkManagerWifi::switchRadio(bool on)
+QCoro::Task<RadioSwitch> NetworkManagerWifi::switchRadio(bool on)
 {
     const QPointer self(this);
     auto switching = manager.set(Nm::ManagerPath, Nm::Manager, "WirelessEnabled", on);
@@ -125,7 +125,7 @@ QCoro::Task<bool> NetworkManagerWifi::switchRadio(bool on)
         };
         co_await waitFor(isUp, 5s);
     }
-    co_return reply.ok();
+    co_return switchOf(reply);
 }
 
 QCoro::Task<WifiScan> NetworkManagerWifi::scan()
@@ -242,8 +242,10 @@ QCoro::Task<std::optional<Status>> NetworkManagerWifi::outcomeOf(QString activeC
 QCoro::Task<> NetworkManagerWifi::disconnectAdapter()
 {
     const BusService service = manager;
-    const BusObjects objects = co_await network.refresh();
-    if (const QString adapter = adapterOf(objects); !adapter.isEmpty())
+    // Asked for while the service restarts, it is done once the service answers.
+    const std::function anyAnswer = [](const BusObjects&) { return true; };
+    const Reading found = co_await waitFor(anyAnswer, 10s);
+    if (const QString adapter = adapterOf(found.objects); found.done && !adapter.isEmpty())
         service.call({adapter, Nm::Device, "Disconnect"});
 }
 

@@ -14,7 +14,7 @@ public:
     NetworkManagerWifi(NetworkManager& network, Clock& clock);
 
     [[nodiscard]] QCoro::Task<RadioState> radioState() override;
-    [[nodiscard]] QCoro::Task<bool> switchRadio(bool on) override;
+    [[nodiscard]] QCoro::Task<RadioSwitch> switchRadio(bool on) override;
     [[nodiscard]] QCoro::Task<WifiScan> scan() override;
     [[nodiscard]] QCoro::Task<WifiJoinResult> join(WifiJoinRequest request) override;
     void leave() override { disconnectAdapter(); }

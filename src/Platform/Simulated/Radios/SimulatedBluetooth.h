@@ -13,7 +13,7 @@ public:
     SimulatedBluetooth(const UnitFile& settings, Clock& clock);
 
     [[nodiscard]] QCoro::Task<RadioState> radioState() override { return power.readState(); }
-    [[nodiscard]] QCoro::Task<bool> switchRadio(bool on) override { return power.switchTo(on); }
+    [[nodiscard]] QCoro::Task<RadioSwitch> switchRadio(bool on) override { return power.switchTo(on); }
     [[nodiscard]] std::unique_ptr<DeviceWatcher> watch() override;
     [[nodiscard]] QCoro::Task<Pairing> pair(QString id, Protection least) override;
     [[nodiscard]] QCoro::Task<Unpairing> unpair(QString id) override;

@@ -29,16 +29,17 @@ RadioState SimulatedRadio::state() const
     return fitted == "failing" ? RadioState::Error : RadioState::Unknown;
 }
 
-QCoro::Task<bool> SimulatedRadio::switchTo(bool wanted)
+QCoro::Task<RadioSwitch> SimulatedRadio::switchTo(bool wanted)
 {
-    if (settings.text(key) != "present")
-        co_return false;
+    const QString fitted = settings.text(key);
+    if (fitted != "present")
+        co_return fitted == "failing" ? RadioSwitch::Unanswered : RadioSwitch::Refused;
     const bool elapsed = co_await clock.delay(100ms, this);
     if (!elapsed)
-        co_return false;
+        co_return RadioSwitch::Unanswered;
     on = wanted;
     emit changed();
-    co_return true;
+    co_return RadioSwitch::Allowed;
 }
 
 SimulatedWatcher::SimulatedWatcher(Clock& clock, const SimulatedRadio& radio, Survey survey)

@@ -19,7 +19,7 @@ public:
     [[nodiscard]] RadioState state() const;
     [[nodiscard]] bool isOn() const { return state() == RadioState::On; }
     [[nodiscard]] QCoro::Task<RadioState> readState() const { co_return state(); }
-    [[nodiscard]] QCoro::Task<bool> switchTo(bool wanted);
+    [[nodiscard]] QCoro::Task<RadioSwitch> switchTo(bool wanted);
 
 signals:
     /// It has been switched, or "unit.ini" has changed what it can reach.

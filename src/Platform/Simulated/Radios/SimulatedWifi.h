@@ -14,7 +14,7 @@ public:
     SimulatedWifi(const UnitFile& settings, Clock& clock);
 
     [[nodiscard]] QCoro::Task<RadioState> radioState() override { return power.readState(); }
-    [[nodiscard]] QCoro::Task<bool> switchRadio(bool on) override { return power.switchTo(on); }
+    [[nodiscard]] QCoro::Task<RadioSwitch> switchRadio(bool on) override { return power.switchTo(on); }
     [[nodiscard]] QCoro::Task<WifiScan> scan() override;
     [[nodiscard]] QCoro::Task<WifiJoinResult> join(WifiJoinRequest request) override;
     void leave() override;

@@ -45,6 +45,8 @@ PowerManager::PowerManager(ECController& controller, FaultBanner& faults)
     connect(&power, &Platform::Power::refused, this, &PowerManager::powerRequestRefused);
     connect(&controller, &ECController::mainPageClosePowerPin, this, [this] { powerPinOpen = false; });
     connect(&controller, &ECController::mainPageNeverMindReopenPowerPin, this, [this] { powerPinOpen = true; });
+    connect(&controller, &ECController::mainPageShowWaitFrame, this, [this] { waiting = true; });
+    connect(&controller, &ECController::mainPageHideWaitFrame, this, &PowerManager::waitEnded);
     connect(&controller.State(), &AppState::mainPageUpdateBatteryLevel, this, &PowerManager::updateBatteryLevel);
     initGpioStuff();
 }
@@ -54,6 +56,12 @@ void PowerManager::shutDown()
     ECController::LogThis("asking the system to shut down...");
     controller.HandleSuspension();
     controller.Unit().power().shutDown(100ms);
+}
+
+void PowerManager::screenButtonHeld()
+{
+    if (!waiting)
+        shutDown();
 }
 
 void PowerManager::initGpioStuff()
@@ -168,7 +176,7 @@ void PowerManager::controlledShutdown()
 void PowerManager::cancelShutdown()
 {
     // The touch or key may have gone to another message that came on top of the countdown's.
-    if (!really_shut_down_timer.isActive())
+    if (!really_shut_down_timer.isActive() && !std::exchange(heldByWait, false))
         return;
     really_shut_down_timer.stop();
     faults.removeOldest(FaultBanner::shutDownTag);
@@ -176,8 +184,20 @@ void PowerManager::cancelShutdown()
 
 void PowerManager::maybeReallyShutDown()
 {
-    if (faults.holds(FaultBanner::shutDownTag))
+    if (!faults.holds(FaultBanner::shutDownTag))
+        return;
+    // A reset or a wipe under the wait would be left half done, and what the switch-off saves would be half of it.
+    if (waiting)
+        heldByWait = true;
+    else
         shutDown();
+}
+
+void PowerManager::waitEnded()
+{
+    waiting = false;
+    if (std::exchange(heldByWait, false))
+        maybeReallyShutDown();
 }
 
 void PowerManager::powerRequestRefused(Platform::PowerRequest request)

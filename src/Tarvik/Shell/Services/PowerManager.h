@@ -21,6 +21,8 @@ public:
 
     /// Saves everything, then asks the unit to switch off.
     void shutDown();
+    /// The power button drawn on the screen switches off at once, but takes no touch while the screen says to wait.
+    void screenButtonHeld();
 
 signals:
     void changed();
@@ -36,7 +38,9 @@ private:
     void controlledShutdown();
     /// Any touch of the banner or any key during the countdown, whatever message it took away.
     void cancelShutdown();
+    /// Unless the screen says to wait: then the countdown ends as the wait does.
     void maybeReallyShutDown();
+    void waitEnded();
     /// The operator hears of it, and a flat battery asks again while it stays flat.
     void powerRequestRefused(Platform::PowerRequest request);
     /// A mains line that has not been read yet says neither.
@@ -56,6 +60,9 @@ private:
     bool battery_shutdown = false;
     /// The button is someone else's while the unit sleeps or the companion works.
     bool powerPinOpen = true;
+    bool waiting = false;
+    /// The countdown ran out under the wait, and nobody has cancelled it since.
+    bool heldByWait = false;
 
     /// The gauge's readings are wrong for a while after the mains has come or gone.
     Platform::Timer disableBatteryUpdatesTimer;

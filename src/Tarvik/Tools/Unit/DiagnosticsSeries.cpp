@@ -40,11 +40,12 @@ void DiagnosticsSeries::setIterations(int count)
 
 void DiagnosticsSeries::start()
 {
-    timer.start();
     report.NumTests = int(std::ranges::count(control.TestStates(), true));
-    if (!report.IsPaused())
-        iterations_remaining = iterations();
-    controller.StartDiagnostics(report, control);
+    const int remaining = report.IsPaused() ? iterations_remaining : iterations();
+    if (!controller.StartDiagnostics(report, control))
+        return;
+    iterations_remaining = remaining;
+    timer.start();
     poll();
 }
 
@@ -68,7 +69,7 @@ void DiagnosticsSeries::poll()
 {
     controller.UpdateDiag(control, report);
     report.PopulateResults(control);
-    const bool aborted = control.Action == DiagAction::ABORT;
+    const bool aborted = control.Action == DiagAction::ABORT || endedElsewhere();
     const bool kept = !report.IsDone() || aborted || finishRun();
     // After an abort there is nothing more to learn, and polling on would wipe out the message of an export.
     if (aborted && report.IsDone())
@@ -83,12 +84,21 @@ void DiagnosticsSeries::poll()
     emit changed();
 }
 
+bool DiagnosticsSeries::endedElsewhere() const
+{
+    const bool ours = control.Action == DiagAction::START || control.Action == DiagAction::CONTINUE;
+    return ours && !controller.runningDiagnostics();
+}
+
 bool DiagnosticsSeries::finishRun()
 {
     if (report.allPassed() && control.IterationsAllowed() && iterations_remaining >= 2) {
         --iterations_remaining;
-        controller.StartDiagnostics(report, control);
-        controller.UpdateDiag(control, report);
+        // Refused while the instrument is missing, with the banner saying why: nothing of the series is kept then.
+        if (controller.StartDiagnostics(report, control))
+            controller.UpdateDiag(control, report);
+        else
+            timer.stop();
         return true;
     }
     timer.stop();

@@ -41,6 +41,9 @@ private:
     void poll();
     /// False when the series is over and its report could not be saved.
     [[nodiscard]] bool finishRun();
+    /// The controller has aborted the run that this series started (a lost link, a start of acquisition): nothing of
+    /// it is kept.
+    [[nodiscard]] bool endedElsewhere() const;
     [[nodiscard]] QString BuildDiagFileName() const;
 
     ECController& controller;
