@@ -16,10 +16,13 @@ class Pins : public QObject {
 public:
     /// False when the unit has no pins that can be read.
     [[nodiscard]] virtual bool isAvailable() const = 0;
+    /// False until the pin's line has been read once: until then it has no level, and is asserted no more than at
+    /// rest. A pin that the unit does not have is known, and never asserted.
+    [[nodiscard]] virtual bool isKnown(Pin pin) const = 0;
     [[nodiscard]] virtual bool isAsserted(Pin pin) const = 0;
 
 signals:
-    /// On the interface thread.
+    /// On the interface thread, also for the first reading of a line whose level was not known.
     void changed(Platform::Pin pin, bool asserted);
 };
 

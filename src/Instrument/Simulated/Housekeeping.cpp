@@ -76,7 +76,8 @@ void Housekeeping::refresh(StatusInfo& status)
     const Platform::UnitFile& settings = unit.settings();
     const int battery = Base::roundTo(settings.number("power/battery").value_or(0));
     status.BatteryPct = battery;
-    status.PluggedIn = settings.flag("power/mains");
+    if (!settings.text("power/mains").isEmpty())
+        status.PluggedIn = settings.flag("power/mains");
     status.FPGATemp = Base::roundTo(settings.number("instrument/board_celsius").value_or(0) + FpgaAboveBoard);
 
     if (std::exchange(announcedBattery, battery) != battery)

@@ -121,7 +121,7 @@ private:
     MountedStorage volumes{Places::createUnder(root), host.mountTable, host.sysfs, time};
     UnitFile settings{root / "unit.ini", defaultSettings, time};
     const OwnBus bus{host.busAddress};
-    TimedateCalendar timedated{bus.connection};
+    TimedateCalendar timedated{bus.connection, time};
     LinuxSystemInfo systemInfo{settings};
     GpioPins gpio{settings, time};
     LogindPower logind{bus.connection, time};

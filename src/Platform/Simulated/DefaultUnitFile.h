@@ -7,7 +7,7 @@ constexpr const char* defaultUnitFile = R"(; What the simulated unit's hardware 
 
 [power]
 battery=87            ; percent
-mains=true
+mains=true            ; empty: the line cannot be read, and keeps its last level
 battery_hot=false
 button=false          ; true while the power button is held
 refuse_shutdown=false ; true: the system refuses to switch off or restart

@@ -18,17 +18,22 @@ constexpr Wire wires[] = {
 
 SimulatedPins::SimulatedPins(const UnitFile& settings) : settings(settings)
 {
+    for (const Wire& wire : wires)
+        read(wire.pin, wire.key);
     connect(&settings, &UnitFile::changed, this, [this](const QString& key) {
         for (const Wire& wire : wires) {
-            if (key == wire.key)
+            if (key == wire.key && read(wire.pin, wire.key))
                 emit changed(wire.pin, isAsserted(wire.pin));
         }
     });
 }
 
-bool SimulatedPins::isAsserted(Pin pin) const
+bool SimulatedPins::read(Pin pin, const char* key)
 {
-    return settings.flag(std::ranges::find(wires, pin, &Wire::pin)->key);
+    if (settings.text(key).isEmpty())
+        return false;
+    levels[pin] = settings.flag(key);
+    return true;
 }
 
 SimulatedPower::SimulatedPower(const UnitFile& settings, Clock& clock, Outputs& outputs)

@@ -4,17 +4,25 @@
 #include "Platform/Simulated/Outputs.h"
 #include "Platform/UnitFile.h"
 
+#include <map>
+
 namespace Platform {
 
+/// A line whose key is empty cannot be read: it keeps its last level, and has none before its first.
 class SimulatedPins final : public Pins {
 public:
     explicit SimulatedPins(const UnitFile& settings);
 
     [[nodiscard]] bool isAvailable() const override { return true; }
-    [[nodiscard]] bool isAsserted(Pin pin) const override;
+    [[nodiscard]] bool isKnown(Pin pin) const override { return levels.contains(pin); }
+    [[nodiscard]] bool isAsserted(Pin pin) const override { return levels.contains(pin) && levels.at(pin); }
 
 private:
+    /// Whether the line could be read.
+    bool read(Pin pin, const char* key);
+
     const UnitFile& settings;
+    std::map<Pin, bool> levels;
 };
 
 /// A shut-down or restart shows in the outputs at once, and ends the program when its delay has run out, unless the

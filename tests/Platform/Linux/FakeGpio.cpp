@@ -36,6 +36,10 @@ int gpiod_line_event_get_fd(gpiod_line* line)
 }
 int gpiod_line_request_both_edges_events_flags(gpiod_line* line, const char*, int flags)
 {
+    if (line->failingRequests > 0) {
+        --line->failingRequests;
+        return -1;
+    }
     line->flags = flags;
     return 0;
 }

@@ -7,8 +7,9 @@ struct gpiod_line {
     int level = 1;
     int flags = 0;
     int events;
-    int failingReads = 0; ///< So many value reads fail from now on.
-    int failingEdges = 0; ///< So many event reads come short.
+    int failingReads = 0;    ///< So many value reads fail from now on.
+    int failingEdges = 0;    ///< So many event reads come short.
+    int failingRequests = 0; ///< So many requests of the line are refused.
 
     gpiod_line();
     /// Moves the line and queues `edges` edges.

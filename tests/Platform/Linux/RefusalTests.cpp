@@ -60,6 +60,14 @@ protected:
     {
         return eventually([&] { return events.size() >= count; });
     }
+    /// Starts the unit on the test chip, and notes what its pins say from then on.
+    void startOnTestChip()
+    {
+        writeFile(folder / "root/unit.ini", "[pins]\nchip=test\n");
+        startUnit();
+        QObject::connect(&unit->pins(), &Pins::changed,
+                         [this](Pin pin, bool asserted) { pinChanges.emplace_back(pin, asserted); });
+    }
     static void touch()
     {
         QEvent press(QEvent::KeyPress);
@@ -67,6 +75,7 @@ protected:
     }
 
     QStringList events;
+    std::vector<std::pair<Pin, bool>> pinChanges;
 };
 
 std::vector<Refusal> Refusals::rows()
@@ -146,15 +155,11 @@ self.EmitSignal("", "PrepareFor%1", "b", [False]))";
          }},
         {"ALineThatCannotBeRead",
          [](Refusals& t) {
-             writeFile(t.folder / "root/unit.ini", "[pins]\nchip=test\n");
              gpiod_line& mains = testChip.lines[95];
              gpiod_line& button = testChip.lines[60];
              mains.level = 0;
              button.level = 1;
-             t.startUnit();
-             std::vector<std::pair<Pin, bool>> changes;
-             QObject::connect(&t.unit->pins(), &Pins::changed,
-                              [&](Pin pin, bool asserted) { changes.emplace_back(pin, asserted); });
+             t.startOnTestChip();
 
              mains.failingReads = 1000;
              mains.set(0);
@@ -166,11 +171,46 @@ self.EmitSignal("", "PrepareFor%1", "b", [False]))";
              button.failingEdges = 1;
              button.set(0);
              t.clock.advance(2s);
-             EXPECT_THAT(changes,
+             EXPECT_THAT(t.pinChanges,
                          UnorderedElementsAre(std::pair(Pin::MainsPresent, false), std::pair(Pin::PowerButton, true)));
              button.set(1);
              t.clock.advance(1s);
              EXPECT_FALSE(t.unit->pins().isAsserted(Pin::PowerButton)) << "the line is followed again";
+         }},
+        {"ALineThatCannotBeReadFromTheStart",
+         [](Refusals& t) {
+             gpiod_line& mains = testChip.lines[95];
+             gpiod_line& hot = testChip.lines[99];
+             mains.level = 1;
+             mains.failingReads = 1000;
+             hot.level = 0;
+             hot.failingRequests = 1000;
+             t.startOnTestChip();
+             t.clock.advance(2s);
+             EXPECT_FALSE(t.unit->pins().isKnown(Pin::MainsPresent)) << "a read error is not a level";
+             EXPECT_FALSE(t.unit->pins().isKnown(Pin::BatteryHot)) << "nor is a line that is not ours";
+             EXPECT_TRUE(t.unit->pins().isKnown(Pin::PowerButton));
+             EXPECT_TRUE(t.log.contains("cannot read line 95, whose level is not known yet"));
+             EXPECT_TRUE(t.log.contains("cannot watch line 99"));
+             mains.failingReads = 0;
+             hot.failingRequests = 0;
+             t.clock.advance(1s);
+             EXPECT_TRUE(t.unit->pins().isKnown(Pin::MainsPresent));
+             EXPECT_TRUE(t.unit->pins().isKnown(Pin::BatteryHot));
+             EXPECT_THAT(t.pinChanges,
+                         UnorderedElementsAre(std::pair(Pin::MainsPresent, false), std::pair(Pin::BatteryHot, true)))
+                 << "the first readings are told";
+             hot.level = 1;
+         }},
+        {"TheTimeZoneWhileTimedatedIsNotYetThere",
+         [](Refusals& t) {
+             t.startBus();
+             t.startUnit();
+             t.clock.advance(3s);
+             EXPECT_FALSE(t.unit->calendar().canChangeTimeZone());
+             t.startService("timedated");
+             EXPECT_TRUE(t.eventually([&] { return t.unit->calendar().canChangeTimeZone(); }));
+             EXPECT_EQ(t.unit->calendar().timeZone(), "Europe/Paris");
          }},
     };
 }

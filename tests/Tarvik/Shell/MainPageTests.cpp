@@ -397,6 +397,41 @@ TEST_F(Starting, OnMainsWithAFlatBatteryDoesNotShutDown)
     EXPECT_THAT(faults(), IsEmpty());
 }
 
+/// A unit whose mains and battery temperature lines cannot be read from the start, with a flat battery.
+struct StartingUnread : testing::Test, TestApp {
+    StartingUnread() : TestApp("[power]\nbattery=0\nmains=\nbattery_hot=\n") {}
+};
+
+TEST_F(StartingUnread, TheMainsIsNeitherOnNorOffUntilItsLineIsRead)
+{
+    switchOn();
+    wait(40s);
+    EXPECT_FALSE(hasEnded);
+    EXPECT_THAT(faults(), IsEmpty());
+
+    unit.settings().set("power/mains", "false");
+    wait(8s);
+    EXPECT_THAT(faults(),
+                ElementsAre("Battery is critically low.\nThe system is shutting down to prevent data loss..."));
+    wait(30s);
+    EXPECT_TRUE(hasEnded);
+}
+
+TEST_F(StartingUnread, ABatteryWhoseTemperatureIsNotKnownIsNotTakenAsCharging)
+{
+    unit.settings().set("power/battery", "8");
+    switchOn();
+    unit.settings().set("power/mains", "false");
+    wait(8s);
+    ASSERT_EQ(faults().size(), 1);
+    unit.settings().set("power/mains", "true");
+    wait(2s);
+    EXPECT_EQ(faults().size(), 1) << "the battery may not be charging";
+    unit.settings().set("power/battery_hot", "false");
+    wait(2s);
+    EXPECT_THAT(faults(), IsEmpty());
+}
+
 TEST_F(Starting, TheFirstGenerationMarkerHoldsAndTheStartUpFileGoes)
 {
     for (const char* file : {"Ulmora/IsV1Hardware.txt", "Ulmora/IsV2Hardware.txt", "TarvoStartup.txt"})

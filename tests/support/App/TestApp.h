@@ -11,6 +11,8 @@
 /// Whatever the operator looks for and does not find throws, which ends the test there.
 class TestApp : public TestUnit {
 public:
+    using TestUnit::TestUnit;
+
     /// Starts the program and waits for the main page. The window is shown as the program shows it on a desktop with
     /// that much free room, or else at the case's own size.
     void switchOn(std::optional<QSize> desktop = std::nullopt);

@@ -6,6 +6,13 @@
 
 namespace fs = std::filesystem;
 
+fs::path TestUnit::prepared(const TemporaryFolder& root, const std::string& unitFile)
+{
+    if (!unitFile.empty())
+        writeFile(root / "unit.ini", QByteArray::fromStdString(unitFile));
+    return root.path();
+}
+
 fs::path TestUnit::plugDrive(const std::string& name)
 {
     const fs::path drive = root / "usb" / name;

@@ -9,9 +9,14 @@
 
 /// A simulated unit in a temporary folder, on a clock that the test steps.
 struct TestUnit {
+    TestUnit() = default;
+    /// A unit whose "unit.ini" holds these lines before it is made, for what its hardware does from the start.
+    explicit TestUnit(std::string firstUnitFile) : firstUnitFile(std::move(firstUnitFile)) {}
+
     TemporaryFolder root;
     Platform::SteppedClock clock;
-    Platform::SimulatedUnit unit{root.path(), clock};
+    const std::string firstUnitFile;
+    Platform::SimulatedUnit unit{prepared(root, firstUnitFile), clock};
     Aapp translation{places().package / "Assets/langstrings.txt", unit.system()};
 
     [[nodiscard]] const Platform::Places& places() { return unit.storage().places(); }
@@ -32,4 +37,7 @@ struct TestUnit {
             throw std::runtime_error("the task did not finish");
         return QCoro::waitFor(std::move(task));
     }
+
+private:
+    static std::filesystem::path prepared(const TemporaryFolder& root, const std::string& unitFile);
 };

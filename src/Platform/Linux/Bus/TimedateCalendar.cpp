@@ -8,11 +8,14 @@ namespace {
 
 constexpr auto Timedate = "org.freedesktop.timedate1";
 constexpr auto TimedatePath = "/org/freedesktop/timedate1";
+constexpr auto rereadPause = 5s;
 
 } // namespace
 
-TimedateCalendar::TimedateCalendar(const QDBusConnection& bus) : timedated(bus, Timedate)
+TimedateCalendar::TimedateCalendar(const QDBusConnection& bus, Clock& clock)
+    : timedated(bus, Timedate), rereading(clock, rereadPause, Timer::Mode::SingleShot)
 {
+    connect(&rereading, &Timer::timeout, this, [this] { readZone(); });
     adopt(QString::fromUtf8(QTimeZone::systemTimeZoneId()));
     QMetaObject::invokeMethod(
         this, [this] { readZone(); }, Qt::QueuedConnection);
@@ -44,8 +47,10 @@ QCoro::Task<> TimedateCalendar::readZone()
     const QPointer self(this);
     auto reading = timedated.get(TimedatePath, Timedate, "Timezone");
     const BusReply reply = co_await reading;
-    if (!self || !reply.ok())
+    if (!self)
         co_return;
+    if (!reply.ok())
+        co_return rereading.start();
     answered = true;
     adopt(reply.values.value(0).value<QDBusVariant>().variant().toString());
 }

@@ -8,9 +8,10 @@
 namespace Platform {
 
 /// The system's own clock and zone, set through timedated. Its setters wait for the answer, two seconds at most.
+/// The zone can be changed once timedated has told it; until then it is asked again every few seconds.
 class TimedateCalendar final : public QObject, public Calendar {
 public:
-    explicit TimedateCalendar(const QDBusConnection& bus);
+    TimedateCalendar(const QDBusConnection& bus, Clock& clock);
 
     [[nodiscard]] QDateTime localTime() const override;
     [[nodiscard]] bool setDateTime(const QDateTime& time) override;
@@ -25,6 +26,7 @@ private:
     [[nodiscard]] bool ask(const QString& method, const QVariantList& arguments) const;
 
     BusService timedated;
+    Timer rereading;
     bool answered = false;
     mutable std::mutex mutex;
     QTimeZone zone = QTimeZone::utc();

@@ -49,11 +49,16 @@ void GpioPins::open(Pin pin, unsigned offset)
 {
     const int bias = pin == Pin::PowerButton ? GPIOD_LINE_REQUEST_FLAG_BIAS_PULL_UP : 0;
     gpiod_line* line = gpiod_chip_get_line(chip.get(), offset);
-    if (!line || gpiod_line_request_both_edges_events_flags(line, "tarvik", bias) != 0)
-        return logFailure(this, "cannot watch line " + QString::number(offset));
-    Input& input =
-        inputs[pin] = {line, offset, false, false,
-                       std::make_unique<QSocketNotifier>(gpiod_line_event_get_fd(line), QSocketNotifier::Read)};
+    if (!line || gpiod_line_request_both_edges_events_flags(line, "tarvik", bias) != 0) {
+        if (unopened.try_emplace(pin, offset).second)
+            logFailure(this, "cannot watch line " + QString::number(offset) + ", whose level is not known yet");
+        return rereading.start();
+    }
+    if (unopened.erase(pin) != 0)
+        Log.info("line {0} can be watched now", offset);
+    Input& input = inputs[pin] = {
+        line,  offset, false,
+        false, false,  std::make_unique<QSocketNotifier>(gpiod_line_event_get_fd(line), QSocketNotifier::Read)};
     connect(input.edges.get(), &QSocketNotifier::activated, this, [this, pin] { takeEdge(pin); });
     readLevel(pin);
 }
@@ -72,13 +77,15 @@ void GpioPins::readLevel(Pin pin)
     Input& input = inputs.at(pin);
     const int level = gpiod_line_get_value(input.line);
     if (level < 0)
-        return cannotRead(input, "cannot read line " + QString::number(input.offset) + ", which keeps its level");
+        return cannotRead(input, "cannot read line " + QString::number(input.offset) +
+                                     (input.known ? ", which keeps its level" : ", whose level is not known yet"));
     if (std::exchange(input.unreadable, false)) {
         Log.info("line {0} can be read again", input.offset);
         input.edges->setEnabled(true);
     }
     const bool asserted = level == 0;
-    if (std::exchange(input.asserted, asserted) != asserted)
+    const bool wasKnown = std::exchange(input.known, true);
+    if (std::exchange(input.asserted, asserted) != asserted || !wasKnown)
         emit changed(pin, asserted);
 }
 
@@ -93,6 +100,8 @@ void GpioPins::cannotRead(Input& input, const QString& what)
 
 void GpioPins::readAgain()
 {
+    for (const auto& [pin, offset] : std::map(unopened))
+        open(pin, offset);
     for (auto& [pin, input] : inputs) {
         if (input.unreadable)
             readLevel(pin);

@@ -35,7 +35,7 @@ PowerManager::PowerManager(ECController& controller, FaultBanner& faults)
             shutDown();
     });
     connect(&disableBatteryUpdatesTimer, &Timer::timeout, this, [this] {
-        if (!plugged_in)
+        if (onBattery())
             updateBatteryLevel(std::min(this->controller.State().Status().BatteryPct, 100));
     });
 
@@ -72,9 +72,13 @@ void PowerManager::initGpioStuff()
     connect(&pins, &Platform::Pins::changed, this, &PowerManager::pinChanged);
 
     // Both levels come before the first reading, or a unit that starts on mains with a flat battery would shut down.
+    // A line that could not be read yet has no level: its first reading comes as a change.
+    mainsKnown = pins.isKnown(Pin::MainsPresent);
     plugged_in = pins.isAsserted(Pin::MainsPresent);
     controller.State().Status().PluggedIn = plugged_in;
-    checkBatteryTemp(pins.isAsserted(Pin::BatteryHot));
+    batteryTempKnown = pins.isKnown(Pin::BatteryHot);
+    if (batteryTempKnown)
+        checkBatteryTemp(pins.isAsserted(Pin::BatteryHot));
 
     Log.info("get init batt %");
     const int initial = std::min(controller.getInitialBatteryPercent(), 100);
@@ -85,8 +89,10 @@ void PowerManager::initGpioStuff()
 void PowerManager::pinChanged(Pin pin, bool asserted)
 {
     if (pin == Pin::BatteryHot) {
+        batteryTempKnown = true;
         checkBatteryTemp(asserted);
     } else if (pin == Pin::MainsPresent) {
+        mainsKnown = true;
         plugged_in = asserted;
         controller.State().Status().PluggedIn = asserted;
         disableBatteryUpdatesTimer.start();
@@ -122,7 +128,7 @@ void PowerManager::updateBatteryLevel(int level)
     if (disableBatteryUpdatesTimer.isActive() || level < lowestCredibleReading)
         return;
     percent = level;
-    if (!plugged_in)
+    if (onBattery())
         warnAboutBattery();
     emit changed();
 }

@@ -16,8 +16,8 @@ public:
     /// Percent, as last reported; a flat battery may report less than 0.
     [[nodiscard]] int battery() const { return percent; }
     [[nodiscard]] bool pluggedIn() const { return plugged_in; }
-    /// A battery that is too hot is not charged.
-    [[nodiscard]] bool charging() const { return plugged_in && !charging_disabled; }
+    /// A battery that is too hot is not charged, nor taken as charged while its temperature line has not been read.
+    [[nodiscard]] bool charging() const { return plugged_in && batteryTempKnown && !charging_disabled; }
 
     /// Saves everything, then asks the unit to switch off.
     void shutDown();
@@ -43,14 +43,18 @@ private:
     void waitEnded();
     /// The operator hears of it, and a flat battery asks again while it stays flat.
     void powerRequestRefused(Platform::PowerRequest request);
-    [[nodiscard]] bool flatOnBattery() const { return !plugged_in && percent <= 0; }
+    /// A mains line that has not been read yet says neither.
+    [[nodiscard]] bool onBattery() const { return mainsKnown && !plugged_in; }
+    [[nodiscard]] bool flatOnBattery() const { return onBattery() && percent <= 0; }
 
     ECController& controller;
     FaultBanner& faults;
 
     int percent = 100;
     bool plugged_in = false;
+    bool mainsKnown = true;
     bool charging_disabled = false;
+    bool batteryTempKnown = true;
     bool warned_about_battery = false;
     bool sternly_warned_about_battery = false;
     bool battery_shutdown = false;
