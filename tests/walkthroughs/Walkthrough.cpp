@@ -28,24 +28,11 @@ void Walkthrough::startAndNull()
     press("Instrument Null");
 }
 
-void Walkthrough::change(const QString& row, const QString& choice)
-{
-    chooseRow(row);
-    chooseRow(choice);
-}
-
 void Walkthrough::openToolsList()
 {
     openPanel(PanelFunction::Calibration);
     openPanel(PanelFunction::Tools);
     press(Btn3);
-}
-
-void Walkthrough::enter(const QString& text)
-{
-    typeOnPad(window(), text);
-    tapKey(window(), "Enter");
-    wait(40ms);
 }
 
 void Walkthrough::pressUntil(ButtonType key, const std::function<bool()>& condition)

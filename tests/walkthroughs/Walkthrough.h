@@ -14,12 +14,8 @@ struct Walkthrough : AppTest {
     void stop();
     /// Starts and nulls the instrument, which puts the probe back at the beginning of its specimen.
     void startAndNull();
-    /// Opens a row of the list in front, and picks one of its choices.
-    void change(const QString& row, const QString& choice);
     /// The list of tools and preferences, from whatever is on the screen.
     void openToolsList();
-    /// Types on the pad or keyboard in front, and enters it.
-    void enter(const QString& text);
     /// Presses a key until the condition holds.
     void pressUntil(ButtonType key, const std::function<bool()>& condition);
     /// Waits for a message on the banner, and touches it away.

@@ -6,18 +6,20 @@ namespace {
 
 namespace fs = std::filesystem;
 
-/// A unit with three techniques of one application: "Default Pencil", live, set up at 20 degrees with an underlay;
-/// "Wing", at 50 degrees with an underlay of its own and a recording "wing.tvk" made with another probe; and "Spar",
-/// never set up.
+/// A unit with three techniques of one application, each at a gain of its own: "Default Pencil", live, set up at
+/// 20 degrees with an underlay; "Wing", at 50 degrees with an underlay of its own and a recording "wing.tvk" made with
+/// another probe; and "Spar", never set up. Were they alike but for their names, a technique written over another's
+/// file would leave it as it was.
 struct Routes : TestInstrument {
     static constexpr auto app = "Surface Cracks";
     static constexpr auto live = "Default Pencil";
 
     Routes()
     {
-        for (const char* name : {"Wing", "Spar"}) {
+        for (const auto& [name, gain] : {std::pair{"Wing", 30}, std::pair{"Spar", 40}}) {
             TarvoTechnique stored;
             stored.setName(name);
+            stored.setGain(gain);
             files.SaveTechnique(stored);
         }
         setUp("Wing", 50);

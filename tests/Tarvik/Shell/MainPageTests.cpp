@@ -14,13 +14,6 @@ namespace {
 
 struct Shell : AppTest {
     [[nodiscard]] QString output(const char* name) { return unit.outputs().value(name); }
-
-    void holdPowerButton(std::chrono::milliseconds time)
-    {
-        unit.settings().set("power/button", "true");
-        wait(time);
-        unit.settings().set("power/button", "false");
-    }
 };
 
 struct PowerCountdown : Shell, testing::WithParamInterface<int> {

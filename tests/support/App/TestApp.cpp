@@ -102,6 +102,26 @@ void TestApp::chooseRow(const QString& label)
     press(ButtonType::Select);
 }
 
+void TestApp::change(const QString& row, const QString& choice)
+{
+    chooseRow(row);
+    chooseRow(choice);
+}
+
+void TestApp::enter(const QString& text)
+{
+    typeOnPad(window(), text);
+    tapKey(window(), "Enter");
+    wait(moment);
+}
+
+void TestApp::holdPowerButton(std::chrono::milliseconds time)
+{
+    unit.settings().set("power/button", "true");
+    wait(time);
+    unit.settings().set("power/button", "false");
+}
+
 void TestApp::openPanel(PanelFunction panel)
 {
     MainButtonPanel* const bar = visible<MainButtonPanel>(window());

@@ -42,6 +42,12 @@ public:
     /// Goes to a row of the list in front with Up and Down.
     void goToRow(const QString& label);
     void chooseRow(const QString& label);
+    /// Opens a row of the list in front, and picks one of its choices.
+    void change(const QString& row, const QString& choice);
+    /// Types on the pad or keyboard in front, and enters it.
+    void enter(const QString& text);
+    /// Holds the case's power button down for that long.
+    void holdPowerButton(std::chrono::milliseconds time);
     /// Touches a button of the panel bar.
     void openPanel(PanelFunction panel);
     /// From the application list, by keys, to that technique's settings.

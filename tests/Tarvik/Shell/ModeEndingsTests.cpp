@@ -1,0 +1,1073 @@
+#include "Tarvik/Widgets/Pads/KeyBoard.h"
+#include "Tarvik/Widgets/Pads/KeyPad.h"
+#include "support/App/TestApp.h"
+
+#include <map>
+
+namespace fs = std::filesystem;
+using enum ButtonType;
+
+// Every mode of the instrument against every event that can end it or cross it. Whatever ends a mode ends it before
+// anything is written; nothing is kept that the instrument did not measure or the operator did not accept; what the
+// operator accepted and saw is kept, in memory and as a restart finds it; no message claims what did not happen.
+
+namespace {
+
+constexpr auto pencilApp = "Surface Cracks";
+constexpr auto pencil = "Aluminum 200 kHz";
+
+/// What a mode owns, as the live instrument holds it and as a restart would find it.
+struct Kept {
+    QString memory, disk;
+    bool operator==(const Kept&) const = default;
+};
+
+void PrintTo(const Kept& kept, std::ostream* out)
+{
+    *out << "memory " << kept.memory.toStdString() << ", disk " << kept.disk.toStdString();
+}
+
+struct Table;
+
+/// A mode, from the operator's way in to what it leaves behind.
+struct Mode {
+    const char* name;
+    /// Chooses the technique and sets up what the mode will work on.
+    std::function<void(Table&)> prepare;
+    /// Goes into the mode and changes there what the operator would: a value typed, points taken, a view turned.
+    std::function<void(Table&)> enter;
+    std::function<bool(Table&)> on;
+    /// Its own Enter or Done, and its own Cancel.
+    std::function<void(Table&)> accept, cancel;
+    std::function<Kept(Table&)> kept;
+    /// A change made in the mode shows at once and stays however the mode ends, as a setter's does.
+    bool appliesLive = false;
+    /// What its Done leaves, or a change that it applies leaves whenever it ends.
+    std::optional<Kept> accepted;
+    /// What it changes is the attached probe's record, which a restart or another technique reads afresh: what stays
+    /// is only what `Kept::disk` holds.
+    bool followsProbe = false;
+    /// What its Done accepts is the wizard's around it, which only the wizard's own Done stores: a restart gives it
+    /// back.
+    bool withinAWizard = false;
+    /// Lets it run its course after the event, where it has one of its own.
+    std::function<void(Table&)> settle;
+    /// What its Done tells the operator, when it writes a file.
+    const char* says = nullptr;
+    /// Files that its Done writes, beside its own set-up.
+    std::function<bool(const fs::path&)> writes = [](const fs::path&) { return false; };
+};
+
+/// What becomes of a mode when the event comes.
+enum class Outcome {
+    Ends,         ///< what was there before it stands
+    Keeps,        ///< it ends, and what was changed in it stands
+    Holds,        ///< it goes on, and nothing of it is stored yet
+    CannotHappen, ///< see the table
+};
+
+struct Event {
+    const char* name;
+    std::function<void(Table&)> raise;
+    /// A reset puts every technique back as the factory made it.
+    bool rewritesTechniques = false;
+    /// The technique that the event makes live, in place of the one that the mode worked on.
+    const char* makesLive = nullptr;
+    /// The program starts again, and finds what was kept.
+    bool restarts = false;
+};
+
+/// A unit with its SD card and a drive, switched on.
+struct Table : testing::Test, TestApp {
+    Table()
+    {
+        writeFile(places().documents / Platform::Places::CardFolder / Platform::Places::CardMarker, "");
+        drive = plugDrive();
+        switchOn();
+        listen();
+    }
+
+    void listen()
+    {
+        QObject::connect(&state(), &AppState::mainPageShowFault, [this](const QString& message) { told << message; });
+    }
+
+    void restart()
+    {
+        updateSaid.clear();
+        switchOff();
+        switchOn();
+        listen();
+    }
+
+    /// Touches away what the banner shows, which would otherwise take the next key or touch.
+    void clearBanner()
+    {
+        while (!faults().isEmpty())
+            tapAt(page(), page().rect().center());
+    }
+
+    void set(const QString& key, const QString& value) { unit.settings().set("instrument/" + key, value); }
+
+    void record(std::chrono::milliseconds time)
+    {
+        press(LeftHold);
+        wait(time);
+        press(RightHold);
+    }
+
+    /// The set-up of a stored technique, as a restart would load it.
+    [[nodiscard]] static std::unique_ptr<ECData> storedSetup(const QString& app, const QString& name)
+    {
+        FileHandler& files = controller().Files();
+        const auto stored = FileHandler::LoadTechnique(files.GetApplicationFolder(app, false), app, name, false);
+        if (!stored)
+            return nullptr;
+        auto setup = std::make_unique<ECData>();
+        setup->init(*stored, controller().ProbeInfo());
+        files.LoadSetup(*setup);
+        return setup;
+    }
+
+    /// Every file that the unit keeps, but for its logs.
+    [[nodiscard]] std::map<fs::path, QByteArray> filesNow()
+    {
+        std::map<fs::path, QByteArray> found;
+        for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
+            if (entry.is_regular_file() && entry.path().extension() != ".log" && entry.path().extension() != ".ini")
+                found[entry.path()] = contentOf(entry.path());
+        }
+        return found;
+    }
+
+    /// The one file whose name ends so.
+    [[nodiscard]] fs::path find(const std::string& ending)
+    {
+        for (const auto& entry : fs::recursive_directory_iterator(root.path())) {
+            if (entry.path().filename().string().ends_with(ending))
+                return entry.path();
+        }
+        throw std::runtime_error("no file " + ending);
+    }
+
+    /// The folder of the live technique's set-up and of its copy beside it.
+    [[nodiscard]] static fs::path setupFolder()
+    {
+        const TarvoTechnique& live = technique();
+        return *controller().Files().CacheFolder() / "Applications" / Utilities::toPath(live.CachedApplication()) /
+               Utilities::toPath(live.CachedName());
+    }
+
+    /// The files that the unit writes for itself whenever it likes: the last used technique, its options and counters.
+    [[nodiscard]] bool unitsOwn(const fs::path& file)
+    {
+        const fs::path cache = *controller().Files().CacheFolder();
+        return file.parent_path() == cache || std::ranges::find(file, fs::path("Last Used")) != file.end() ||
+               file.filename() == "runtimes.dat" || file.parent_path() == places().local ||
+               std::ranges::mismatch(places().temporary, file).in1 == places().temporary.end();
+    }
+
+    QStringList told;
+    fs::path drive;
+    const Mode* mode = nullptr;
+    std::optional<QCoro::Task<>> resetting;
+    /// What the update tool has said since the update was confirmed.
+    QString updateSaid;
+};
+
+// ---- the modes
+
+QString rotationIn(const ECData* setup)
+{
+    return setup ? QString::number(setup->geometry().RotationSetting(0)) : "none";
+}
+
+/// The pencil technique set up at 20 degrees; what a mode over it leaves is the technique in use and its rotation.
+void onPencil(Table& t)
+{
+    t.chooseTechnique(pencilApp, pencil);
+    TestApp::controller().SetRotation(0, 20);
+    t.wait(1500ms);
+}
+
+Kept pencilKept(Table&)
+{
+    const bool live = !TestApp::state().ReviewMode() && !TestApp::state().inTestMode();
+    return {TestApp::technique().CachedName() + " " +
+                (live ? QString::number(TestApp::controller().GetRotation(0)) : QString("in its mode")),
+            rotationIn(Table::storedSetup(pencilApp, pencil).get())};
+}
+
+void review(Table& t)
+{
+    t.record(1s);
+    t.openPanel(PanelFunction::Tools);
+    t.press("Save File");
+    t.enter("reviewed");
+    TestApp::controller().SelectStoredDataFile(t.find("reviewed.tvk"));
+    t.wait(100ms);
+    TestApp::controller().RotateBy(5);
+    t.wait(1500ms);
+}
+
+void testMode(Table& t, const char* key)
+{
+    t.openPanel(PanelFunction::Tools);
+    t.press("Tools...");
+    t.press(key);
+    t.wait(100ms);
+    TestApp::controller().RotateBy(3);
+    t.wait(1500ms);
+}
+
+/// A recording made, its name being typed.
+void nameRequest(Table& t)
+{
+    t.record(1s);
+    t.openPanel(PanelFunction::Tools);
+    t.press("Save File");
+    typeOnPad(t.window(), "half");
+}
+
+Kept recordingsKept(Table& t)
+{
+    int count = 0;
+    for (const auto& entry : fs::recursive_directory_iterator(t.root.path()))
+        count += entry.path().extension() == ".tvk";
+    return {QString::number(count), QString::number(count)};
+}
+
+DepthUnit depthUnit()
+{
+    return TestApp::controller().Options().DepthUnit();
+}
+
+/// Calibration, Manage Calibration, Adjust Depth Curves, and the curve type turned from Off to a Volts curve.
+void depthCurveSetter(Table& t)
+{
+    t.openPanel(PanelFunction::Calibration);
+    t.press("Manage Calibration");
+    t.chooseRow("Adjust Depth Curves");
+    t.press(Select);
+    t.press(Down, 2);
+}
+
+Kept curveKept(Table&)
+{
+    const auto curve = [](const TarvoTechnique& of) {
+        return QString::number(int(of.GetChan(0)->CurveState(depthUnit())));
+    };
+    // The technique's own setting, edited and not saved: a restart finds it in the copy of the last used technique.
+    const auto cached = TestApp::controller().Files().GetCachedTechnique(pencilApp);
+    return {curve(TestApp::technique()) + " shown, " + curve(TestApp::data().Technique()) + " recorded",
+            cached ? curve(*cached) : "none"};
+}
+
+constexpr auto paint = "Paint Thickness 240 kHz";
+constexpr auto conductivityApp = "Conductivity and Coating Thickness";
+
+/// The wizard's list of coupons, 61.01 %IACS touched and "6" typed without Enter.
+void couponTyped(Table& t)
+{
+    t.press(LeftHold);
+    tapRow(t.window(), "61.01 %IACS");
+    typeOnPad(t.window(), "6");
+}
+
+Kept couponsKept(Table&)
+{
+    const auto refs = [](const TarvoTechnique& of) {
+        QStringList listed;
+        for (const Material& material : of.ConductivityRefs())
+            listed << material.name + " " + QString::number(material.resistivity);
+        return listed.join(", ");
+    };
+    const auto cached = TestApp::controller().Files().GetCachedTechnique(conductivityApp);
+    return {refs(TestApp::technique()), cached ? refs(*cached) : "none"};
+}
+
+constexpr auto alloys = "Alloy Sorting 60 kHz";
+constexpr int air = 0, titanium = 2, alloy7075 = 6, copper = 9;
+
+void place(Table& t, int coupon, int shim = 0)
+{
+    TestApp::controller().setConductivitySimulatedDataIndex(coupon);
+    TestApp::controller().setConductivitySimulatedLiftoffLevel(shim);
+    t.wait(1500ms);
+}
+
+enum class Step { Lists, AirNull, Coupons, Shims, Result };
+
+/// The conductivity wizard taken to one of its steps: its lists, the null in air, a coupon or a coupon under a shim
+/// taken, or its result. Each coupon is the wrong one, so that the fit differs from the one in force.
+void conductivityWizardAt(Table& t, Step step)
+{
+    const AppState& state = TestApp::state();
+    const int bare = std::max<int>(1, TestApp::technique().ConductivityRefs().size());
+    t.press(LeftHold);
+    const int wanted = step == Step::Lists     ? 0
+                       : step == Step::AirNull ? 2
+                       : step == Step::Coupons ? 4
+                       : step == Step::Shims   ? 4 + bare
+                                               : state.NumWizardSteps() - 1;
+    constexpr int wrong[] = {titanium, alloy7075, copper};
+    while (state.WizardStep() < wanted) {
+        const int coupon = state.WizardStep() - 3;
+        if (coupon >= 0)
+            place(t, wrong[coupon % bare % 3], coupon >= bare ? 2 : 0);
+        else if (state.WizardStep() == 2)
+            place(t, air);
+        t.press("Next");
+    }
+    ASSERT_EQ(state.WizardStep(), wanted);
+}
+
+Kept conductivityKept(Table&)
+{
+    const auto points = [](const ECData& of) {
+        QStringList listed;
+        for (const std::vector<EcDataPoint>& curve : of.conductivity().points().cond_cal_pts) {
+            for (const EcDataPoint point : curve)
+                listed << QString("%1,%2").arg(point.h).arg(point.v);
+        }
+        return listed.join(" ");
+    };
+    const auto stored = Table::storedSetup(conductivityApp, alloys);
+    return {points(TestApp::data()), stored ? points(*stored) : "none"};
+}
+
+Mode conductivityWizard(const char* name, Step step)
+{
+    return {.name = name,
+            .prepare = [](Table& t) { t.chooseTechnique(conductivityApp, alloys); },
+            .enter = [step](Table& t) { conductivityWizardAt(t, step); },
+            .on = [](Table&) { return TestApp::state().CalibratingConductivity(); },
+            .accept = [](Table& t) { t.press("Done"); },
+            .cancel = [](Table& t) { t.press("Cancel"); },
+            .kept = conductivityKept};
+}
+
+/// Held Select while acquiring, and the signal turned there.
+void liveCalibration(Table& t)
+{
+    t.openPanel(PanelFunction::Calibration);
+    t.press(LeftHold);
+    t.hold(Select, 500ms);
+    t.press("Adjust Rotation");
+    t.hold(Up, 300ms);
+}
+
+Kept rotationKept(Table&)
+{
+    return {QString::number(TestApp::controller().GetRotation(0)),
+            rotationIn(Table::storedSetup(pencilApp, pencil).get())};
+}
+
+/// A factory reset or an SD card wipe, waiting under "Please wait..." for a copy that does not end.
+void waitingFor(Table& t, QCoro::Task<> (SystemOptions::*operation)())
+{
+    t.openPanel(PanelFunction::Tools);
+    t.press("Tools...");
+    FileHandler& files = TestApp::controller().Files();
+    files.Processor().QueueCopy(t.find(".xml"), files.CacheFolder(), false);
+    t.resetting = (TestApp::state().System().*operation)();
+    t.wait(100ms);
+}
+
+/// Whatever a key under the wait could start: another technique, a test or a run.
+Kept unitKept(Table&)
+{
+    const AppState& state = TestApp::state();
+    return {QString("%1, test %2, acquiring %3")
+                .arg(TestApp::technique().Name())
+                .arg(state.inTestMode())
+                .arg(state.IsAcquiring()),
+            "what the unit keeps is in the files"};
+}
+
+/// A sweep of the noise test over four frequencies under way, its results bound for the drive.
+void noiseTestRunning(Table& t)
+{
+    testMode(t, "Noise Test");
+    t.press("Adjust Range");
+    t.change("Increment", "Custom");
+    t.enter("250");
+    t.press(Left);
+    t.press(LeftHold);
+    t.wait(500ms);
+}
+
+Kept noiseResultsKept(Table& t)
+{
+    const QString count = QString::number(namesIn(t.drive / "Tarvik/NoiseTests").size());
+    return {count, count};
+}
+
+/// The curve of the first channel turned to Volts, over three reference defects.
+void onPencilWithACurve(Table& t)
+{
+    onPencil(t);
+    depthCurveSetter(t);
+    t.press(Select);
+    TestApp::data().depthCurves().setDefectRefs({10, 20, 30});
+    ASSERT_TRUE(TestApp::controller().Files().SaveSetup(TestApp::data()));
+}
+
+/// The reference defects listed, 20 mils touched and "5" typed without Enter.
+void depthReferenceTyped(Table& t)
+{
+    t.press("Edit Cal Points");
+    tapRow(t.window(), "20.00 mils");
+    typeOnPad(t.window(), "5");
+}
+
+Kept depthReferencesKept(Table&)
+{
+    const auto refs = [](const ECData& of) {
+        QStringList listed;
+        for (const double mils : of.depthCurves().LenDefectRefs())
+            listed << QString::number(mils);
+        return listed.join(" ");
+    };
+    const auto stored = Table::storedSetup(pencilApp, pencil);
+    return {refs(TestApp::data()), stored ? refs(*stored) : "none"};
+}
+
+/// The curve being calibrated, and the reading of the first reference typed in as 2 V.
+void depthPointSet(Table& t)
+{
+    t.press("Calibrate Curve");
+    t.press("Set");
+    t.enter("2");
+    t.press(Right);
+}
+
+Kept depthPointsKept(Table&)
+{
+    const auto points = [](const ECData& of) {
+        QString set;
+        for (int which = 0; which < 3; ++which)
+            set += of.depthCurves().HasDepthCurveCalPt(0, which) ? "x" : "-";
+        return set;
+    };
+    const auto stored = Table::storedSetup(pencilApp, pencil);
+    return {points(TestApp::data()), stored ? points(*stored) : "none"};
+}
+
+/// The details of the first channel, held Select away, and its alarm turned on there.
+void channelDetails(Table& t)
+{
+    t.openPanel(PanelFunction::Calibration);
+    t.hold(Select, 500ms);
+    tapRow(t.window(), "Alarm");
+    tapRow(t.window(), "On-Inside");
+}
+
+Kept alarmKept(Table&)
+{
+    const auto alarm = [](const TarvoTechnique& of) { return QString::number(of.GetChan(0)->AlarmState()); };
+    const auto cached = TestApp::controller().Files().GetCachedTechnique(pencilApp);
+    return {alarm(TestApp::technique()) + " shown, " + alarm(TestApp::data().Technique()) + " recorded",
+            cached ? alarm(*cached) : "none"};
+}
+
+constexpr auto array = "Cracks and Corrosion";
+
+/// The array technique with its own probe, and a custom encoder of 300 counts an inch.
+void onArray(Table& t)
+{
+    t.chooseTechnique("Surface Array", array);
+    for (int probes = 0; probes < 20 && !t.faults().isEmpty(); ++probes)
+        t.type(Qt::Key_F12);
+    t.openPanel(PanelFunction::ProbeInfo);
+    t.press("Edit");
+    t.change("Encoder Type", "Custom");
+    t.chooseRow("Encoder Resolution");
+    t.enter("300");
+    t.wait(1500ms);
+}
+
+void moveProbeAt(Table& t, const char* cmPerSecond, std::chrono::milliseconds time)
+{
+    t.unit.settings().set("instrument/scan_speed", cmPerSecond);
+    t.wait(time);
+}
+
+/// The encoder's wizard at its start, its end or its validation, over a true 160 counts a centimetre.
+void encoderWizardAt(Table& t, int step)
+{
+    t.unit.settings().set("instrument/encoder_counts", "160");
+    t.chooseRow("Encoder Resolution");
+    moveProbeAt(t, "0", 0s);
+    t.press("Live Calibration");
+    t.wait(500ms);
+    if (step == 0)
+        return;
+    t.press("Set Start");
+    moveProbeAt(t, "5.08", 2s);
+    moveProbeAt(t, "0", 500ms);
+    if (step == 1)
+        return;
+    t.press("Set End");
+    t.enter("4");
+}
+
+Kept encoderKept(Table&)
+{
+    const auto counts = [](const std::optional<float> perCm) {
+        return perCm ? QString::number(*perCm, 'f', 2) : QString("none");
+    };
+    const auto attached = [&](const TarvoProbeInfo& of) {
+        const WheelEncoderInfo* const wheel = of.EncoderAssembly().Encoder1();
+        return counts(wheel ? std::optional(wheel->CountsPerCm()) : std::nullopt);
+    };
+    return {attached(TestApp::state().ProbeInfo()) + " shown, " + attached(TestApp::data().ProbeInfo()) + " recorded",
+            counts(TestApp::controller().Options().LastCustomEncoderResolution)};
+}
+
+Mode encoderWizard(const char* name, int step)
+{
+    return {.name = name,
+            .prepare = onArray,
+            .enter = [step](Table& t) { encoderWizardAt(t, step); },
+            .on = [](Table&) { return TestApp::state().CalibratingEncoder(); },
+            .accept = [](Table& t) { t.press("Done"); },
+            .cancel = [](Table& t) { t.press("Cancel"); },
+            .kept = encoderKept,
+            .followsProbe = true};
+}
+
+/// A software update from the drive, confirmed and staging.
+void updating(Table& t)
+{
+    writeFile(t.drive / "Tarvik/Updates/New.install", contentOf(testSource("CoreTarvik/Store/sample.install")));
+    QObject::connect(&TestApp::state().System(), &SystemOptions::Output,
+                     [&t](const QString& text) { t.updateSaid += text; });
+    t.openPanel(PanelFunction::Tools);
+    t.press("Tools...");
+    t.change("System Updates", "Update Software And Firmware");
+    t.wait(1s);
+    t.chooseRow("New");
+    t.press("Ok");
+    t.wait(500ms);
+}
+
+/// From Ok to its failure or to the restart that it asks for.
+bool updateRuns(Table& t)
+{
+    return !t.updateSaid.isEmpty() && !t.updateSaid.contains("committed") &&
+           t.unit.outputs().value("power") != "restart";
+}
+
+Kept updateKept(Table& t)
+{
+    const QString restart = t.unit.outputs().value("power") == "restart" ? "a restart asked for" : "no restart";
+    return {restart + (TestApp::state().IsAcquiring() ? ", acquiring" : ""), restart};
+}
+
+const Mode modes[] = {
+    {.name = "Review",
+     .prepare = onPencil,
+     .enter = review,
+     .on = [](Table&) { return TestApp::state().ReviewMode(); },
+     .accept =
+         [](Table& t) {
+             t.openPanel(PanelFunction::Technique);
+             t.press("Exit Review");
+         },
+     .kept = pencilKept},
+    {.name = "SweptFrequency",
+     .prepare = onPencil,
+     .enter = [](Table& t) { testMode(t, "Swept Frequency"); },
+     .on = [](Table&) { return TestApp::state().SweptFreqMode(); },
+     .accept = [](Table& t) { t.press("Done"); },
+     .kept = pencilKept},
+    {.name = "NoiseTest",
+     .prepare = onPencil,
+     .enter = [](Table& t) { testMode(t, "Noise Test"); },
+     .on = [](Table&) { return TestApp::state().NoiseTestMode(); },
+     .accept = [](Table& t) { t.press("Done"); },
+     .kept = pencilKept},
+    {.name = "NameRequest",
+     .prepare = onPencil,
+     .enter = nameRequest,
+     .on = [](Table&) { return TestApp::state().ShowingFilenameSetter(); },
+     .accept = [](Table& t) { tapKey(t.window(), "Enter"); },
+     .cancel = [](Table& t) { tapKey(t.window(), "close"); },
+     .kept = recordingsKept,
+     .accepted = Kept{"1", "1"},
+     .says = "Saved file as:",
+     .writes = [](const fs::path& file) { return file.extension() == ".tvk"; }},
+    {.name = "Setter",
+     .prepare = onPencil,
+     .enter = depthCurveSetter,
+     .on = [](Table& t) { return !rowLabels(t.window()).isEmpty() && rowLabels(t.window()).front() == "Off"; },
+     .accept = [](Table& t) { t.press(Select); },
+     .cancel = [](Table& t) { t.press(Left); },
+     .kept = curveKept,
+     .appliesLive = true,
+     .accepted = Kept{"1 shown, 1 recorded", "1"}},
+    {.name = "CouponKeypad",
+     .prepare =
+         [](Table& t) {
+             // A start and a cancel leave the technique stored as the last used.
+             t.chooseTechnique(conductivityApp, paint);
+             t.press(LeftHold);
+             t.press("Cancel");
+         },
+     .enter = couponTyped,
+     .on = [](Table& t) { return visible<KeyPad>(t.window()) != nullptr; },
+     .accept = [](Table& t) { tapKey(t.window(), "Enter"); },
+     .cancel = [](Table& t) { tapKey(t.window(), "Cancel"); },
+     .kept = couponsKept,
+     // Enter leaves the wizard running, which keeps the list only when it is done.
+     .accepted = Kept{" 28.735, Aluminum Alloy, 142 Perm. Mold Cond. T61 5.388",
+                      "Aluminum Alloy, 142 Perm. Mold Cond. T61 5.388, Aluminum, Pure 2.826"},
+     .withinAWizard = true},
+    {.name = "IsoTest",
+     .prepare = onPencil,
+     // No key leads to it: the state's own toggle, as the tools would.
+     .enter =
+         [](Table& t) {
+             t.openPanel(PanelFunction::Tools);
+             TestApp::state().toggleIsoTestingAction();
+             t.wait(100ms);
+             TestApp::controller().RotateBy(3);
+             t.wait(1500ms);
+         },
+     .on = [](Table&) { return TestApp::state().IsoTestMode(); },
+     .accept = [](Table& t) { t.press("Done"); },
+     .kept = pencilKept},
+    {.name = "NoiseTestRunning",
+     .prepare = onPencil,
+     .enter = noiseTestRunning,
+     .on = [](Table&) { return TestApp::state().IsAcquiring(); },
+     // A sweep run to its end is a result that the instrument measured.
+     .accept = [](Table& t) { t.runUntil([] { return !TestApp::state().IsAcquiring(); }, 20s); },
+     .kept = noiseResultsKept,
+     .accepted = Kept{"1", "1"},
+     .says = "Noise results saved to:",
+     .writes = [](const fs::path& file) { return std::ranges::find(file, fs::path("NoiseTests")) != file.end(); }},
+    {.name = "DepthReferenceKeypad",
+     .prepare = onPencilWithACurve,
+     .enter = depthReferenceTyped,
+     .on = [](Table& t) { return visible<KeyPad>(t.window()) != nullptr; },
+     .accept = [](Table& t) { tapKey(t.window(), "Enter"); },
+     .cancel = [](Table& t) { tapKey(t.window(), "Cancel"); },
+     .kept = depthReferencesKept},
+    {.name = "DepthCurveCalibration",
+     .prepare = onPencilWithACurve,
+     .enter = depthPointSet,
+     .on = [](Table&) { return TestApp::state().CalibratingDepthCurves(); },
+     .accept = [](Table& t) { t.press("Done"); },
+     .kept = depthPointsKept,
+     // Each point is the operator's as soon as its reading is entered.
+     .appliesLive = true,
+     .accepted = Kept{"x--", "x--"}},
+    {.name = "DepthPointKeypad",
+     .prepare =
+         [](Table& t) {
+             onPencilWithACurve(t);
+             depthPointSet(t);
+             t.wait(1500ms);
+         },
+     // The second reference's reading, half typed.
+     .enter =
+         [](Table& t) {
+             t.press("Set");
+             typeOnPad(t.window(), "3");
+         },
+     .on = [](Table& t) { return visible<KeyPad>(t.window()) != nullptr; },
+     .accept = [](Table& t) { tapKey(t.window(), "Enter"); },
+     .cancel = [](Table& t) { tapKey(t.window(), "Cancel"); },
+     .kept = depthPointsKept,
+     .accepted = Kept{"xx-", "xx-"}},
+    {.name = "DetailsPopup",
+     .prepare = onPencil,
+     .enter = channelDetails,
+     .on = [](Table& t) { return rowLabels(t.window()).contains("Alarm") && !TestApp::state().IsAcquiring(); },
+     .accept = [](Table& t) { t.press("Done"); },
+     .kept = alarmKept,
+     .appliesLive = true,
+     .accepted = Kept{"1 shown, 1 recorded", "1"}},
+    encoderWizard("EncoderStart", 0),
+    encoderWizard("EncoderEnd", 1),
+    encoderWizard("EncoderValidation", 2),
+    conductivityWizard("ConductivityLists", Step::Lists),
+    conductivityWizard("ConductivityAirNull", Step::AirNull),
+    conductivityWizard("ConductivityCoupons", Step::Coupons),
+    conductivityWizard("ConductivityShims", Step::Shims),
+    conductivityWizard("ConductivityResult", Step::Result),
+    {.name = "LiveCalibration",
+     .prepare = onPencil,
+     .enter = liveCalibration,
+     .on = [](Table&) { return TestApp::state().AcqCmdMode() == AcqFunction::Calibration; },
+     .accept = [](Table& t) { t.hold(Select, 500ms); },
+     .kept = rotationKept,
+     .appliesLive = true},
+    {.name = "Update",
+     .prepare = onPencil,
+     .enter = updating,
+     .on = updateRuns,
+     .accept = [](Table&) {},
+     .kept = updateKept,
+     .accepted = Kept{"a restart asked for", "a restart asked for"},
+     // Unless something ends it, it goes on to its commit and asks for the restart.
+     .settle = [](Table& t) { t.runUntil([&t] { return !updateRuns(t); }, 20s); }},
+    {.name = "WipeUnderItsWait",
+     .prepare = onPencil,
+     .enter = [](Table& t) { waitingFor(t, &SystemOptions::PerformSdWipe); },
+     .on = [](Table&) { return TestApp::state().System().IsResetting(); },
+     // Under the wait its keys are the tools list's: F2 would start a sweep, and F7 leave the list.
+     .accept = [](Table& t) { t.press(Btn2); },
+     .cancel = [](Table& t) { t.press(Left); },
+     .kept = unitKept},
+    {.name = "ResetUnderItsWait",
+     .prepare = onPencil,
+     .enter = [](Table& t) { waitingFor(t, &SystemOptions::PerformFactoryReset); },
+     .on = [](Table&) { return TestApp::state().System().IsResetting(); },
+     // Under the wait its keys are the tools list's: F2 would start a sweep, and F7 leave the list.
+     .accept = [](Table& t) { t.press(Btn2); },
+     .cancel = [](Table& t) { t.press(Left); },
+     .kept = unitKept},
+};
+
+// ---- the events
+
+const Event events[] = {
+    {.name = "Done", .raise = [](Table& t) { t.mode->accept(t); }},
+    {.name = "Cancel", .raise = [](Table& t) { t.mode->cancel(t); }},
+    {.name = "PanelTab",
+     .raise =
+         [](Table& t) {
+             t.openPanel(TestApp::state().ActivePanel() == PanelFunction::Tools ? PanelFunction::Calibration
+                                                                                : PanelFunction::Tools);
+         }},
+    {.name = "StartKey", .raise = [](Table& t) { t.press(LeftHold); }},
+    {.name = "StopKey", .raise = [](Table& t) { t.press(RightHold); }},
+    {.name = "PowerKeyTap", .raise = [](Table& t) { t.holdPowerButton(500ms); }},
+    {.name = "PowerOffCountdown",
+     .raise =
+         [](Table& t) {
+             t.holdPowerButton(1100ms);
+             t.wait(3100ms);
+             // A reset's or a wipe's wait holds the switch-off until it is over.
+             if (t.hasEnded)
+                 t.restart();
+         },
+     .restarts = true},
+    {.name = "SuspensionAndResume",
+     .raise =
+         [](Table& t) {
+             emit t.unit.power().suspending();
+             t.wait(1s);
+             emit t.unit.power().resumed();
+         }},
+    {.name = "Quit", .raise = [](Table& t) { t.restart(); }, .restarts = true},
+    {.name = "LostLinkAndItsReturn",
+     .raise =
+         [](Table& t) {
+             t.set("connected", "false");
+             t.wait(1100ms);
+             t.set("connected", "true");
+             t.wait(1100ms);
+         }},
+    {.name = "Fault",
+     .raise =
+         [](Table& t) {
+             t.set("fault", "1015");
+             t.wait(1100ms);
+             t.set("fault", "");
+         }},
+    {.name = "Heat",
+     .raise =
+         [](Table& t) {
+             t.set("cpu_celsius", "81");
+             t.wait(6s);
+             t.set("cpu_celsius", "45");
+         }},
+    {.name = "DrivePulled",
+     .raise =
+         [](Table& t) {
+             t.pullDrive();
+             t.wait(1s);
+             t.plugDrive();
+         }},
+    {.name = "CardPulled",
+     .raise =
+         [](Table& t) {
+             const fs::path card = t.places().documents / Platform::Places::CardFolder;
+             fs::rename(card, card.string() + ".out");
+             t.wait(1s);
+             if (fs::exists(card)) {
+                 ADD_FAILURE() << "the pulled card's folder was made again";
+                 fs::remove_all(card);
+             }
+             fs::rename(card.string() + ".out", card);
+             t.wait(1s);
+         }},
+    {.name = "TechniqueChosen",
+     .raise =
+         [](Table&) {
+             // Not by the panel's keys, which would first take the screen away: as the list's select, or a reset that
+             // ends meanwhile, does.
+             FileHandler& files = TestApp::controller().Files();
+             const auto other = FileHandler::LoadTechnique(files.GetApplicationFolder(pencilApp, false), pencilApp,
+                                                           "Aluminum 500 kHz with Alarm", false);
+             ASSERT_NE(other, nullptr);
+             TestApp::controller().SelectTechnique(*other);
+         },
+     .makesLive = "Aluminum 500 kHz with Alarm"},
+    {.name = "FactoryReset",
+     .raise =
+         [](Table& t) {
+             // As one begun under a busy file queue ends while the operator is in the mode.
+             QCoro::Task<> reset = TestApp::state().System().PerformFactoryReset();
+             t.await(std::move(reset), 20s);
+         },
+     .rewritesTechniques = true},
+};
+
+constexpr int eventCount = std::size(events);
+
+/// One row a mode, one letter an event, in the order of `events`:
+///   E  ends, and what was there before stands      K  ends, and what was done in it stands
+///   H  goes on, nothing of it stored yet
+/// and the cells that cannot happen:
+///   -  the mode has no such key (`Mode` says which it has)
+///   p  while acquiring, the panel bar gives way to the badges
+///   w  under the wait no key or touch reaches the technique list
+///   r  a reset or a wipe is not begun while another waits
+///   u  the update is the one mode: the tools list, where a reset begins, shows the update
+///   t  a technique is chosen on the Technique panel, which a tab reaches only once the mode has ended, or not at
+///      all under a keypad; a reset's choice is the last column
+/// A lost link and its return, a fault and the heat stop acquisition: a mode that does not acquire goes on.
+/// The liftoff wizard of a technique that is not a conductivity one has no row: no key starts it.
+struct Row {
+    const char* mode;
+    const char* outcomes;
+};
+
+// clang-format off
+const Row outcomes[] = {
+    //                        Done Cancel Tab Start Stop Tap Count Suspend Quit Link Fault Heat Drive Card Tech Reset
+    {"Review",                "E    -      H   H     H    H   E     E       E    H    H     H    H     H    E    E"},
+    {"SweptFrequency",        "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E"},
+    {"NoiseTest",             "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E"},
+    {"NameRequest",           "K    E      H   H     H    H   E     H       E    H    H     H    H     H    E    E"},
+    {"Setter",                "K    K      K   K     K    H   K     H       K    H    H     H    H     H    t    E"},
+    {"CouponKeypad",          "K    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E"},
+    {"IsoTest",               "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E"},
+    {"NoiseTestRunning",      "K    -      p   E     E    E   E     E       E    E    E     E    K     K    t    E"},
+    {"DepthReferenceKeypad",  "K    E      E   E     E    H   E     H       E    H    H     H    H     H    t    E"},
+    {"DepthCurveCalibration", "K    -      K   K     K    H   K     K       K    H    H     H    H     H    t    E"},
+    {"DepthPointKeypad",      "K    E      H   H     H    H   E     E       E    H    H     H    H     H    t    E"},
+    {"DetailsPopup",          "K    -      K   K     K    H   K     H       K    H    H     H    H     H    t    E"},
+    {"EncoderStart",          "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
+    {"EncoderEnd",            "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
+    {"EncoderValidation",     "K    E      E   K     K    E   E     E       E    E    E     E    H     H    E    E"},
+    {"ConductivityLists",     "-    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E"},
+    {"ConductivityAirNull",   "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
+    {"ConductivityCoupons",   "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
+    {"ConductivityShims",     "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
+    {"ConductivityResult",    "K    E      E   K     K    E   E     E       E    E    E     E    H     H    E    E"},
+    {"LiveCalibration",       "K    -      p   K     K    K   K     K       K    K    K     K    H     H    t    E"},
+    {"Update",                "K    -      K   K     K    K   E     K       E    K    K     K    K     K    t    u"},
+    {"WipeUnderItsWait",      "H    H      H   H     H    H   H     H       E    H    H     H    H     H    w    r"},
+    {"ResetUnderItsWait",     "H    H      H   H     H    H   H     H       E    H    H     H    H     H    w    r"},
+};
+// clang-format on
+
+Outcome outcomeOf(std::string_view mode, int event)
+{
+    const auto row = std::ranges::find(outcomes, mode, &Row::mode);
+    std::string letters(row->outcomes);
+    std::erase(letters, ' ');
+    switch (letters.at(event)) {
+    case 'E': return Outcome::Ends;
+    case 'K': return Outcome::Keeps;
+    case 'H': return Outcome::Holds;
+    default: return Outcome::CannotHappen;
+    }
+}
+
+struct Cell {
+    const Mode* mode;
+    const Event* event;
+    Outcome outcome;
+};
+
+void PrintTo(const Cell& cell, std::ostream* out)
+{
+    *out << cell.mode->name << " " << cell.event->name;
+}
+
+/// A claim that something was stored, finished or accepted.
+bool claimsSuccess(const QString& message)
+{
+    return message.contains("saved", Qt::CaseInsensitive) || message.contains("complete", Qt::CaseInsensitive) ||
+           message.contains("committed") || message.startsWith("Successfully");
+}
+
+struct ModeEndings : Table, testing::WithParamInterface<Cell> {
+    const Mode& mode = *GetParam().mode;
+    const Event& event = *GetParam().event;
+    const Outcome outcome = GetParam().outcome;
+    const bool accepted = outcome == Outcome::Keeps;
+    /// Before the mode, as it shows in the mode, and after the event.
+    Kept before, shown, after;
+    std::map<fs::path, QByteArray> files;
+    fs::path modesSetup;
+
+    void enterTheMode()
+    {
+        mode.prepare(*this);
+        before = mode.kept(*this);
+        mode.enter(*this);
+        ASSERT_TRUE(mode.on(*this));
+        shown = mode.kept(*this);
+        files = filesNow();
+        modesSetup = setupFolder();
+        clearBanner();
+        told.clear();
+    }
+
+    void raiseTheEvent()
+    {
+        Table::mode = &mode;
+        event.raise(*this);
+        // Whatever a question asks of the operator, the answer is to leave the mode.
+        if (softKeyTexts().contains("Yes, Cancel Calibration") ||
+            rowLabels(window()).contains("Yes, Cancel Calibration"))
+            chooseRow("Yes, Cancel Calibration");
+        wait(2s);
+        if (mode.settle)
+            mode.settle(*this);
+        after = mode.kept(*this);
+    }
+
+    void expectWhatItKeeps()
+    {
+        EXPECT_EQ(mode.on(*this), outcome == Outcome::Holds) << told.join(" | ").toStdString();
+        if (outcome == Outcome::Holds) {
+            EXPECT_EQ(after.memory, shown.memory) << "nothing changed in it";
+            // What a setter applied may be stored meanwhile, as a suspension stores it.
+            if (!mode.appliesLive) {
+                EXPECT_EQ(after.disk, before.disk) << "nothing stored of it yet";
+            }
+        } else if (event.makesLive) {
+            EXPECT_EQ(technique().CachedName(), event.makesLive);
+            EXPECT_EQ(after.disk, mode.appliesLive ? mode.accepted.value_or(shown).disk : before.disk);
+        } else if (!event.rewritesTechniques) {
+            expectWhatItLeft();
+            EXPECT_FALSE(state().ShowingFilenameSetter()) << "the keys act again";
+            EXPECT_FALSE(visible<KeyPad>(window()) || visible<KeyBoard>(window())) << "no pad is left open";
+        }
+    }
+
+    void expectWhatItLeft() const
+    {
+        if (accepted && !mode.accepted) {
+            // What the instrument holds is written when it stops or suspends.
+            EXPECT_NE(after.memory, before.memory) << "what was accepted is kept";
+            if (mode.followsProbe) {
+                EXPECT_NE(after.disk, before.disk) << "and is what a restart starts from";
+            }
+        } else if (mode.appliesLive) {
+            // As shown, and as a restart finds it; until the unit suspends, only the instrument need hold it.
+            const Kept applied = mode.accepted.value_or(Kept{shown.memory, shown.memory});
+            EXPECT_EQ(after.memory, applied.memory);
+            if (event.restarts) {
+                EXPECT_EQ(after.disk, applied.disk);
+            }
+        } else if (mode.followsProbe && event.restarts) {
+            EXPECT_EQ(after.disk, before.disk);
+        } else {
+            EXPECT_EQ(after, accepted ? mode.accepted.value_or(shown) : before);
+        }
+    }
+
+    void expectTrueMessages()
+    {
+        for (const QString& message : told) {
+            EXPECT_TRUE(accepted || !claimsSuccess(message)) << message.toStdString();
+            // A file said to be saved is there, under the name given.
+            if (claimsSuccess(message) && message.contains('/')) {
+                const std::string name = message.section('/', -1).trimmed().toStdString();
+                EXPECT_TRUE(std::ranges::any_of(filesNow(), [&](const auto& file) {
+                    return file.first.filename() == name;
+                })) << message.toStdString();
+            }
+        }
+        if (accepted && mode.says) {
+            EXPECT_TRUE(
+                std::ranges::any_of(told, [&](const QString& message) { return message.startsWith(mode.says); }))
+                << "the operator is told: " << mode.says;
+        }
+    }
+
+    /// `Mode::kept` looks after the set-up of the technique that the mode works on, and of the one live after it.
+    void expectNothingElseWritten()
+    {
+        const auto ownSetup = [&](const fs::path& file) {
+            return file.parent_path() == modesSetup || file.parent_path() == setupFolder();
+        };
+        const std::map<fs::path, QByteArray> now = filesNow();
+        for (const auto& [file, content] : now) {
+            const bool same = files.contains(file) && files.at(file) == content;
+            if (!same && !unitsOwn(file) && !ownSetup(file) && !(accepted && mode.writes(file)))
+                ADD_FAILURE() << (files.contains(file) ? "changed: " : "written: ") << file;
+        }
+        for (const auto& [file, content] : files) {
+            if (!now.contains(file) && !unitsOwn(file))
+                ADD_FAILURE() << "gone: " << file;
+        }
+    }
+
+    /// What was accepted is there after a restart, as it was before.
+    void expectTheSameAfterARestart()
+    {
+        restart();
+        const Kept again = mode.kept(*this);
+        if (mode.withinAWizard) {
+            EXPECT_EQ(again, before) << "the wizard, cut short by the restart, gives back what it began with";
+        } else if (mode.followsProbe) {
+            EXPECT_EQ(again.disk, after.disk) << "after a restart";
+        } else {
+            EXPECT_EQ(again.memory, after.memory) << "after a restart";
+        }
+    }
+};
+
+TEST_P(ModeEndings, EndOrHoldAsThePrincipleSays)
+{
+    enterTheMode();
+    if (HasFatalFailure())
+        return;
+    raiseTheEvent();
+    expectWhatItKeeps();
+    expectTrueMessages();
+    if (!event.rewritesTechniques)
+        expectNothingElseWritten();
+    if (accepted && !event.restarts)
+        expectTheSameAfterARestart();
+}
+
+std::vector<Cell> cells()
+{
+    std::vector<Cell> all;
+    for (const Mode& mode : modes) {
+        for (int event = 0; event < eventCount; ++event) {
+            const Outcome outcome = outcomeOf(mode.name, event);
+            if (outcome != Outcome::CannotHappen)
+                all.push_back({&mode, &events[event], outcome});
+        }
+    }
+    return all;
+}
+
+INSTANTIATE_TEST_SUITE_P(, ModeEndings, testing::ValuesIn(cells()), [](const testing::TestParamInfo<Cell>& info) {
+    return std::string(info.param.mode->name) + "_" + info.param.event->name;
+});
+
+} // namespace
