@@ -549,7 +549,8 @@ void updating(Table& t)
     t.wait(1s);
     t.chooseRow("New");
     t.press("Ok");
-    t.wait(500ms);
+    // The package is unpacked by the file queue's worker, in its own time: the events come while it stages.
+    t.runUntil([&t] { return t.updateSaid.contains("Staging update."); }, 5s);
 }
 
 /// From Ok to its failure or to the restart that it asks for.
