@@ -62,14 +62,19 @@ void FrameLoop::stopWithFault(const QString& message)
 
 bool FrameLoop::obeyScannerButtons()
 {
-    if (instrument.anyActiveNapiConnections())
+    // Every press is taken, so that one that is not obeyed now is not obeyed later either.
+    const bool start = instrument.punchedScannerStartButton();
+    const bool hold = instrument.getScannerHold();
+    const bool balance = instrument.getScannerBal();
+    // A remote viewer has the scanner's buttons, and under the wait they do what the keys do there: nothing.
+    if (instrument.anyActiveNapiConnections() || controller.ShowingWaitFrame())
         return false;
-    if (instrument.punchedScannerStartButton() || instrument.getScannerHold()) {
-        partners.acquisition.toggleAcquire();
+    if (start || hold) {
+        state.ScannerStartPressed();
         return true;
     }
-    if (instrument.getScannerBal() && state.IsAcquiring()) {
-        partners.acquisition.nullRequested();
+    if (balance && state.IsAcquiring()) {
+        state.ScannerBalancePressed();
         return true;
     }
     return false;
