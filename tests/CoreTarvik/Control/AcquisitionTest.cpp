@@ -262,6 +262,22 @@ TEST_F(Acquiring, TheScannersButtonsAreTheStartAndInstrumentNullKeys)
     EXPECT_EQ(nulls(), 1);
 }
 
+TEST_F(Acquiring, APressOfTheScannerWhileSuspendedOrInTheFrameThatStopsForTheHeatIsDropped)
+{
+    controller.HandleSuspension();
+    push("scanner_start");
+    controller.HandleResume();
+    runFor(1s);
+    EXPECT_FALSE(state.IsAcquiring());
+
+    controller.StartAcquisition();
+    state.Temperatures().TempWarning = "CPU Temperature approaching shutdown";
+    push("scanner_start");
+    runFor(1s);
+    EXPECT_FALSE(state.IsAcquiring());
+    EXPECT_THAT(faults, ElementsAre("CPU Temperature approaching shutdown"));
+}
+
 TEST_F(Acquiring, UnderTheWaitTheScannersButtonsDoNothingAsTheKeysDo)
 {
     controller.ShowWaitFrame();

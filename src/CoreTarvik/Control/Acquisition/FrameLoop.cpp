@@ -38,7 +38,12 @@ void FrameLoop::processRefresh()
         return Log.info("got a nested update");
 
     const QScopedValueRollback updating(already_updating, true);
-    if (showTemperatureWarning() || obeyScannerButtons())
+    if (showTemperatureWarning()) {
+        // Before the buttons are looked at, and a press of this frame is not left for the next one.
+        takeScannerPresses();
+        return;
+    }
+    if (obeyScannerButtons())
         return;
     if (state.IsAcquiring())
         return acquireFrame();
@@ -60,20 +65,30 @@ void FrameLoop::stopWithFault(const QString& message)
     showFault(message);
 }
 
-bool FrameLoop::obeyScannerButtons()
+void FrameLoop::setSuspended(bool suspended)
 {
-    // Every press is taken, so that one that is not obeyed now is not obeyed later either.
+    if (std::exchange(disable_updater, suspended) && !suspended)
+        takeScannerPresses();
+}
+
+FrameLoop::ScannerPresses FrameLoop::takeScannerPresses()
+{
     const bool start = instrument.punchedScannerStartButton();
     const bool hold = instrument.getScannerHold();
-    const bool balance = instrument.getScannerBal();
+    return {start || hold, instrument.getScannerBal()};
+}
+
+bool FrameLoop::obeyScannerButtons()
+{
+    const ScannerPresses pressed = takeScannerPresses();
     // A remote viewer has the scanner's buttons, and under the wait they do what the keys do there: nothing.
     if (instrument.anyActiveNapiConnections() || controller.ShowingWaitFrame())
         return false;
-    if (start || hold) {
+    if (pressed.start) {
         state.ScannerStartPressed();
         return true;
     }
-    if (balance && state.IsAcquiring()) {
+    if (pressed.balance && state.IsAcquiring()) {
         state.ScannerBalancePressed();
         return true;
     }
