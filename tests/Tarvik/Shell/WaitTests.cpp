@@ -39,13 +39,19 @@ TEST_F(Waiting, UnderTheWaitFrameAKeyOnlyDismissesAFaultAsATouchDoes)
     EXPECT_NE(highlightedLabel(window()), before) << "the keys act again";
 }
 
+/// A short recording made, and its name asked for.
+void askForARecordingsName(TestApp& app)
+{
+    TestApp::controller().StartAcquisition();
+    app.wait(300ms);
+    TestApp::controller().HaltAcquisition();
+    app.openPanel(PanelFunction::Tools);
+    app.press("Save File");
+}
+
 TEST_F(Waiting, TheNameKeyboardOfARecordingGoesWhenItsDataSetIsReplaced)
 {
-    controller().StartAcquisition();
-    wait(300ms);
-    controller().HaltAcquisition();
-    openPanel(PanelFunction::Tools);
-    press("Save File");
+    askForARecordingsName(*this);
     ASSERT_TRUE(visible<KeyBoard>(window()));
 
     controller().SelectTechnique(technique());
@@ -75,11 +81,7 @@ TEST_F(Waiting, UnderTheWaitTheScannersButtonsDoWhatTheKeysDoThereNothing)
 
 TEST_F(Waiting, TheNameKeyboardHoldsUnderTheScannersStartAndAViewersVisitAsUnderTheStartKey)
 {
-    controller().StartAcquisition();
-    wait(300ms);
-    controller().HaltAcquisition();
-    openPanel(PanelFunction::Tools);
-    press("Save File");
+    askForARecordingsName(*this);
     ASSERT_TRUE(visible<KeyBoard>(window()));
 
     press(ButtonType::LeftHold);
