@@ -79,6 +79,10 @@ public:
     [[nodiscard]] const SoftKeys& Keys() const { return softKeys; }
     void ButtonPress(ButtonType key) { input.press(key); }
     void ButtonRelease(ButtonType key) { input.release(key); }
+    /// The scanner's start does what the start key does now, and its balance what the Instrument Null key does, where
+    /// there is one: every guard of the keys holds for them.
+    void ScannerStartPressed() { input.tap(ButtonType::LeftHold); }
+    void ScannerBalancePressed();
     void cancelHolding() { input.cancelHolding(); }
     /// The key that is down does nothing more, not even on its release.
     void disarmKey() { input.disarm(); }

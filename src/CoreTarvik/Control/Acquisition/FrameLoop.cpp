@@ -38,7 +38,12 @@ void FrameLoop::processRefresh()
         return Log.info("got a nested update");
 
     const QScopedValueRollback updating(already_updating, true);
-    if (showTemperatureWarning() || obeyScannerButtons())
+    if (showTemperatureWarning()) {
+        // Before the buttons are looked at, and a press of this frame is not left for the next one.
+        takeScannerPresses();
+        return;
+    }
+    if (obeyScannerButtons())
         return;
     if (state.IsAcquiring())
         return acquireFrame();
@@ -60,16 +65,31 @@ void FrameLoop::stopWithFault(const QString& message)
     showFault(message);
 }
 
+void FrameLoop::setSuspended(bool suspended)
+{
+    if (std::exchange(disable_updater, suspended) && !suspended)
+        takeScannerPresses();
+}
+
+FrameLoop::ScannerPresses FrameLoop::takeScannerPresses()
+{
+    const bool start = instrument.punchedScannerStartButton();
+    const bool hold = instrument.getScannerHold();
+    return {start || hold, instrument.getScannerBal()};
+}
+
 bool FrameLoop::obeyScannerButtons()
 {
-    if (instrument.anyActiveNapiConnections())
+    const ScannerPresses pressed = takeScannerPresses();
+    // A remote viewer has the scanner's buttons, and under the wait they do what the keys do there: nothing.
+    if (instrument.anyActiveNapiConnections() || controller.ShowingWaitFrame())
         return false;
-    if (instrument.punchedScannerStartButton() || instrument.getScannerHold()) {
-        partners.acquisition.toggleAcquire();
+    if (pressed.start) {
+        state.ScannerStartPressed();
         return true;
     }
-    if (instrument.getScannerBal() && state.IsAcquiring()) {
-        partners.acquisition.nullRequested();
+    if (pressed.balance && state.IsAcquiring()) {
+        state.ScannerBalancePressed();
         return true;
     }
     return false;

@@ -70,6 +70,7 @@ public:
     void addTempOverride(ButtonType key, const QString& text = {}, Handler handler = {});
     /// Does nothing for a key that is not borrowed.
     void popOverride(ButtonType key);
+    [[nodiscard]] bool borrowed(ButtonType key) const { return !at(key).beneath.empty(); }
 
     /// While on, the arrows and Select go to the open popup. Turning it off when it is not on throws `logic_error`.
     void TogglePopupMode(bool on);
