@@ -418,6 +418,17 @@ TEST_F(ConductivityWizard, ACalibratedTechniqueSavedUnderANewNameWithItsSetupKee
     EXPECT_NEAR(readingOn(copper), 100, 0.5);
 }
 
+TEST_F(ConductivityWizard, ATechniqueInstalledAfreshIsNotCalibratedByTheOneItReplaces)
+{
+    store("Alloy Sorting");
+    selectTechnique(technique.Application(), "Alloy Sorting");
+    calibrate();
+    controller.HaltAcquisition();
+    controller.ClearOutAndInstallDefaultTechniques();
+    EXPECT_EQ(technique.Name(), "Alloy Sorting");
+    EXPECT_FALSE(data.conductivityCalibrated());
+}
+
 TEST_F(ConductivityWizard, AnotherPanelAsksFirstOnceSomethingHasBeenMeasured)
 {
     const SignalCount questions(state, &AppState::mainPageAskQuestion);

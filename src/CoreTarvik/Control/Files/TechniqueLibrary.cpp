@@ -51,6 +51,9 @@ void TechniqueLibrary::installDefaults()
 void TechniqueLibrary::clearOutAndInstallDefaults()
 {
     saves.dropAll();
+    // A technique installed again under the same name has neither the set-up nor the balance that the data set's
+    // calibration was taken with.
+    data.conductivity().forget();
     files.ClearLocalTechniques();
     state.Applications().clear();
     installDefaults();

@@ -40,10 +40,14 @@ void ConductivityCalibration::setPoints(ConductivityPoints conductivity, Coating
 
 void ConductivityCalibration::keepOnlyFor(const TarvoTechnique& technique)
 {
-    if (taken.owner == Owner::of(technique))
-        return;
+    if (taken.owner != Owner::of(technique))
+        discard(Owner::of(technique));
+}
+
+void ConductivityCalibration::discard(Owner next)
+{
     stopDriftCorrection();
-    taken = {.owner = Owner::of(technique)};
+    taken = {.owner = std::move(next)};
     cached.reset();
     fitted = {};
     coatingFit = {};

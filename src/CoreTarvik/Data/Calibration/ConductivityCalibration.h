@@ -28,6 +28,8 @@ public:
     /// Drops the points, and the fit through them, unless this technique took them or a set-up of its own supplied
     /// them. The readings of another technique's fit, and another balance, would be wrong.
     void keepOnlyFor(const TarvoTechnique& technique);
+    /// Drops them whatever took them: the techniques, their set-ups and balances are gone.
+    void forget() { discard({}); }
 
     struct Reading {
         CalibratedValue conductivity; ///< %IACS
@@ -71,6 +73,7 @@ private:
         Owner owner;
     };
 
+    void discard(Owner next);
     /// Follows the reading in air, which lies within `limit` counts of the null.
     void startDriftCorrection(double limit);
 
