@@ -418,15 +418,22 @@ TEST_F(ConductivityWizard, ACalibratedTechniqueSavedUnderANewNameWithItsSetupKee
     EXPECT_NEAR(readingOn(copper), 100, 0.5);
 }
 
-TEST_F(ConductivityWizard, ATechniqueInstalledAfreshIsNotCalibratedByTheOneItReplaces)
+TEST_F(ConductivityWizard, NoCalibrationOutlivesTheSetupAndBalanceOfItsTechnique)
 {
-    store("Alloy Sorting");
-    selectTechnique(technique.Application(), "Alloy Sorting");
-    calibrate();
-    controller.HaltAcquisition();
-    controller.ClearOutAndInstallDefaultTechniques();
-    EXPECT_EQ(technique.Name(), "Alloy Sorting");
-    EXPECT_FALSE(data.conductivityCalibrated());
+    const QString app = technique.Application();
+    const std::function<void()> removals[] = {
+        [&] { controller.ClearOutAndInstallDefaultTechniques(); },
+        [&] { EXPECT_TRUE(controller.DeleteTechnique(app, "Alloy Sorting")); },
+    };
+    for (const auto& remove : removals) {
+        store("Alloy Sorting");
+        selectTechnique(app, "Alloy Sorting");
+        calibrate();
+        controller.HaltAcquisition();
+        remove();
+        EXPECT_EQ(technique.Name(), "Alloy Sorting");
+        EXPECT_FALSE(data.conductivityCalibrated());
+    }
 }
 
 TEST_F(ConductivityWizard, AnotherPanelAsksFirstOnceSomethingHasBeenMeasured)

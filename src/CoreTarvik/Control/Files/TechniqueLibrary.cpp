@@ -170,8 +170,11 @@ bool TechniqueLibrary::remove(const QString& application, const QString& name)
     const bool deleted = files.DeleteTechnique(application, name);
     const TarvoTechnique& shown = data.Technique();
     if (shown.CachedApplication() == application && shown.CachedName() == name &&
-        !files.TechniqueExists(application, name))
+        !files.TechniqueExists(application, name)) {
         saves.dropSetup();
+        // The balance that its calibration was taken with went with its set-up.
+        data.conductivity().forget();
+    }
     return deleted;
 }
 
