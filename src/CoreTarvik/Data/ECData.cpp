@@ -81,6 +81,7 @@ void ECData::init(const TarvoTechnique& tech, const TarvoProbeInfo& pinfo, int i
         clearData();
 
     alignDisplayGeometry();
+    conductivityCalibration.keepOnlyFor(technique);
     if (technique.IsNoiseTest())
         resetForNoiseTest();
     else if (!technique.IsIsoTest() && !loadSetupFromTechnique(tech))
