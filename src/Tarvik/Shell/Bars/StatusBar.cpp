@@ -13,7 +13,7 @@ namespace {
 constexpr int clockWidth = 80;
 constexpr int iconWidth = 26;
 constexpr int gaugeWidth = 54;
-constexpr int badgeWidth = 132; ///< At most; the text shrinks to fit in every language.
+constexpr int badgeWidth = 180; ///< At most; the text shrinks to fit in every language.
 
 QRectF takeRight(QRectF& room, qreal width)
 {
