@@ -58,10 +58,8 @@ StatusBar::StatusBar(ECController& controller, const PowerManager& power, QWidge
     connect(&controller.System(), &SystemOptions::changed, this, repaint);
     connect(&controller.Files().Processor(), &Utilities::BackgroundFileProcessor::changed, this, repaint);
     connect(&power, &PowerManager::changed, this, repaint);
+    // A start, a stop, a lost link, a clear and a recording opened are each followed by a redraw.
     connect(&controller, &ECController::mainPageRedraw, this, &StatusBar::followStandIn);
-    connect(&controller, &ECController::isAcquiringChanged, this, &StatusBar::followStandIn);
-    connect(&controller.State(), &AppState::changed, this, &StatusBar::followStandIn);
-    connect(&controller.State().Status(), &StatusInfo::DeviceConnectionChanged, this, &StatusBar::followStandIn);
     updateClock();
     followStandIn();
 }

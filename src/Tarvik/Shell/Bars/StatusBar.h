@@ -19,7 +19,7 @@ public:
 
 private:
     void updateClock();
-    /// Looked at once a frame, and painted only when it changes.
+    /// Looked at with every redraw, and painted only when it changes.
     void followStandIn();
     [[nodiscard]] bool isSlim() const;
 
