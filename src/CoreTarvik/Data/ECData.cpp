@@ -359,6 +359,7 @@ void ECData::clearData(bool nulls_too)
     if (layerchannel)
         layerchannel->clear(nulls_too);
     info_channel.clear();
+    stand_in_data = false;
     dataCursor.reset();
     measurementBox.reset();
     alarmChecker.forget();

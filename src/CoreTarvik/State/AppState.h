@@ -279,6 +279,13 @@ public:
     void Status_DeviceConnectionChanged(bool connected) { monitor.connectionChanged(connected); }
     /// The link is down, and the data come from a simulation that the operator did not choose.
     [[nodiscard]] bool instrumentMissing() const { return monitor.instrumentMissing(); }
+    /// The signal is that simulation's: coming in now, or still among the data set's slices, even once the link is
+    /// back. Nothing is fitted to it, nulled on it or kept of it as the instrument's.
+    [[nodiscard]] bool SignalIsStandIn() const;
+    /// What an action would take from the signal.
+    enum class StandInUse { Calibrate, Null, Save };
+    /// True, with the reason on the fault banner, while the signal is a stand-in.
+    bool refusedOnStandIn(StandInUse use);
     void SimulateArrayOneWireEvent(bool flex_present, const QString& flex_id, const QString& flex_sn,
                                    const QString& flex_name);
     void ShowProbeMismatchFault() { monitor.showProbeMismatch(); }

@@ -290,6 +290,39 @@ TEST_F(Shell, TheKeypadOfADepthPointClosesWithItsCalibrationAndGivesTheKeysBack)
     EXPECT_FALSE(state().ShowingFilenameSetter()) << "the soft keys act again";
 }
 
+TEST_F(Shell, TheStatusBarSaysThatTheSignalIsSimulatedForAsLongAsAStandInIsOnShow)
+{
+    StatusBar& bar = *visible<StatusBar>(window());
+    const auto badgePixels = [&] {
+        const QImage picture = bar.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                count += picture.pixelColor(x, y) == Theme::colors().FaultBorderColor;
+        }
+        return count;
+    };
+    unit.settings().set("instrument/connected", "false");
+    wait(1100ms);
+    tapAt(page(), {240, 300});
+    ASSERT_THAT(faults(), IsEmpty()) << "the banner is touched away";
+    controller().StartAcquisition();
+    wait(500ms);
+    EXPECT_TRUE(bar.showsSimulatedSignal());
+    EXPECT_GT(badgePixels(), 20) << "in the slim bar of a run";
+    keepPicture(window(), "stand-in");
+
+    controller().HaltAcquisition();
+    unit.settings().set("instrument/connected", "true");
+    wait(1100ms);
+    EXPECT_TRUE(bar.showsSimulatedSignal()) << "its slices are still on show";
+    EXPECT_GT(badgePixels(), 20);
+    controller().StartAcquisition();
+    wait(500ms);
+    EXPECT_FALSE(bar.showsSimulatedSignal());
+    EXPECT_EQ(badgePixels(), 0);
+}
+
 TEST_P(PowerCountdown, AKeyOrATouchCancelsItWhateverMessageCameOnTop)
 {
     holdPowerButton(1100ms);

@@ -25,6 +25,8 @@ Acquisition::Acquisition(ECController& controller, const Partners& partners)
     on(&AppState::instrumentNullAction, [this] { nullRequested(); });
     on(&AppState::clearAction, [this] { clearRequested(); });
     on(&AppState::balanceHeadChanAction, [this] {
+        if (state.refusedOnStandIn(AppState::StandInUse::Null))
+            return;
         data.balanceData(headChan());
         setupChanged();
     });
@@ -177,8 +179,13 @@ void Acquisition::clearRequested()
 
 void Acquisition::nullRequested()
 {
-    if (!state.IsAcquiring() || std::exchange(nulling, true))
+    if (!state.IsAcquiring() || nulling)
         return;
+    // The simulation would only wait, and the display nulls would be cleared and stored as if the instrument had
+    // been nulled.
+    if (state.refusedOnStandIn(AppState::StandInUse::Null))
+        return;
+    nulling = true;
     controller.ShowWaitFrame();
     const bool simulated = options.AcquisitionMode() == AcquisitionMode::Simulation;
     unit.clock().after(simulated ? beforeNull + simulatedNull : beforeNull, this, [this, simulated] {

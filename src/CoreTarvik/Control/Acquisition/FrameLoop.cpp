@@ -149,7 +149,12 @@ ECData::Intake FrameLoop::simulateData(Seconds elapsed)
     const double speed = topSpeed > 0 ? simulatedShareOfTopSpeed * topSpeed : simulatedCmPerSecond;
     const double rate = technique.EncoderSampling() ? technique.SamplesPerCm() * speed : technique.SampleRate();
     const int slices = Base::roundTo(rate * elapsed.count());
-    return {slices, data.simulator().simulateData(slices)};
+    const ECData::Intake intake{slices, data.simulator().simulateData(slices)};
+    // Unless the operator chose it, the simulation only stands in for a lost link, and the data set says so for as
+    // long as it holds any of it.
+    if (slices > 0 && state.instrumentMissing())
+        data.tookStandInData();
+    return intake;
 }
 
 void FrameLoop::checkAlarms(int slices)
