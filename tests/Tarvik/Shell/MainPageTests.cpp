@@ -455,6 +455,14 @@ TEST_F(Shell, APreferenceShownAsSetIsKeptBySwitchingOffOrQuittingWithItsScreenOp
         {{"Screen Brightness"}, ButtonType::Up, 10, [] { return state().System().Brightness(); }},
         {{"Audio", "Volume"}, ButtonType::Up, 10, [] { return state().System().Volume(); }},
         {{"Display Dimming Timeout"}, ButtonType::Down, 1, [] { return state().System().SecondsToDim(); }},
+        {{"Connectivity", "Network:", "Wifi Radio"},
+         ButtonType::Down,
+         1,
+         [] { return int(state().System().WifiEnabled()); }},
+        {{"Connectivity", "Bluetooth:", "Bluetooth Radio"},
+         ButtonType::Down,
+         1,
+         [] { return int(state().System().BluetoothEnabled()); }},
         {{"Grid Options"}, ButtonType::Down, 1, [] { return static_cast<int>(state().Options().GridType()); }},
         {{"C-scan Persistence"},
          ButtonType::Down,
@@ -471,6 +479,8 @@ TEST_F(Shell, APreferenceShownAsSetIsKeptBySwitchingOffOrQuittingWithItsScreenOp
             // Each way there and back, so that the second round changes the value again.
             const ButtonType other = setting.key == ButtonType::Up ? ButtonType::Down : ButtonType::Up;
             press(countdown ? setting.key : other, setting.presses);
+            // A radio shows its new state once it has been switched.
+            wait(2s);
             const int shown = setting.value();
             ASSERT_NE(shown, before) << setting.rows.join(", ").toStdString();
             if (countdown) {
