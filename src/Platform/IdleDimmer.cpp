@@ -1,6 +1,7 @@
 #include "Platform/IdleDimmer.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 
 namespace Platform {
 namespace {
@@ -31,13 +32,46 @@ bool IdleDimmer::setBrightness(double level)
 
 bool IdleDimmer::eventFilter(QObject*, QEvent* event)
 {
-    switch (event->type()) {
+    return swallows(*event);
+}
+
+bool IdleDimmer::swallows(QEvent& event)
+{
+    const bool pointerDown = touchDown || mouseDown;
+    switch (event.type()) {
     case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
     case QEvent::TouchBegin:
-    case QEvent::KeyPress: wake(); break;
-    default: break;
+    case QEvent::KeyPress: {
+        const bool isKey = event.type() == QEvent::KeyPress;
+        const int key = isKey ? static_cast<QKeyEvent&>(event).key() : 0;
+        bool& pointer = event.type() == QEvent::TouchBegin ? touchDown : mouseDown;
+        // A key's repeats, and a touch that comes again as a mouse press, belong to the press that woke the screen.
+        const bool wakingStill = isKey ? keyDown == key : pointerDown;
+        if (!wakingStill) {
+            const bool wasDark = showsNothing;
+            wake();
+            if (!wasDark)
+                return false;
+        }
+        isKey ? void(keyDown = key) : void(pointer = true);
+        return true;
     }
-    return false;
+    case QEvent::KeyRelease: {
+        const auto& released = static_cast<QKeyEvent&>(event);
+        if (keyDown != released.key())
+            return false;
+        if (!released.isAutoRepeat())
+            keyDown.reset();
+        return true;
+    }
+    case QEvent::MouseMove: return pointerDown;
+    case QEvent::MouseButtonRelease: return std::exchange(mouseDown, false) || pointerDown;
+    case QEvent::TouchUpdate: return pointerDown;
+    case QEvent::TouchEnd:
+    case QEvent::TouchCancel: return std::exchange(touchDown, false) || pointerDown;
+    default: return false;
+    }
 }
 
 void IdleDimmer::wake()
@@ -55,7 +89,11 @@ void IdleDimmer::shade(double share)
 
 bool IdleDimmer::apply()
 {
-    applied = brightness && panel.setBrightness(*brightness * shading);
+    const double level = brightness.value_or(0) * shading;
+    applied = brightness && panel.setBrightness(level);
+    // A write that failed leaves the panel as it was.
+    if (applied)
+        showsNothing = level <= 0;
     return applied;
 }
 

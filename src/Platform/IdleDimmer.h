@@ -5,7 +5,8 @@
 
 namespace Platform {
 
-/// A display whose backlight dims, and later goes dark, while nobody touches the screen or a key.
+/// A display whose backlight dims, and later goes dark, while nobody touches the screen or a key. A touch or a key that
+/// lights a dark screen only lights it: nobody saw what it would have touched.
 class IdleDimmer final : public QObject, public Display {
 public:
     IdleDimmer(Display& panel, Clock& clock);
@@ -18,6 +19,8 @@ public:
 
 private:
     bool eventFilter(QObject* receiver, QEvent* event) override;
+    /// True when the event is part of a press that woke the screen from dark.
+    bool swallows(QEvent& event);
     void wake();
     void shade(double share);
     bool apply();
@@ -27,6 +30,11 @@ private:
     double shading = 1;
     /// The panel shows `brightness` shaded as it should. A write that failed is tried again at the next wake.
     bool applied = false;
+    bool showsNothing = false; ///< As the panel was last set.
+    // What is left of the presses that woke it: the pointer's, by touch or by its mouse, and the key's.
+    bool touchDown = false;
+    bool mouseDown = false;
+    std::optional<int> keyDown;
     std::chrono::seconds dimAfter{};
     std::chrono::seconds darkAfter{};
     Timer dim;

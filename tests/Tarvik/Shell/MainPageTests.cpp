@@ -495,3 +495,34 @@ TEST_F(Shell, APreferenceShownAsSetIsKeptBySwitchingOffOrQuittingWithItsScreenOp
         }
     }
 }
+
+TEST_F(Shell, ATouchOrAKeyThatLightsADarkScreenOnlyLightsIt)
+{
+    state().System().SetDimmingTimeout(30);
+    const auto darken = [this] {
+        wait(331s);
+        ASSERT_EQ(output("backlight"), "0");
+    };
+    const QString first = highlightedLabel(window());
+    darken();
+    tapRow(window(), "Surface Cracks");
+    wait(1s);
+    EXPECT_NE(output("backlight"), "0");
+    EXPECT_EQ(state().TechniqueState(), TechFunction::AppList) << "the touch only lit the screen";
+
+    darken();
+    press(ButtonType::Down);
+    EXPECT_NE(output("backlight"), "0");
+    EXPECT_EQ(highlightedLabel(window()), first) << "the key only lit the screen";
+
+    // Dimmed but still lit, the screen takes keys and touches as they come.
+    wait(31s);
+    ASSERT_EQ(output("backlight"), "0.08");
+    press(ButtonType::Down);
+    EXPECT_NE(highlightedLabel(window()), first);
+    darken();
+    tapRow(window(), "Surface Cracks");
+    tapRow(window(), "Surface Cracks");
+    wait(1s);
+    EXPECT_EQ(state().TechniqueState(), TechFunction::TechList);
+}
