@@ -8,9 +8,13 @@ namespace {
 constexpr double dimmedShare = 0.2;
 }
 
-IdleDimmer::IdleDimmer(Display& panel, Clock& clock)
+IdleDimmer::IdleDimmer(Display& panel, Clock& clock, const Pins& pins)
     : panel(panel), dim(clock, 0ms, Timer::Mode::SingleShot), dark(clock, 0ms, Timer::Mode::SingleShot)
 {
+    connect(&pins, &Pins::changed, this, [this](Pin pin, bool asserted) {
+        if (pin == Pin::PowerButton && asserted)
+            wake();
+    });
     connect(&dim, &Timer::timeout, this, [this] { shade(dimmedShare); });
     connect(&dark, &Timer::timeout, this, [this] { shade(0); });
     QCoreApplication::instance()->installEventFilter(this);

@@ -9,7 +9,8 @@ namespace Platform {
 /// lights a dark screen only lights it: nobody saw what it would have touched.
 class IdleDimmer final : public QObject, public Display {
 public:
-    IdleDimmer(Display& panel, Clock& clock);
+    /// The power button wakes it too, so that what it brings up can be seen and answered.
+    IdleDimmer(Display& panel, Clock& clock, const Pins& pins);
 
     /// Both count from the last input; 0 or less is never.
     void setTimeouts(std::chrono::seconds toDim, std::chrono::seconds toDark);

@@ -526,3 +526,16 @@ TEST_F(Shell, ATouchOrAKeyThatLightsADarkScreenOnlyLightsIt)
     wait(1s);
     EXPECT_EQ(state().TechniqueState(), TechFunction::TechList);
 }
+
+TEST_F(Shell, ThePowerKeyLightsADarkScreenSoThatATouchCanCancelItsCountdown)
+{
+    state().System().SetDimmingTimeout(30);
+    wait(331s);
+    ASSERT_EQ(output("backlight"), "0");
+    holdPowerButton(1100ms);
+    EXPECT_NE(output("backlight"), "0");
+    tapAt(page(), {240, 300});
+    wait(5s);
+    EXPECT_EQ(output("power"), "on");
+    EXPECT_FALSE(hasEnded);
+}
