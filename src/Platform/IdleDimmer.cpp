@@ -41,24 +41,15 @@ bool IdleDimmer::eventFilter(QObject*, QEvent* event)
 
 bool IdleDimmer::swallows(QEvent& event)
 {
-    const bool pointerDown = touchDown || mouseDown;
     switch (event.type()) {
-    case QEvent::MouseButtonPress:
-    case QEvent::MouseButtonDblClick:
-    case QEvent::TouchBegin:
     case QEvent::KeyPress: {
-        const bool isKey = event.type() == QEvent::KeyPress;
-        const int key = isKey ? static_cast<QKeyEvent&>(event).key() : 0;
-        bool& pointer = event.type() == QEvent::TouchBegin ? touchDown : mouseDown;
-        // A key's repeats, and a touch that comes again as a mouse press, belong to the press that woke the screen.
-        const bool wakingStill = isKey ? keyDown == key : pointerDown;
-        if (!wakingStill) {
-            const bool wasDark = showsNothing;
-            wake();
-            if (!wasDark)
-                return false;
-        }
-        isKey ? void(keyDown = key) : void(pointer = true);
+        const auto& pressed = static_cast<QKeyEvent&>(event);
+        if (keyDown == pressed.key() && pressed.isAutoRepeat())
+            return true;
+        keyDown.reset();
+        if (!wakeFromDark())
+            return false;
+        keyDown = pressed.key();
         return true;
     }
     case QEvent::KeyRelease: {
@@ -69,13 +60,25 @@ bool IdleDimmer::swallows(QEvent& event)
             keyDown.reset();
         return true;
     }
-    case QEvent::MouseMove: return pointerDown;
-    case QEvent::MouseButtonRelease: return std::exchange(mouseDown, false) || pointerDown;
-    case QEvent::TouchUpdate: return pointerDown;
+    case QEvent::TouchBegin: touchDown = mouseDown = false; return touchDown = wakeFromDark();
+    case QEvent::MouseButtonPress:
+    case QEvent::MouseButtonDblClick:
+        // A touch comes again as a mouse press, within its own sequence.
+        return mouseDown = touchDown || wakeFromDark();
+    case QEvent::MouseMove: return mouseDown || touchDown;
+    case QEvent::MouseButtonRelease: return std::exchange(mouseDown, false) || touchDown;
+    case QEvent::TouchUpdate: return touchDown;
     case QEvent::TouchEnd:
-    case QEvent::TouchCancel: return std::exchange(touchDown, false) || pointerDown;
+    case QEvent::TouchCancel: return std::exchange(touchDown, false);
     default: return false;
     }
+}
+
+bool IdleDimmer::wakeFromDark()
+{
+    const bool wasDark = showsNothing;
+    wake();
+    return wasDark;
 }
 
 void IdleDimmer::wake()

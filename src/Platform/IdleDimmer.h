@@ -22,6 +22,8 @@ private:
     bool eventFilter(QObject* receiver, QEvent* event) override;
     /// True when the event is part of a press that woke the screen from dark.
     bool swallows(QEvent& event);
+    /// True when it was dark.
+    bool wakeFromDark();
     void wake();
     void shade(double share);
     bool apply();
