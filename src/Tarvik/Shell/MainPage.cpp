@@ -76,6 +76,13 @@ void MainPage::followState()
     connect(&faultBanner, &FaultBanner::probeMismatchShown, static_cast<TechniqueView*>(tech_view),
             &TechniqueView::ScrollToTop);
     connect(&ScreenContext::current(), &ScreenContext::textsChanged, this, qOverload<>(&QWidget::update));
+    // The resumption sets the soft keys afresh, under whatever is still open; an opener comes before what it opened.
+    connect(&controller.Unit().power(), &Platform::Power::resumed, this, [this] {
+        for (Screen* const screen : window()->findChildren<Screen*>()) {
+            if (!screen->hasEnded())
+                screen->takeSoftKeysAgain();
+        }
+    });
 }
 
 void MainPage::routeArrowKeys()

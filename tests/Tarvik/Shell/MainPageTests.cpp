@@ -488,6 +488,14 @@ TEST_F(Shell, APreferenceShownAsSetIsKeptBySwitchingOffOrQuittingWithItsScreenOp
         {{"Screen Brightness"}, ButtonType::Up, 10, [] { return state().System().Brightness(); }},
         {{"Audio", "Volume"}, ButtonType::Up, 10, [] { return state().System().Volume(); }},
         {{"Display Dimming Timeout"}, ButtonType::Down, 1, [] { return state().System().SecondsToDim(); }},
+        {{"Connectivity", "Network:", "Wifi Radio"},
+         ButtonType::Down,
+         1,
+         [] { return int(state().System().WifiEnabled()); }},
+        {{"Connectivity", "Bluetooth:", "Bluetooth Radio"},
+         ButtonType::Down,
+         1,
+         [] { return int(state().System().BluetoothEnabled()); }},
         {{"Grid Options"}, ButtonType::Down, 1, [] { return static_cast<int>(state().Options().GridType()); }},
         {{"C-scan Persistence"},
          ButtonType::Down,
@@ -504,6 +512,8 @@ TEST_F(Shell, APreferenceShownAsSetIsKeptBySwitchingOffOrQuittingWithItsScreenOp
             // Each way there and back, so that the second round changes the value again.
             const ButtonType other = setting.key == ButtonType::Up ? ButtonType::Down : ButtonType::Up;
             press(countdown ? setting.key : other, setting.presses);
+            // A radio shows its new state once it has been switched.
+            wait(2s);
             const int shown = setting.value();
             ASSERT_NE(shown, before) << setting.rows.join(", ").toStdString();
             if (countdown) {
@@ -517,4 +527,48 @@ TEST_F(Shell, APreferenceShownAsSetIsKeptBySwitchingOffOrQuittingWithItsScreenOp
                 << setting.rows.join(", ").toStdString() << (countdown ? " off" : " quit");
         }
     }
+}
+
+TEST_F(Shell, ATouchOrAKeyThatLightsADarkScreenOnlyLightsIt)
+{
+    state().System().SetDimmingTimeout(30);
+    const auto darken = [this] {
+        wait(331s);
+        ASSERT_EQ(output("backlight"), "0");
+    };
+    const QString first = highlightedLabel(window());
+    darken();
+    tapRow(window(), "Surface Cracks");
+    wait(1s);
+    EXPECT_NE(output("backlight"), "0");
+    EXPECT_EQ(state().TechniqueState(), TechFunction::AppList) << "the touch only lit the screen";
+
+    darken();
+    press(ButtonType::Down);
+    EXPECT_NE(output("backlight"), "0");
+    EXPECT_EQ(highlightedLabel(window()), first) << "the key only lit the screen";
+
+    // Dimmed but still lit, the screen takes keys and touches as they come.
+    wait(31s);
+    ASSERT_EQ(output("backlight"), "0.08");
+    press(ButtonType::Down);
+    EXPECT_NE(highlightedLabel(window()), first);
+    darken();
+    tapRow(window(), "Surface Cracks");
+    tapRow(window(), "Surface Cracks");
+    wait(1s);
+    EXPECT_EQ(state().TechniqueState(), TechFunction::TechList);
+}
+
+TEST_F(Shell, ThePowerKeyLightsADarkScreenSoThatATouchCanCancelItsCountdown)
+{
+    state().System().SetDimmingTimeout(30);
+    wait(331s);
+    ASSERT_EQ(output("backlight"), "0");
+    holdPowerButton(1100ms);
+    EXPECT_NE(output("backlight"), "0");
+    tapAt(page(), {240, 300});
+    wait(5s);
+    EXPECT_EQ(output("power"), "on");
+    EXPECT_FALSE(hasEnded);
 }

@@ -90,6 +90,8 @@ public:
 signals:
     /// A text, a look or the help line.
     void changed();
+    /// The key has its own function again, and whoever had borrowed it has it no longer.
+    void loansEnded(ButtonType key);
 
 private:
     struct Key {
