@@ -115,10 +115,11 @@ public:
 
     // Maintenance
 
-    /// Tells how it goes through `Output`, failures included. Does nothing while another is under way.
-    QCoro::Task<> PerformSoftwareUpdate(Utilities::Path package)
+    /// Tells how it goes through `Output`, failures included. Does nothing while another is under way. `chosen`
+    /// identifies the package as the operator chose it.
+    QCoro::Task<> PerformSoftwareUpdate(Utilities::Path package, std::optional<Base::FileIdentity> chosen)
     {
-        return updater.PerformSoftwareUpdate(std::move(package));
+        return updater.PerformSoftwareUpdate(std::move(package), chosen);
     }
     [[nodiscard]] Updater::State SoftwareUpdateState() const { return updater.SoftwareUpdateState(); }
     /// Until the restart, the unit is doing nothing else.

@@ -210,6 +210,24 @@ TEST_P(UpdateDriveGoes, ADriveSwappedBeforeOkEndsTheUpdateWithNothingInstalled)
     EXPECT_THAT(installing, testing::IsEmpty());
 }
 
+TEST_F(UnitScreens, APackageReplacedSinceItWasChosenIsNotInstalled)
+{
+    const std::filesystem::path package = plugDrive() / "Tarvik/Updates/UPDATE.INSTALL";
+    writeFile(package, contentOf(testSource("CoreTarvik/Store/sample.install")));
+    open(Kind::SoftwareUpdates);
+    thinkingTime = 2s;
+    screen->select();
+    std::filesystem::remove(package);
+    writeFile(package, contentOf(testSource("CoreTarvik/Store/sample.install")) + "and more");
+    ASSERT_TRUE(runUntil([&] {
+        runFor(100ms);
+        return rowLabels(page).contains("Close");
+    }));
+    EXPECT_TRUE(paneText().endsWith("The package on the USB drive is no longer the one that was chosen.\n"
+                                    "Failed to install update\n"))
+        << paneText().toStdString();
+}
+
 TEST_F(UnitScreens, AMentionOfARebootOffersOneThatCanBeCancelled)
 {
     open(Kind::OSUpdates);

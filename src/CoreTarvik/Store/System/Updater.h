@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/SafeFile.h"
 #include "Platform/Unit.h"
 #include "Utilities/Storage/FileHandler.h"
 
@@ -14,8 +15,10 @@ public:
     /// From the start of a software update to its failure, or to the restart that installs what it committed.
     enum class State { Idle, Installing, Committed };
 
-    /// Does nothing while another is under way.
-    QCoro::Task<> PerformSoftwareUpdate(Utilities::Path package);
+    /// Installs the package that `chosen` identified when the operator chose it; another file of that name by the time
+    /// it is read, as on another drive put in the place of the first, fails the update. Does nothing while another is
+    /// under way.
+    QCoro::Task<> PerformSoftwareUpdate(Utilities::Path package, std::optional<Base::FileIdentity> chosen);
     QCoro::Task<QString> PerformWindowsUpdate(bool force);
 
     [[nodiscard]] State SoftwareUpdateState() const { return state; }
@@ -29,7 +32,8 @@ signals:
 
 private:
     // These give false after a failure, which they have logged, and when this object has gone meanwhile.
-    [[nodiscard]] QCoro::Task<bool> unpack(Utilities::Path package, Utilities::OptionalPath folder);
+    [[nodiscard]] QCoro::Task<bool> unpack(Utilities::Path package, std::optional<Base::FileIdentity> chosen,
+                                           Utilities::OptionalPath folder);
     [[nodiscard]] QCoro::Task<bool> stageAndCommit(Utilities::Path folder);
     [[nodiscard]] QCoro::Task<bool> awaitCheckLog();
 

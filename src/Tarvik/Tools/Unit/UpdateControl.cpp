@@ -108,11 +108,14 @@ void UpdateControl::PickAnUpdate()
         return void(tellAndClose(Aapp::Translate(
             "Did not find Tarvik update files in the Tarvik\\Updates folder on the USB device.\nThese can be found on the Corvane website.")));
     choose(Aapp::Translate("Choose An Update To Apply"), names, 0, [this, packages](const Chooser& chooser) {
-        chooser.chosen() ? void(PromptAndDoIt(packages[*chooser.chosen()])) : Cleanup();
+        if (!chooser.chosen())
+            return Cleanup();
+        const Utilities::Path& package = packages[*chooser.chosen()];
+        PromptAndDoIt(package, Base::identityOf(package));
     });
 }
 
-QCoro::Task<> UpdateControl::PromptAndDoIt(Utilities::Path cab)
+QCoro::Task<> UpdateControl::PromptAndDoIt(Utilities::Path cab, std::optional<Base::FileIdentity> chosen)
 {
     const QPointer self(this);
     question = {};
@@ -124,7 +127,7 @@ QCoro::Task<> UpdateControl::PromptAndDoIt(Utilities::Path cab)
         .Withdrawal = question.get_token()};
     const int answer = co_await controller.State().PopupHandler(warning);
     if (self && !hasEnded() && !question.stop_requested())
-        answer == 1 ? void(InstallCab(cab)) : Cleanup();
+        answer == 1 ? InstallCab(cab, chosen) : Cleanup();
 }
 
 void UpdateControl::usbPresenceChanged()
@@ -137,13 +140,13 @@ void UpdateControl::usbPresenceChanged()
     tellAndClose(Aapp::Translate("External Storage Device unplugged"));
 }
 
-void UpdateControl::InstallCab(Utilities::Path cab)
+void UpdateControl::InstallCab(Utilities::Path cab, std::optional<Base::FileIdentity> chosen)
 {
     choosing = false;
     output->setText({});
     followSoftwareUpdate();
     // It goes on if this screen is taken away; the screen that opens next shows it.
-    system.PerformSoftwareUpdate(std::move(cab));
+    system.PerformSoftwareUpdate(std::move(cab), chosen);
 }
 
 void UpdateControl::followSoftwareUpdate()
