@@ -125,6 +125,12 @@ public:
     /// Until the restart, the unit is doing nothing else.
     [[nodiscard]] bool IsUpdating() const { return SoftwareUpdateState() != Updater::State::Idle; }
     [[nodiscard]] const QString& SoftwareUpdateTranscript() const { return updater.SoftwareUpdateTranscript(); }
+    /// The system refused the restart that installs the committed update, and only the operator can ask again.
+    [[nodiscard]] bool SoftwareUpdateRestartRefused() const { return updater.RestartRefused(); }
+    /// A shut-down or quit that the program starts while an update stages or commits would cut the update tool off in
+    /// the middle. True when it has to wait: the screen says so until `SoftwareUpdateEnded`, and the caller goes on
+    /// from there.
+    [[nodiscard]] bool HoldEndingForUpdate();
     /// Follows the check until it is complete or `Output` has no receiver. "Complete" means that an earlier one had
     /// finished; `force` discards that and starts anew.
     QCoro::Task<QString> PerformWindowsUpdate(bool force) { return updater.PerformWindowsUpdate(force); }
@@ -155,6 +161,7 @@ private:
 
     Platform::Unit& unit;
     Utilities::FileHandler& files;
+    SystemHost& host;
     DisplayRequests displayRequests;
     UnitControls controls;
     BluetoothService bluetooth;
@@ -163,4 +170,5 @@ private:
     NetworkState network;
     Updater updater;
     Resetter resetter;
+    bool endingHeld = false;
 };

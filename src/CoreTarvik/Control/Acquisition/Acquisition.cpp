@@ -53,8 +53,15 @@ void Acquisition::toggleAcquire()
 bool Acquisition::readyToStart()
 {
     // The restart that installs an update would cut the scan short, and its recording with it.
-    if (state.System().IsUpdating())
+    if (const SystemOptions& system = state.System(); system.IsUpdating()) {
+        showFault(Aapp::Translate(
+            system.SoftwareUpdateRestartRefused()
+                ? TR_KEY("The system refused the restart that completes the update. Choose Reboot on the Software "
+                         "Update screen.")
+                : TR_KEY(
+                      "An update is being installed. Scanning can start again after the restart that completes it.")));
         return false;
+    }
     controller.exitReviewMode();
     if (!state.OkToAcquire())
         return false;

@@ -34,6 +34,10 @@ QString checkFailed(const char* reason)
 Updater::Updater(Platform::Unit& unit, Utilities::FileHandler& files, std::function<bool()> isWatched)
     : unit(unit), files(files), isWatched(std::move(isWatched))
 {
+    connect(&unit.power(), &Platform::Power::refused, this, [this](Platform::PowerRequest request) {
+        if (request == Platform::PowerRequest::Restart && state == State::Committed)
+            restartRefused = true;
+    });
 }
 
 QCoro::Task<> Updater::PerformSoftwareUpdate(Path package, std::optional<Base::FileIdentity> chosen)
@@ -45,6 +49,7 @@ QCoro::Task<> Updater::PerformSoftwareUpdate(Path package, std::optional<Base::F
     }
     const QPointer alive(this);
     state = State::Installing;
+    restartRefused = false;
     transcript.clear();
     say(Aapp::Translate("Un-zipping {0}.\n", Utilities::toText(package)));
     const OptionalPath folder = files.GetFolder(files.Places().temporary, "SwUpdate");

@@ -24,6 +24,8 @@ public:
     [[nodiscard]] State SoftwareUpdateState() const { return state; }
     /// All that the software update under way has said so far.
     [[nodiscard]] const QString& SoftwareUpdateTranscript() const { return transcript; }
+    /// The restart that installs a committed update was refused.
+    [[nodiscard]] bool RestartRefused() const { return restartRefused; }
 
 signals:
     void Output(const QString& text);
@@ -49,4 +51,5 @@ private:
     std::function<bool()> isWatched;
     State state = State::Idle;
     QString transcript;
+    bool restartRefused = false;
 };

@@ -53,6 +53,10 @@ PowerManager::PowerManager(ECController& controller, FaultBanner& faults)
 
 void PowerManager::shutDown()
 {
+    if (controller.System().HoldEndingForUpdate()) {
+        shutDownHeld = true;
+        return;
+    }
     ECController::LogThis("asking the system to shut down...");
     controller.HandleSuspension();
     controller.Unit().power().shutDown(100ms);
@@ -186,8 +190,9 @@ void PowerManager::maybeReallyShutDown()
 {
     if (!faults.holds(FaultBanner::shutDownTag))
         return;
-    // A reset or a wipe under the wait would be left half done, and what the switch-off saves would be half of it.
-    if (waiting)
+    // A reset or a wipe under the wait would be left half done, and what the switch-off saves would be half of it;
+    // an update's commit, cut off, would leave half an update installed.
+    if (waiting || controller.System().HoldEndingForUpdate())
         heldByWait = true;
     else
         shutDown();
@@ -196,7 +201,10 @@ void PowerManager::maybeReallyShutDown()
 void PowerManager::waitEnded()
 {
     waiting = false;
-    if (std::exchange(heldByWait, false))
+    const bool countdownHeld = std::exchange(heldByWait, false);
+    if (std::exchange(shutDownHeld, false))
+        shutDown();
+    else if (countdownHeld)
         maybeReallyShutDown();
 }
 

@@ -58,7 +58,8 @@ void UpdateControl::refresh()
     const bool software = subject == Subject::Software || following;
     setTitle(software ? Aapp::Translate("Software Update") : Aapp::Translate("Windows Update"));
     std::vector<Row> rows;
-    if (rebootOffered) {
+    // A restart before the commit has ended would leave half an update installed.
+    if (rebootOffered && system.SoftwareUpdateState() != Updater::State::Installing) {
         rows.push_back(
             command(rebooting ? TR_KEY("Cancel Reboot") : TR_KEY("Reboot"), "restart_alt", [this] { toggleReboot(); }));
         rows.back().id = "Reboot";
@@ -156,6 +157,8 @@ void UpdateControl::followSoftwareUpdate()
     if (system.IsUpdating())
         showOutput(system.SoftwareUpdateTranscript());
     watchOutput();
+    if (system.SoftwareUpdateRestartRefused())
+        offerRestartAgain();
     if (system.SoftwareUpdateState() == Updater::State::Committed)
         return offerClosing();
     connect(&system, &SystemOptions::SoftwareUpdateEnded, this, [this] {
@@ -215,9 +218,21 @@ void UpdateControl::toggleReboot()
 
 void UpdateControl::restartRefused(Platform::PowerRequest request)
 {
-    if (request != Platform::PowerRequest::Restart || !std::exchange(rebooting, false))
+    if (request != Platform::PowerRequest::Restart)
         return;
-    output->setText(Aapp::Translate("The system refused to restart."));
+    if (std::exchange(rebooting, false)) {
+        output->setText(Aapp::Translate("The system refused to restart."));
+        refresh();
+    } else if (following && system.SoftwareUpdateRestartRefused()) {
+        offerRestartAgain();
+    }
+}
+
+void UpdateControl::offerRestartAgain()
+{
+    // The update's own restart was refused: nothing asks for it again but the operator.
+    output->append(Aapp::Translate("The system refused to restart.") + '\n');
+    rebootOffered = true;
     refresh();
 }
 

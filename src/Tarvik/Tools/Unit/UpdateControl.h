@@ -36,6 +36,7 @@ private:
     void offerClosing();
     void toggleReboot();
     void restartRefused(Platform::PowerRequest request);
+    void offerRestartAgain();
 
     void onBack() override;
     void onEnd() override { disconnect(watching); }
