@@ -125,8 +125,11 @@ public:
     /// Until the restart, the unit is doing nothing else.
     [[nodiscard]] bool IsUpdating() const { return SoftwareUpdateState() != Updater::State::Idle; }
     [[nodiscard]] const QString& SoftwareUpdateTranscript() const { return updater.SoftwareUpdateTranscript(); }
-    /// The system refused the restart that installs the committed update, and only the operator can ask again.
-    [[nodiscard]] bool SoftwareUpdateRestartRefused() const { return updater.RestartRefused(); }
+    /// The system refused to go down once the update had committed, and only the operator can ask again.
+    [[nodiscard]] std::optional<Platform::PowerRequest> SoftwareUpdateRefusal() const
+    {
+        return updater.RefusedAfterCommit();
+    }
     /// A shut-down or quit that the program starts while an update stages or commits would cut the update tool off in
     /// the middle. True when it has to wait: the screen says so until `SoftwareUpdateEnded`, and the caller goes on
     /// from there.

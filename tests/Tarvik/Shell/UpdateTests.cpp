@@ -118,6 +118,10 @@ TEST_P(EndingAnUpdate, WaitsForTheCommitSayingSoAndThenGoesOn)
     EXPECT_FALSE(hasEnded);
     EXPECT_EQ(unit.outputs().value("power"), "on");
     EXPECT_TRUE(visible<WaitFrame>(page())) << "the screen says to wait";
+    if (GetParam() != Ending::Quit) {
+        EXPECT_TRUE(faults().contains("The unit switches off once the update has been committed."))
+            << faults().join("|").toStdString();
+    }
 
     const SystemOptions& system = controller().System();
     ASSERT_TRUE(runUntil([&] { return hasEnded || unit.outputs().value("power") == "shutdown"; }, 90s));
@@ -138,7 +142,29 @@ TEST_F(Updating, ACountdownCancelledDuringTheCommitEndsNothing)
     ASSERT_TRUE(runUntil([&] { return shown().contains("The update is committed."); }, 20s));
     wait(100ms);
     EXPECT_FALSE(visible<WaitFrame>(page()));
+    EXPECT_THAT(faults(), testing::IsEmpty());
     EXPECT_EQ(unit.outputs().value("power"), "restart") << "as the update asked";
+}
+
+TEST_F(Updating, ASwitchOffRefusedOnceTheCommitHasEndedLeavesNoWordOfWaitingAndOffersTheRestart)
+{
+    unit.settings().set("power/refuse_shutdown", "true");
+    startTheUpdate();
+    ASSERT_TRUE(runUntil([&] { return shown().contains("Staging Drivers"); }, 5s)) << shown().toStdString();
+    emit window().powerButtonHeld();
+    ASSERT_TRUE(runUntil([&] { return shown().contains("The update is committed."); }, 10s)) << shown().toStdString();
+    wait(1s);
+    EXPECT_FALSE(hasEnded);
+    EXPECT_THAT(faults(), testing::ElementsAre("The system refused to shut down."));
+
+    // The switch-off closed the screen as it suspended the program.
+    press(Down);
+    openPanel(PanelFunction::Technique);
+    openPanel(PanelFunction::Tools);
+    press("Tools...");
+    wait(100ms);
+    EXPECT_TRUE(shown().endsWith("The system refused to shut down.\n")) << shown().toStdString();
+    EXPECT_TRUE(rowLabels(page()).contains("Reboot")) << "the restart that the update asked for was replaced";
 }
 
 TEST_F(Updating, ARefusedRestartIsOfferedAgainAndScanningSaysWhyItWaits)
@@ -158,8 +184,9 @@ TEST_F(Updating, ARefusedRestartIsOfferedAgainAndScanningSaysWhyItWaits)
     openPanel(PanelFunction::Technique);
     EXPECT_EQ(run(), installing);
     wait(6s);
-    EXPECT_EQ(run(),
-              "The system refused the restart that completes the update. Choose Reboot on the Software Update screen.");
+    EXPECT_EQ(
+        run(),
+        "The update is committed and waits for the unit to restart. Choose Reboot on the Software Update screen.");
 
     openPanel(PanelFunction::Tools);
     press("Tools...");

@@ -55,8 +55,8 @@ bool Acquisition::readyToStart()
     // The restart that installs an update would cut the scan short, and its recording with it.
     if (const SystemOptions& system = state.System(); system.IsUpdating()) {
         showFault(Aapp::Translate(
-            system.SoftwareUpdateRestartRefused()
-                ? TR_KEY("The system refused the restart that completes the update. Choose Reboot on the Software "
+            system.SoftwareUpdateRefusal()
+                ? TR_KEY("The update is committed and waits for the unit to restart. Choose Reboot on the Software "
                          "Update screen.")
                 : TR_KEY(
                       "An update is being installed. Scanning can start again after the restart that completes it.")));

@@ -35,8 +35,8 @@ Updater::Updater(Platform::Unit& unit, Utilities::FileHandler& files, std::funct
     : unit(unit), files(files), isWatched(std::move(isWatched))
 {
     connect(&unit.power(), &Platform::Power::refused, this, [this](Platform::PowerRequest request) {
-        if (request == Platform::PowerRequest::Restart && state == State::Committed)
-            restartRefused = true;
+        if (state == State::Committed)
+            refusedAfterCommit = request;
     });
 }
 
@@ -49,7 +49,7 @@ QCoro::Task<> Updater::PerformSoftwareUpdate(Path package, std::optional<Base::F
     }
     const QPointer alive(this);
     state = State::Installing;
-    restartRefused = false;
+    refusedAfterCommit.reset();
     transcript.clear();
     say(Aapp::Translate("Un-zipping {0}.\n", Utilities::toText(package)));
     const OptionalPath folder = files.GetFolder(files.Places().temporary, "SwUpdate");

@@ -24,8 +24,9 @@ public:
     [[nodiscard]] State SoftwareUpdateState() const { return state; }
     /// All that the software update under way has said so far.
     [[nodiscard]] const QString& SoftwareUpdateTranscript() const { return transcript; }
-    /// The restart that installs a committed update was refused.
-    [[nodiscard]] bool RestartRefused() const { return restartRefused; }
+    /// What the system refused once the update had committed: the restart that installs it, or the switch-off that
+    /// the operator asked for meanwhile. The unit stays up, and only the operator asks again.
+    [[nodiscard]] std::optional<Platform::PowerRequest> RefusedAfterCommit() const { return refusedAfterCommit; }
 
 signals:
     void Output(const QString& text);
@@ -51,5 +52,5 @@ private:
     std::function<bool()> isWatched;
     State state = State::Idle;
     QString transcript;
-    bool restartRefused = false;
+    std::optional<Platform::PowerRequest> refusedAfterCommit;
 };

@@ -53,7 +53,7 @@ PowerManager::PowerManager(ECController& controller, FaultBanner& faults)
 
 void PowerManager::shutDown()
 {
-    if (controller.System().HoldEndingForUpdate()) {
+    if (holdForUpdate()) {
         shutDownHeld = true;
         return;
     }
@@ -192,15 +192,26 @@ void PowerManager::maybeReallyShutDown()
         return;
     // A reset or a wipe under the wait would be left half done, and what the switch-off saves would be half of it;
     // an update's commit, cut off, would leave half an update installed.
-    if (waiting || controller.System().HoldEndingForUpdate())
+    if (waiting || holdForUpdate())
         heldByWait = true;
     else
         shutDown();
 }
 
+bool PowerManager::holdForUpdate()
+{
+    if (!controller.System().HoldEndingForUpdate())
+        return false;
+    if (!faults.holds(FaultBanner::updateWaitTag))
+        faults.addFaultDisplay(Aapp::Translate("The unit switches off once the update has been committed."),
+                               FaultBanner::updateWaitTag);
+    return true;
+}
+
 void PowerManager::waitEnded()
 {
     waiting = false;
+    faults.removeOldest(FaultBanner::updateWaitTag);
     const bool countdownHeld = std::exchange(heldByWait, false);
     if (std::exchange(shutDownHeld, false))
         shutDown();

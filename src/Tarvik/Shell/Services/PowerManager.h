@@ -41,6 +41,8 @@ private:
     /// Unless the screen says to wait, or an update is under way: then the countdown ends as the wait or the update
     /// does.
     void maybeReallyShutDown();
+    /// The switch-off waits, saying so, while an update stages or commits. False when none is under way.
+    bool holdForUpdate();
     void waitEnded();
     /// The operator hears of it, and a flat battery asks again while it stays flat.
     void powerRequestRefused(Platform::PowerRequest request);

@@ -157,8 +157,8 @@ void UpdateControl::followSoftwareUpdate()
     if (system.IsUpdating())
         showOutput(system.SoftwareUpdateTranscript());
     watchOutput();
-    if (system.SoftwareUpdateRestartRefused())
-        offerRestartAgain();
+    if (const std::optional<Platform::PowerRequest> refusal = system.SoftwareUpdateRefusal())
+        offerRestartAgain(*refusal);
     if (system.SoftwareUpdateState() == Updater::State::Committed)
         return offerClosing();
     connect(&system, &SystemOptions::SoftwareUpdateEnded, this, [this] {
@@ -218,20 +218,20 @@ void UpdateControl::toggleReboot()
 
 void UpdateControl::restartRefused(Platform::PowerRequest request)
 {
-    if (request != Platform::PowerRequest::Restart)
-        return;
-    if (std::exchange(rebooting, false)) {
+    if (request == Platform::PowerRequest::Restart && std::exchange(rebooting, false)) {
         output->setText(Aapp::Translate("The system refused to restart."));
         refresh();
-    } else if (following && system.SoftwareUpdateRestartRefused()) {
-        offerRestartAgain();
+    } else if (following && system.SoftwareUpdateRefusal()) {
+        offerRestartAgain(request);
     }
 }
 
-void UpdateControl::offerRestartAgain()
+void UpdateControl::offerRestartAgain(Platform::PowerRequest refused)
 {
-    // The update's own restart was refused: nothing asks for it again but the operator.
-    output->append(Aapp::Translate("The system refused to restart.") + '\n');
+    // The unit stayed up after the commit: nothing asks for the restart that installs the update but the operator.
+    output->append((refused == Platform::PowerRequest::Restart ? Aapp::Translate("The system refused to restart.")
+                                                               : Aapp::Translate("The system refused to shut down.")) +
+                   '\n');
     rebootOffered = true;
     refresh();
 }

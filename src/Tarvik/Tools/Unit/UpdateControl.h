@@ -36,7 +36,7 @@ private:
     void offerClosing();
     void toggleReboot();
     void restartRefused(Platform::PowerRequest request);
-    void offerRestartAgain();
+    void offerRestartAgain(Platform::PowerRequest refused);
 
     void onBack() override;
     void onEnd() override { disconnect(watching); }
