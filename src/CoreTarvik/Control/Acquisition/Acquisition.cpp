@@ -55,8 +55,15 @@ void Acquisition::toggleAcquire()
 bool Acquisition::readyToStart()
 {
     // The restart that installs an update would cut the scan short, and its recording with it.
-    if (state.System().IsUpdating())
+    if (const SystemOptions& system = state.System(); system.IsUpdating()) {
+        showFault(Aapp::Translate(
+            system.SoftwareUpdateRefusal()
+                ? TR_KEY("The update is committed and waits for the unit to restart. Choose Reboot on the Software "
+                         "Update screen.")
+                : TR_KEY(
+                      "An update is being installed. Scanning can start again after the restart that completes it.")));
         return false;
+    }
     controller.exitReviewMode();
     if (!state.OkToAcquire())
         return false;
