@@ -83,12 +83,6 @@ bool AppState::playsVideo() const
     return watchingVideo && !acquiring && panel == PanelFunction::Tools && toolsFunction == ToolsFunction::ToolsEdit;
 }
 
-void AppState::ScannerBalancePressed()
-{
-    if (const std::optional<ButtonType> nullKey = input.softKeyFor(&AppState::instrumentNullAction))
-        input.tap(*nullKey);
-}
-
 void AppState::runStopTapped(ButtonType key)
 {
     if (!LiveWizarding()) {

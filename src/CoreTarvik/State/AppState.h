@@ -79,10 +79,13 @@ public:
     [[nodiscard]] const SoftKeys& Keys() const { return softKeys; }
     void ButtonPress(ButtonType key) { input.press(key); }
     void ButtonRelease(ButtonType key) { input.release(key); }
-    /// The scanner's start does what the start key does now, and its balance what the Instrument Null key does, where
-    /// there is one: every guard of the keys holds for them.
-    void ScannerStartPressed() { input.tap(ButtonType::LeftHold); }
-    void ScannerBalancePressed();
+    /// A press and its release at once, as a button elsewhere on the unit gives them: every guard of the keys holds.
+    void ButtonTap(ButtonType key) { input.tap(key); }
+    /// The soft key that carries Instrument Null now; none while an open screen has borrowed it.
+    [[nodiscard]] std::optional<ButtonType> InstrumentNullKey() const
+    {
+        return input.softKeyFor(&AppState::instrumentNullAction);
+    }
     void cancelHolding() { input.cancelHolding(); }
     /// The key that is down does nothing more, not even on its release.
     void disarmKey() { input.disarm(); }

@@ -70,6 +70,8 @@ void MainPage::followState()
         wait_frame.hide();
         instrumentKeys.setWaiting(false);
     });
+    connect(&controller, &ECController::scannerButtonPressed, this,
+            [this](std::optional<ButtonType> key) { instrumentKeys.hardwareBtnTapped(key); });
     connect(&tone, &AlarmTone::alarmingChanged, &alarm_frame, &QWidget::setVisible);
     connect(&screenshots, &Screenshots::flash, &pic_frame, &QWidget::setVisible);
     connect(&channelBar, &ChannelBar::tapped, this, &MainPage::channelBarTapped);

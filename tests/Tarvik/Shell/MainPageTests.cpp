@@ -17,8 +17,9 @@ struct Shell : AppTest {
 };
 
 struct PowerCountdown : Shell, testing::WithParamInterface<int> {
-    enum Cancel { ByKey, ByTouch };
+    enum Cancel { ByKey, ByTouch, ByScannersStart, ByScannersBalance };
 };
+constexpr std::array<const char*, 4> cancelNames{"ByKey", "ByTouch", "ByScannersStart", "ByScannersBalance"};
 
 struct Starting : testing::Test, TestApp {};
 
@@ -55,6 +56,43 @@ TEST_F(Shell, AKeyOnlyDismissesTheNewestFaultButATouchedSoftKeyStillActs)
     EXPECT_EQ(state().ToolsState(), ToolsFunction::ToolsEdit);
     tapAt(page(), {240, 300});
     EXPECT_THAT(faults(), IsEmpty());
+}
+
+TEST_F(Shell, UnderAFaultTheScannersButtonsOnlyDismissItAsTheKeysDo)
+{
+    controller().ShowFault("older");
+    controller().ShowFault("newer");
+    pushScannerButton("scanner_start");
+    EXPECT_EQ(faults(), QStringList{"older"});
+    pushScannerButton("scanner_balance");
+    EXPECT_THAT(faults(), IsEmpty()) << "a balance while stopped is a button too";
+    EXPECT_FALSE(state().IsAcquiring());
+    pushScannerButton("scanner_start");
+    ASSERT_TRUE(state().IsAcquiring()) << "with the banner gone it starts as the start key does";
+
+    const SignalCount nulls(state(), &AppState::instrumentNullAction);
+    controller().ShowFault("while acquiring");
+    pushScannerButton("scanner_balance");
+    EXPECT_THAT(faults(), IsEmpty());
+    EXPECT_EQ(nulls(), 0);
+    pushScannerButton("scanner_balance");
+    EXPECT_EQ(nulls(), 1);
+    wait(2s);
+
+    controller().ShowFault("before the stop");
+    pushScannerButton("scanner_start");
+    EXPECT_TRUE(state().IsAcquiring());
+    pushScannerButton("scanner_start");
+    EXPECT_FALSE(state().IsAcquiring());
+
+    // One key at a time: while the key that took the message away is down, the scanner's start is dropped.
+    controller().ShowFault("taken by a key");
+    QTest::keyPress(&window(), Qt::Key_F8);
+    pushScannerButton("scanner_start");
+    QTest::keyRelease(&window(), Qt::Key_F8);
+    wait(1s);
+    EXPECT_THAT(faults(), IsEmpty());
+    EXPECT_FALSE(state().IsAcquiring());
 }
 
 TEST_F(Shell, ASecondKeyAndTheKeyboardsOwnRepeatsAreIgnored)
@@ -223,6 +261,21 @@ TEST_F(Shell, TheCountdownOfThePowerButtonCanBeCancelledOrSavesAndSwitchesOff)
     EXPECT_TRUE(fs::exists(places().documents / "TarvInfo/runtimes.dat"));
 }
 
+TEST_F(Shell, UnderTheCountdownTheScannersStartOnlyCancelsItAsAKeyDoes)
+{
+    holdPowerButton(1100ms);
+    ASSERT_THAT(faults(), ElementsAre("Shutting down:\nTouch screen or press any button to cancel."));
+    pushScannerButton("scanner_start");
+    EXPECT_FALSE(state().IsAcquiring());
+    wait(5s);
+    EXPECT_EQ(output("power"), "on");
+    EXPECT_FALSE(hasEnded);
+    EXPECT_THAT(faults(), IsEmpty());
+
+    pushScannerButton("scanner_start");
+    EXPECT_TRUE(state().IsAcquiring()) << "with the countdown gone it starts as the start key does";
+}
+
 TEST_F(Shell, ACountdownThatRunsOutUnderTheWaitOfAResetSwitchesOffOnlyOnceTheResetIsDone)
 {
     // Held until the wait ends, and still cancelled by a key meanwhile.
@@ -332,18 +385,22 @@ TEST_P(PowerCountdown, AKeyOrATouchCancelsItWhateverMessageCameOnTop)
     ASSERT_EQ(faults()[1], "Lost Connection To Instrument");
     keepPicture(window(), "countdown-under-loss");
 
-    if (GetParam() == Cancel::ByKey)
-        press(ButtonType::Select);
-    else
-        tapAt(page(), {240, 300});
+    switch (GetParam()) {
+    case Cancel::ByKey: press(ButtonType::Select); break;
+    case Cancel::ByTouch: tapAt(page(), {240, 300}); break;
+    case Cancel::ByScannersStart: pushScannerButton("scanner_start"); break;
+    case Cancel::ByScannersBalance: pushScannerButton("scanner_balance"); break;
+    }
     wait(5s);
     EXPECT_EQ(output("power"), "on");
     EXPECT_FALSE(hasEnded);
     EXPECT_THAT(faults(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(, PowerCountdown, testing::Values(PowerCountdown::ByKey, PowerCountdown::ByTouch),
-                         [](const auto& info) { return info.param == PowerCountdown::ByKey ? "ByKey" : "ByTouch"; });
+INSTANTIATE_TEST_SUITE_P(, PowerCountdown,
+                         testing::Values(PowerCountdown::ByKey, PowerCountdown::ByTouch,
+                                         PowerCountdown::ByScannersStart, PowerCountdown::ByScannersBalance),
+                         [](const auto& info) { return cancelNames.at(info.param); });
 
 TEST_F(Shell, EachBatteryWarningComesOnceAndAFlatBatteryEndsInAShutDown)
 {

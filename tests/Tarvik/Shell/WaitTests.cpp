@@ -60,18 +60,10 @@ TEST_F(Waiting, TheNameKeyboardOfARecordingGoesWhenItsDataSetIsReplaced)
     EXPECT_FALSE(state().ShowingFilenameSetter()) << "the soft keys act again";
 }
 
-/// One press and release of a button of the scanner, and a few frames to see it.
-void push(TestApp& app, const QString& button)
-{
-    app.unit.settings().set("instrument/" + button, "true");
-    app.unit.settings().set("instrument/" + button, "false");
-    app.wait(100ms);
-}
-
 TEST_F(Waiting, UnderTheWaitTheScannersButtonsDoWhatTheKeysDoThereNothing)
 {
     controller().ShowWaitFrame();
-    push(*this, "scanner_start");
+    pushScannerButton("scanner_start");
     wait(1s);
     EXPECT_FALSE(state().IsAcquiring());
     controller().HideWaitFrame();
@@ -85,15 +77,15 @@ TEST_F(Waiting, TheNameKeyboardHoldsUnderTheScannersStartAndAViewersVisitAsUnder
     ASSERT_TRUE(visible<KeyBoard>(window()));
 
     press(ButtonType::LeftHold);
-    push(*this, "scanner_start");
+    pushScannerButton("scanner_start");
     EXPECT_TRUE(visible<KeyBoard>(window()));
     EXPECT_FALSE(state().IsAcquiring());
 
     unit.settings().set("instrument/remote_viewer", "true");
     controller().System().setNapiActive(true);
     ASSERT_TRUE(runUntil([] { return controller().IsDesktopConnected(); }, 5s));
-    push(*this, "scanner_start");
-    push(*this, "scanner_balance");
+    pushScannerButton("scanner_start");
+    pushScannerButton("scanner_balance");
     unit.settings().set("instrument/remote_viewer", "false");
     wait(2s);
     EXPECT_TRUE(visible<KeyBoard>(window()));

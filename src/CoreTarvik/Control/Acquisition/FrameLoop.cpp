@@ -78,21 +78,31 @@ FrameLoop::ScannerPresses FrameLoop::takeScannerPresses()
     return {start || hold, instrument.getScannerBal()};
 }
 
+std::optional<ButtonType> FrameLoop::scannerKey(const ScannerPresses& pressed) const
+{
+    if (pressed.start)
+        return ButtonType::LeftHold;
+    if (pressed.balance && state.IsAcquiring())
+        return state.InstrumentNullKey();
+    return std::nullopt;
+}
+
 bool FrameLoop::obeyScannerButtons()
 {
     const ScannerPresses pressed = takeScannerPresses();
-    // A remote viewer has the scanner's buttons, and under the wait they do what the keys do there: nothing.
-    if (instrument.anyActiveNapiConnections() || controller.ShowingWaitFrame())
+    // A remote viewer has the scanner's buttons while it is connected.
+    if ((!pressed.start && !pressed.balance) || instrument.anyActiveNapiConnections())
         return false;
-    if (pressed.start) {
-        state.ScannerStartPressed();
-        return true;
-    }
-    if (pressed.balance && state.IsAcquiring()) {
-        state.ScannerBalancePressed();
-        return true;
-    }
-    return false;
+    const std::optional<ButtonType> key = scannerKey(pressed);
+    // The screen takes the press as a key of the case, under its banner and its wait. Without a screen, under the
+    // wait the press does what the keys do there: nothing.
+    if (controller.isHeard(&ControllerEvents::scannerButtonPressed))
+        emit controller.scannerButtonPressed(key);
+    else if (key && !controller.ShowingWaitFrame())
+        state.ButtonTap(*key);
+    else
+        return false;
+    return key.has_value();
 }
 
 void FrameLoop::acquireFrame()

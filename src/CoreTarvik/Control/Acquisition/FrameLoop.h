@@ -46,6 +46,8 @@ private:
     };
     /// Each press is taken once, so that one that is not obeyed now is not obeyed later either.
     ScannerPresses takeScannerPresses();
+    /// The start key for the start, and the Instrument Null key for the balance while acquiring, where there is one.
+    [[nodiscard]] std::optional<ButtonType> scannerKey(const ScannerPresses& pressed) const;
     [[nodiscard]] bool obeyScannerButtons();
     void acquireFrame();
     /// None when the slices do not fit the data set, which ends the acquisition.
