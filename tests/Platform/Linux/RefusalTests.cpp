@@ -70,8 +70,10 @@ protected:
     }
     static void touch()
     {
-        QEvent press(QEvent::KeyPress);
-        QCoreApplication::sendEvent(QCoreApplication::instance(), &press);
+        for (const QEvent::Type type : {QEvent::TouchBegin, QEvent::TouchEnd}) {
+            QEvent event(type);
+            QCoreApplication::sendEvent(QCoreApplication::instance(), &event);
+        }
     }
 
     QStringList events;
