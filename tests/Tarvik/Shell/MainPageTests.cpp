@@ -343,6 +343,7 @@ TEST_F(Shell, AShutDownThatTheSystemRefusesIsToldAndAFlatBatteryAsksAgainWhileIt
     wait(30s);
     EXPECT_EQ(refusals(), 1);
     EXPECT_FALSE(hasEnded);
+    ASSERT_FALSE(faults().isEmpty());
     EXPECT_EQ(faults().back(), "The system refused to shut down.");
     keepPicture(window(), "shut-down-refused");
 
