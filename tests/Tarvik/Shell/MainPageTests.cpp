@@ -1,3 +1,4 @@
+#include "Base/Rounding.h"
 #include "Tarvik/Widgets/Pads/KeyBoard.h"
 #include "Tarvik/Widgets/Pads/KeyPad.h"
 #include "support/App/TestApp.h"
@@ -461,6 +462,14 @@ TEST_F(Shell, APreferenceShownAsSetIsKeptBySwitchingOffOrQuittingWithItsScreenOp
          ButtonType::Down,
          1,
          [] { return static_cast<int>(state().Options().AcqCscanSec() * 100); }},
+        // On the rotating scanner of a new unit, no time at all is its sweep.
+        {{"Lissajous Erase"},
+         ButtonType::Down,
+         1,
+         [] {
+             const DisplayOptions& options = state().Options();
+             return options.AcqLissPersistence() ? 0 : Base::roundTo(options.AcqLissEraseSec() * 1000);
+         }},
     };
     for (const Setting& setting : settings) {
         for (const bool countdown : {true, false}) {
