@@ -434,6 +434,21 @@ TEST_F(StartingUnread, ABatteryWhoseTemperatureIsNotKnownIsNotTakenAsCharging)
     EXPECT_THAT(faults(), IsEmpty());
 }
 
+TEST_F(Starting, AMainsLineThatCannotBeReadAnyMoreKeepsTheUnitOnBattery)
+{
+    writeFile(places().documents / Platform::Places::CardFolder / Platform::Places::CardMarker, "");
+    unit.settings().set("power/battery", "50");
+    unit.settings().set("power/mains", "false");
+    switchOn();
+    wait(2s);
+    unit.settings().set("power/mains", "");
+    wait(2s);
+    EXPECT_FALSE(state().Status().PluggedIn);
+    await(state().System().PerformSdWipe(), 5s);
+    ASSERT_EQ(faults().size(), 1) << faults().join(" | ").toStdString();
+    EXPECT_TRUE(faults().front().startsWith("The unit must be plugged in")) << faults().front().toStdString();
+}
+
 TEST_F(Starting, TheFirstGenerationMarkerHoldsAndTheStartUpFileGoes)
 {
     for (const char* file : {"Ulmora/IsV1Hardware.txt", "Ulmora/IsV2Hardware.txt", "TarvoStartup.txt"})
