@@ -402,6 +402,12 @@ void noiseTestRunning(Table& t)
     t.wait(500ms);
 }
 
+/// Unless something ends it, the sweep runs to its end and saves its results.
+void sweepToItsEnd(Table& t)
+{
+    t.runUntil([] { return !TestApp::state().IsAcquiring(); }, 20s);
+}
+
 Kept noiseResultsKept(Table& t)
 {
     const QString count = QString::number(namesIn(t.drive / "Tarvik/NoiseTests").size());
@@ -623,17 +629,11 @@ bool standingIn(Table& t)
 }
 
 /// The link lost over the pencil technique with a curve, and the operator going on regardless on the simulation that
-/// stands in: a depth-curve point, then a run with a Display Null and an Auto Rotate, still running.
+/// stands in: a run with a Display Null and an Auto Rotate, then a depth-curve point over what it recorded.
 void standInRun(Table& t)
 {
     t.set("connected", "false");
     t.wait(1100ms);
-    t.clearBanner();
-    pressIfOffered(t, "Calibrate Curve");
-    pressIfOffered(t, "Set");
-    if (visible<KeyPad>(t.window()))
-        t.enter("2");
-    pressIfOffered(t, "Done");
     t.clearBanner();
     t.openPanel(PanelFunction::Calibration);
     t.press(LeftHold);
@@ -646,7 +646,15 @@ void standInRun(Table& t)
     // It takes the reading once the signal has settled.
     t.wait(3s);
     t.hold(Select, 500ms);
+    t.press(RightHold);
     t.wait(500ms);
+    AppState& state = TestApp::state();
+    state.adjustDepthCurvesAction();
+    state.calibrateDepthCurvesAction();
+    emit state.setUnsetDepthCalPointAction();
+    if (visible<KeyPad>(t.window()))
+        t.enter("2");
+    t.clearBanner();
 }
 
 /// The pencil technique's rotation, null and depth-curve points, live or as its set-up holds them when another is
@@ -689,20 +697,28 @@ void saveStandInRecording(Table& t)
 
 constexpr auto alloysCopy = "Copy of Alloy Sorting 60 kHz";
 
-/// The alloy technique calibrated by its own wizard, then a copy of it, which has no set-up of its own, chosen.
-void onAnUncalibratedCopy(Table& t)
+/// On the technique list of the conductivity application.
+void onConductivityList(Table& t)
 {
-    t.chooseTechnique(conductivityApp, alloys);
-    conductivityWizardAt(t, Step::Result);
-    t.press("Done");
-    if (TestApp::state().IsAcquiring())
-        t.press(RightHold);
     while (TestApp::state().ActivePanel() != PanelFunction::Technique ||
            TestApp::state().TechniqueState() != TechFunction::AppList)
         t.openPanel(PanelFunction::Technique);
     t.chooseRow(conductivityApp);
+}
+
+/// A copy of the alloy technique made while neither had a set-up, then the original calibrated by its own wizard, and
+/// the copy chosen.
+void onAnUncalibratedCopy(Table& t)
+{
+    onConductivityList(t);
     t.goToRow(alloys);
     t.press("Copy");
+    t.chooseRow(alloys);
+    conductivityWizardAt(t, Step::Result);
+    t.press("Done");
+    if (TestApp::state().IsAcquiring())
+        t.press(RightHold);
+    onConductivityList(t);
     t.chooseRow(alloysCopy);
     place(t, copper);
 }
@@ -810,9 +826,10 @@ const Mode modes[] = {
      .enter = noiseTestRunning,
      .on = [](Table&) { return TestApp::state().IsAcquiring(); },
      // A sweep run to its end is a result that the instrument measured.
-     .accept = [](Table& t) { t.runUntil([] { return !TestApp::state().IsAcquiring(); }, 20s); },
+     .accept = sweepToItsEnd,
      .kept = noiseResultsKept,
      .accepted = Kept{"1", "1"},
+     .settle = sweepToItsEnd,
      .says = "Noise results saved to:",
      .writes = [](const fs::path& file) { return std::ranges::find(file, fs::path("NoiseTests")) != file.end(); }},
     {.name = "DepthReferenceKeypad",
@@ -901,9 +918,12 @@ const Mode modes[] = {
     {.name = "NeverCalibrated",
      .prepare = onAnUncalibratedCopy,
      .enter = [](Table& t) { t.wait(500ms); },
+     // A run on it is its own wizard: it reads with no other's fit.
      .on =
          [](Table&) {
-             return TestApp::technique().CachedName() == alloysCopy && !TestApp::data().conductivityCalibrated();
+             const AppState& state = TestApp::state();
+             return TestApp::technique().CachedName() == alloysCopy && !TestApp::data().conductivityCalibrated() &&
+                    (!state.IsAcquiring() || state.CalibratingConductivity());
          },
      .kept = copysPointsKept},
 };
@@ -975,7 +995,15 @@ const Event events[] = {
              t.wait(1s);
              emit t.unit.power().resumed();
          }},
-    {.name = "Quit", .raise = [](Table& t) { t.restart(); }, .restarts = true},
+    {.name = "Quit",
+     .raise =
+         [](Table& t) {
+             emit t.window().closeRequested();
+             // An update's commit holds the program's own ending until it is over.
+             t.runUntil([&t] { return t.hasEnded; }, 10s);
+             t.restart();
+         },
+     .restarts = true},
     {.name = "LostLinkAndItsReturn",
      .raise =
          [](Table& t) {
@@ -1092,9 +1120,9 @@ const Row outcomes[] = {
     {"NoiseTest",             "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E     H    H    H     H    H     H    E"},
     {"NameRequest",           "K    E      H   H     H    H   E     H       E    H    H     H    H     H    E    E     H    H    H     H    H     H    H"},
     {"Setter",                "K    K      K   K     K    H   K     H       K    H    H     H    H     H    t    E     H    H    K     H    H     H    K"},
-    {"CouponKeypad",          "K    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E     E    E    H     H    H     H    E"},
+    {"CouponKeypad",          "K    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E     H    H    H     H    H     H    E"},
     {"IsoTest",               "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E     H    H    H     H    H     H    E"},
-    {"NoiseTestRunning",      "K    -      p   E     E    E   E     E       E    E    E     E    K     K    t    E     E    E    E     H    H     H    E"},
+    {"NoiseTestRunning",      "K    -      p   E     E    E   E     E       E    E    E     E    K     K    t    E     E    E    E     K    K     K    E"},
     {"DepthReferenceKeypad",  "K    E      E   E     E    H   E     H       E    H    H     H    H     H    t    E     H    H    E     H    H     H    E"},
     {"DepthCurveCalibration", "K    -      K   K     K    H   K     K       K    H    H     H    H     H    t    E     H    H    K     H    H     H    K"},
     {"DepthPointKeypad",      "K    E      H   H     H    H   E     E       E    H    H     H    H     H    t    E     H    H    H     H    H     H    H"},
@@ -1102,7 +1130,7 @@ const Row outcomes[] = {
     {"EncoderStart",          "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     o    o    H     H    H     H    E"},
     {"EncoderEnd",            "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     o    o    H     H    H     H    E"},
     {"EncoderValidation",     "K    E      E   K     K    E   E     E       E    E    E     E    H     H    E    E     o    o    K     H    H     H    E"},
-    {"ConductivityLists",     "-    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E     E    E    H     H    H     H    E"},
+    {"ConductivityLists",     "-    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E     H    H    H     H    H     H    E"},
     {"ConductivityAirNull",   "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     E    E    H     H    H     H    E"},
     {"ConductivityCoupons",   "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     E    E    H     H    H     H    E"},
     {"ConductivityShims",     "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     E    E    H     H    H     H    E"},
@@ -1112,7 +1140,7 @@ const Row outcomes[] = {
     {"UpdateCommitting",      "K    -      K   K     K    K   K     K       K    K    K     K    K     K    t    u     K    K    K     K    K     K    K"},
     {"WipeUnderItsWait",      "H    H      H   H     H    H   H     H       E    H    H     H    H     H    w    r     H    H    H     H    H     H    H"},
     {"ResetUnderItsWait",     "H    H      H   H     H    H   H     H       E    H    H     H    H     H    w    r     H    H    H     H    H     H    H"},
-    {"StandIn",               "H    -      p   H     H    H   H     H       H    E    H     H    H     H    H    E     H    H    H     H    H     H    E"},
+    {"StandIn",               "H    -      p   H     H    H   H     H       H    E    H     H    H     H    H    H     H    H    H     H    H     H    E"},
     {"NeverCalibrated",       "-    -      H   H     H    H   H     H       H    H    H     H    H     H    E    E     H    H    H     H    H     H    H"},
 };
 // clang-format on
@@ -1200,9 +1228,12 @@ struct ModeEndings : Table, testing::WithParamInterface<Cell> {
     {
         EXPECT_EQ(mode.on(*this), outcome == Outcome::Holds) << told.join(" | ").toStdString();
         if (outcome == Outcome::Holds) {
-            EXPECT_EQ(after.memory, shown.memory) << "nothing changed in it";
+            // A reset puts what it works on back as the factory made it, as it does every technique.
+            if (!event.rewritesTechniques) {
+                EXPECT_EQ(after.memory, shown.memory) << "nothing changed in it";
+            }
             // What a setter applied may be stored meanwhile, as a suspension stores it.
-            if (!mode.appliesLive) {
+            if (!mode.appliesLive && !event.rewritesTechniques) {
                 EXPECT_EQ(after.disk, before.disk) << "nothing stored of it yet";
             }
         } else if (event.makesLive) {
