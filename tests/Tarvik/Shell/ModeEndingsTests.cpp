@@ -327,18 +327,20 @@ void conductivityWizardAt(Table& t, Step step)
     ASSERT_EQ(state.WizardStep(), wanted);
 }
 
+QString conductivityPoints(const ECData& of)
+{
+    QStringList listed;
+    for (const std::vector<EcDataPoint>& curve : of.conductivity().points().cond_cal_pts) {
+        for (const EcDataPoint point : curve)
+            listed << QString("%1,%2").arg(point.h).arg(point.v);
+    }
+    return listed.join(" ");
+}
+
 Kept conductivityKept(Table&)
 {
-    const auto points = [](const ECData& of) {
-        QStringList listed;
-        for (const std::vector<EcDataPoint>& curve : of.conductivity().points().cond_cal_pts) {
-            for (const EcDataPoint point : curve)
-                listed << QString("%1,%2").arg(point.h).arg(point.v);
-        }
-        return listed.join(" ");
-    };
     const auto stored = Table::storedSetup(conductivityApp, alloys);
-    return {points(TestApp::data()), stored ? points(*stored) : "none"};
+    return {conductivityPoints(TestApp::data()), stored ? conductivityPoints(*stored) : "none"};
 }
 
 Mode conductivityWizard(const char* name, Step step)
@@ -453,16 +455,18 @@ void depthPointSet(Table& t)
     t.press(Right);
 }
 
+QString depthPoints(const ECData& of)
+{
+    QString set;
+    for (int which = 0; which < 3; ++which)
+        set += of.depthCurves().HasDepthCurveCalPt(0, which) ? "x" : "-";
+    return set;
+}
+
 Kept depthPointsKept(Table&)
 {
-    const auto points = [](const ECData& of) {
-        QString set;
-        for (int which = 0; which < 3; ++which)
-            set += of.depthCurves().HasDepthCurveCalPt(0, which) ? "x" : "-";
-        return set;
-    };
     const auto stored = Table::storedSetup(pencilApp, pencil);
-    return {points(TestApp::data()), stored ? points(*stored) : "none"};
+    return {depthPoints(TestApp::data()), stored ? depthPoints(*stored) : "none"};
 }
 
 /// The details of the first channel, held Select away, and its alarm turned on there.
@@ -663,14 +667,11 @@ Kept standInKept(Table& t)
 {
     const auto of = [](const ECData& setup) {
         const EcDataPoint null = setup.channel(0).coils().Null();
-        QString points;
-        for (int which = 0; which < 3; ++which)
-            points += setup.depthCurves().HasDepthCurveCalPt(0, which) ? "x" : "-";
         return QString("rotation %1, null %2,%3, points %4")
             .arg(setup.geometry().RotationSetting(0))
             .arg(null.h)
             .arg(null.v)
-            .arg(points);
+            .arg(depthPoints(setup));
     };
     const auto stored = Table::storedSetup(pencilApp, pencil);
     const QString recordings = ", recordings " + recordingsKept(t).memory;
@@ -726,17 +727,10 @@ void onAnUncalibratedCopy(Table& t)
 /// The copy's own calibration points, live and in its set-up.
 Kept copysPointsKept(Table&)
 {
-    const auto points = [](const ECData& of) {
-        QStringList listed;
-        for (const std::vector<EcDataPoint>& curve : of.conductivity().points().cond_cal_pts) {
-            for (const EcDataPoint point : curve)
-                listed << QString("%1,%2").arg(point.h).arg(point.v);
-        }
-        return listed.join(" ");
-    };
     const auto stored = Table::storedSetup(conductivityApp, alloysCopy);
     const bool live = TestApp::technique().CachedName() == alloysCopy;
-    return {live ? points(TestApp::data()) : "another technique", stored ? points(*stored) : "none"};
+    return {live ? conductivityPoints(TestApp::data()) : "another technique",
+            stored ? conductivityPoints(*stored) : "none"};
 }
 
 const Mode modes[] = {
