@@ -633,7 +633,8 @@ bool standingIn(Table& t)
 }
 
 /// The link lost over the pencil technique with a curve, and the operator going on regardless on the simulation that
-/// stands in: a run with a Display Null and an Auto Rotate, then a depth-curve point over what it recorded.
+/// stands in: a run with a display null, an instrument null and an Auto Rotate, then a depth-curve point over what it
+/// recorded.
 void standInRun(Table& t)
 {
     t.set("connected", "false");
@@ -642,13 +643,18 @@ void standInRun(Table& t)
     t.openPanel(PanelFunction::Calibration);
     t.press(LeftHold);
     t.wait(1s);
-    pressIfOffered(t, "Display Null");
-    t.wait(1500ms);
+    // Each refusal is told in the banner, which would take the next key.
+    for (const char* null : {"Display Null", "Instrument Null"}) {
+        pressIfOffered(t, null);
+        t.wait(1500ms);
+        t.clearBanner();
+    }
     t.hold(Select, 500ms);
     pressIfOffered(t, "Adjust Rotation");
     pressIfOffered(t, "Auto Rotate");
     // It takes the reading once the signal has settled.
     t.wait(3s);
+    t.clearBanner();
     t.hold(Select, 500ms);
     t.press(RightHold);
     t.wait(500ms);
