@@ -68,6 +68,13 @@ int openOwned(const fs::path& temporary)
     return -1;
 }
 
+FileIdentity identityIn(const struct stat& status)
+{
+    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
+                        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
+                        static_cast<std::int64_t>(status.st_size)};
+}
+
 } // namespace
 
 fs::path temporaryNameOf(const fs::path& target)
@@ -179,9 +186,15 @@ std::optional<FileIdentity> identityOf(const fs::path& file)
     struct stat status {};
     if (::lstat(file.c_str(), &status) != 0)
         return std::nullopt;
-    return FileIdentity{static_cast<std::uint64_t>(status.st_dev), static_cast<std::uint64_t>(status.st_ino),
-                        static_cast<std::int64_t>(status.st_mtim.tv_sec) * 1'000'000'000 + status.st_mtim.tv_nsec,
-                        static_cast<std::int64_t>(status.st_size)};
+    return identityIn(status);
+}
+
+std::optional<FileIdentity> identityOf(int descriptor)
+{
+    struct stat status {};
+    if (::fstat(descriptor, &status) != 0)
+        return std::nullopt;
+    return identityIn(status);
 }
 
 std::error_code writeFileSafely(const fs::path& target, ByteView bytes)

@@ -77,6 +77,8 @@ struct FileIdentity {
 };
 /// None when nothing has that name.
 [[nodiscard]] std::optional<FileIdentity> identityOf(const std::filesystem::path& file);
+/// Of a file that is open, whatever has its name by now.
+[[nodiscard]] std::optional<FileIdentity> identityOf(int descriptor);
 
 /// The whole of a regular file; none when it is missing or cannot be read.
 [[nodiscard]] std::optional<Bytes> readFile(const std::filesystem::path& file);

@@ -77,3 +77,12 @@ bool LogCapture::contains(std::string_view text) const
     const std::scoped_lock lock(mutex);
     return lines.find(text) != std::string::npos;
 }
+
+int LogCapture::count(std::string_view text) const
+{
+    const std::scoped_lock lock(mutex);
+    int found = 0;
+    for (auto at = lines.find(text); at != std::string::npos; at = lines.find(text, at + text.size()))
+        ++found;
+    return found;
+}

@@ -63,6 +63,7 @@ class LogCapture {
 public:
     LogCapture();
     [[nodiscard]] bool contains(std::string_view text) const;
+    [[nodiscard]] int count(std::string_view text) const;
 
 private:
     mutable std::mutex mutex;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreTarvik/Data/ECData.h"
+#include "CoreTarvik/State/Keys/SoftKeys.h"
 
 #include <QMetaMethod>
 #include <QObject>
@@ -10,7 +11,8 @@ class ControllerEvents : public QObject {
     Q_OBJECT
 
 public:
-    [[nodiscard]] bool isHeard(void (ControllerEvents::*signal)()) const
+    template <typename... Payload>
+    [[nodiscard]] bool isHeard(void (ControllerEvents::*signal)(Payload...)) const
     {
         return isSignalConnected(QMetaMethod::fromSignal(signal));
     }
@@ -52,6 +54,10 @@ signals:
     void mainPageHideWaitFrame();
     void mainPageClosePowerPin();
     void mainPageNeverMindReopenPowerPin();
+    /// A button of the scanner was pressed and let go. It stands for `key` now, or for none (a balance while stopped,
+    /// or with no soft key for Instrument Null), and the screen takes it as it takes the case's keys, so that even then
+    /// it takes a message off the fault banner. Where nobody hears it, the controller taps the key itself.
+    void scannerButtonPressed(std::optional<ButtonType> key);
 
     // The simulation keys
     /// Empty when the array has been pulled.

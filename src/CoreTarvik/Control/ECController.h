@@ -237,8 +237,18 @@ public:
 
     /// Silent during a reset.
     void Beep() override;
-    void ShowWaitFrame() override { emit mainPageShowWaitFrame(); }
-    void HideWaitFrame() override { emit mainPageHideWaitFrame(); }
+    void ShowWaitFrame() override
+    {
+        waiting = true;
+        emit mainPageShowWaitFrame();
+    }
+    void HideWaitFrame() override
+    {
+        waiting = false;
+        emit mainPageHideWaitFrame();
+    }
+    /// The screen says to wait, and takes no key.
+    [[nodiscard]] bool ShowingWaitFrame() const { return waiting; }
     void ShowFault(const QString& message) override { emit state.mainPageShowFault(message); }
     void ClosePowerPin() override { emit mainPageClosePowerPin(); }
     void NeverMindReopenPowerPin() override { emit mainPageNeverMindReopenPowerPin(); }
@@ -269,6 +279,7 @@ private:
     ECInstrument& instrument;
     const QString fpgaVersion = instrument.inquiry().FPGAVersion;
     bool all_built = false; ///< Until then the data set sees an idle instrument.
+    bool waiting = false;
 
     DisplayOptions options;
     SystemOptions system{unit, files, *this};

@@ -81,6 +81,7 @@ void ECData::init(const TarvoTechnique& tech, const TarvoProbeInfo& pinfo, int i
         clearData();
 
     alignDisplayGeometry();
+    conductivityCalibration.keepOnlyFor(technique);
     if (technique.IsNoiseTest())
         resetForNoiseTest();
     else if (!technique.IsIsoTest() && !loadSetupFromTechnique(tech))
@@ -358,6 +359,7 @@ void ECData::clearData(bool nulls_too)
     if (layerchannel)
         layerchannel->clear(nulls_too);
     info_channel.clear();
+    stand_in_data = false;
     dataCursor.reset();
     measurementBox.reset();
     alarmChecker.forget();

@@ -121,7 +121,12 @@ public:
     Intake receiveData(std::span<const std::int16_t> block);
     [[nodiscard]] int ShortsPerSlice() const { return shortsperslice; }
     void updateCoilMapping(int chan, std::span<const int> mapping);
+    /// Empties the buffers, and with them whatever a stand-in left.
     void clearData(bool nulls_too = false);
+    /// Slices have come from the simulation that stands in for a lost link, not from the instrument.
+    void tookStandInData() { stand_in_data = true; }
+    /// Since the last clear, some of the slices are a stand-in's: nothing is to be fitted to them or filed of them.
+    [[nodiscard]] bool HoldsStandInData() const { return stand_in_data; }
 
     [[nodiscard]] int NumSlices() const { return info_channel.NumSlices(); }
     [[nodiscard]] int BufferSlices() const { return info_channel.BufferSlices(); }
@@ -215,6 +220,7 @@ private:
     std::optional<SweptFreqMerge> sweptfreq_merge;
     int shortsperslice = 0;
     bool underlay_data_enabled = true;
+    bool stand_in_data = false;
     std::uint64_t generation = 0;
 
     AlarmChecker alarmChecker{*this};

@@ -224,6 +224,29 @@ void AppState::setToolsState(ToolsFunction value)
     emit toolsFunctionChanged(previous);
 }
 
+bool AppState::SignalIsStandIn() const
+{
+    return around.data.HoldsStandInData() || (acquiring && instrumentMissing());
+}
+
+bool AppState::refusedOnStandIn(StandInUse use)
+{
+    if (!SignalIsStandIn())
+        return false;
+    struct Reasons {
+        const char* linkLost;
+        const char* linkBack; ///< The data set still holds what the simulation made.
+    };
+    static constexpr Reasons reasons[] = {
+        {TR_KEY("Lost Connection To Instrument, cannot calibrate"), TR_KEY("Simulated signal, cannot calibrate")},
+        {TR_KEY("Lost Connection To Instrument, cannot null"), TR_KEY("Simulated signal, cannot null")},
+        {TR_KEY("Lost Connection To Instrument, cannot save"), TR_KEY("Simulated signal, cannot save")},
+    };
+    const Reasons& reason = reasons[static_cast<int>(use)];
+    emit mainPageShowFault(Aapp::Translate(instrumentMissing() ? reason.linkLost : reason.linkBack));
+    return true;
+}
+
 void AppState::setIsAcquiring(bool value)
 {
     if (std::exchange(acquiring, value) == value)

@@ -79,6 +79,13 @@ public:
     [[nodiscard]] const SoftKeys& Keys() const { return softKeys; }
     void ButtonPress(ButtonType key) { input.press(key); }
     void ButtonRelease(ButtonType key) { input.release(key); }
+    /// A press and its release at once, as a button elsewhere on the unit gives them: every guard of the keys holds.
+    void ButtonTap(ButtonType key) { input.tap(key); }
+    /// The soft key that carries Instrument Null now; none while an open screen has borrowed it.
+    [[nodiscard]] std::optional<ButtonType> InstrumentNullKey() const
+    {
+        return input.softKeyFor(&AppState::instrumentNullAction);
+    }
     void cancelHolding() { input.cancelHolding(); }
     /// The key that is down does nothing more, not even on its release.
     void disarmKey() { input.disarm(); }
@@ -275,6 +282,13 @@ public:
     void Status_DeviceConnectionChanged(bool connected) { monitor.connectionChanged(connected); }
     /// The link is down, and the data come from a simulation that the operator did not choose.
     [[nodiscard]] bool instrumentMissing() const { return monitor.instrumentMissing(); }
+    /// The signal is that simulation's: coming in now, or still among the data set's slices, even once the link is
+    /// back. Nothing is fitted to it, nulled on it or kept of it as the instrument's.
+    [[nodiscard]] bool SignalIsStandIn() const;
+    /// What an action would take from the signal.
+    enum class StandInUse { Calibrate, Null, Save };
+    /// True, with the reason on the fault banner, while the signal is a stand-in.
+    bool refusedOnStandIn(StandInUse use);
     void SimulateArrayOneWireEvent(bool flex_present, const QString& flex_id, const QString& flex_sn,
                                    const QString& flex_name);
     void ShowProbeMismatchFault() { monitor.showProbeMismatch(); }

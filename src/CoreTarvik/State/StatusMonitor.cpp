@@ -9,6 +9,13 @@ namespace {
 
 constexpr Base::Logger Log{"AppState"};
 
+constexpr auto lostLink = TR_KEY("Lost Connection To Instrument");
+constexpr auto lostLinkInCalibration = TR_KEY("Lost Connection To Instrument, exiting calibration");
+constexpr auto lostLinkInTools = TR_KEY("Lost Connection To Instrument, exiting Tools");
+constexpr auto probeChangedText = TR_KEY("Probe changed, acquisition stopped");
+constexpr auto probeChangedInCalibration = TR_KEY("Probe changed, exiting calibration");
+constexpr auto probeChangedInTools = TR_KEY("Probe changed, exiting Tools");
+
 constexpr auto outOfCalibration = TR_KEY("Instrument is out of calibration.\nPlease contact your service provider.");
 
 constexpr std::pair<int, const char*> faultTexts[] = {
@@ -117,13 +124,27 @@ void StatusMonitor::probeChanged(const Inquiry& attached)
     }
     if (attached.CarrierBoardPresent)
         emit state.mainPageUpdateIsCarrierV1(attached.isFirstGenerationCarrier());
+    noteSocket(attached.FlexArrayPresent);
     drawAttentionToArray(attached.FlexArrayPresent);
 }
 
 void StatusMonitor::arrayChanged(const Inquiry& attached)
 {
     identifyArray(attached);
+    noteSocket(attached.FlexArrayPresent);
     drawAttentionToArray(attached.FlexArrayPresent);
+}
+
+void StatusMonitor::noteSocket(bool arrayPresent)
+{
+    const TarvoProbeInfo& probe = modes.attachedProbe();
+    const Socket now{arrayPresent, probe.FlexId(), probe.DruvaId()};
+    const std::optional<Socket> before = std::exchange(socket, now);
+    if (!before || *before == now || !state.IsAcquiring())
+        return;
+    // The data set holds the record of the probe that it started with, and only what that probe measured.
+    Log.info("Probe changed during acquisition");
+    endRun({probeChangedText, probeChangedInCalibration, probeChangedInTools});
 }
 
 void StatusMonitor::identifyArray(const Inquiry& attached)
@@ -209,16 +230,22 @@ void StatusMonitor::connectionChanged(bool connected)
         options.setAcquisitionMode(AcquisitionMode::Simulation);
         mode_before_loss = before;
     }
-    // What a calibration took so far is given back, and it takes nothing from the simulation.
+    // A calibration takes nothing from the simulation.
+    endRun({lostLink, lostLinkInCalibration, lostLinkInTools});
+}
+
+void StatusMonitor::endRun(const Reasons& reasons)
+{
+    // What a calibration took so far is given back.
     const bool calibrating = state.LiveWizarding();
     if (calibrating)
         emit state.cancelWizardAction();
     controller.HaltAcquisition();
     if (calibrating)
-        return emit state.mainPageShowFault(Aapp::Translate("Lost Connection To Instrument, exiting calibration"));
+        return emit state.mainPageShowFault(Aapp::Translate(reasons.calibration));
     if (state.ActivePanel() != PanelFunction::Tools)
-        return emit state.mainPageShowFault(Aapp::Translate("Lost Connection To Instrument"));
-    emit state.mainPageShowFault(Aapp::Translate("Lost Connection To Instrument, exiting Tools"));
+        return emit state.mainPageShowFault(Aapp::Translate(reasons.plain));
+    emit state.mainPageShowFault(Aapp::Translate(reasons.tools));
     state.resetFunctions(false);
 }
 

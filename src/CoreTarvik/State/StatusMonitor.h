@@ -36,13 +36,33 @@ public:
     void showProbeMismatch();
 
 private:
+    /// What the probe socket holds, as far as a run's data are concerned.
+    struct Socket {
+        bool array = false;
+        QString arrayId;
+        QString scannerId;
+        bool operator==(const Socket&) const = default;
+    };
+    /// The texts that say why a run ended: on its own, in a calibration, and in the tools.
+    struct Reasons {
+        const char* plain;
+        const char* calibration;
+        const char* tools;
+    };
+
     void identifyArray(const Inquiry& attached);
     void drawAttentionToArray(bool present);
+    /// A run measures with one probe from start to end: another one in the socket ends it.
+    void noteSocket(bool arrayPresent);
+    /// Ends the run, and what it was for: a calibration gives back what it took, a test keeps nothing.
+    void endRun(const Reasons& reasons);
 
     AppState& state;
     OperatingModes& modes;
     ControllerCommands& controller;
     TarvoProbeInfo last_received;
+    /// None until the instrument first says what is attached.
+    std::optional<Socket> socket;
     bool linked = true;
     /// The acquisition mode that a lost link turned to simulation, to come back with the link. Gone as soon as anyone
     /// else sets the mode.

@@ -20,8 +20,8 @@ constexpr double formerFullBrightness = 200;
 } // namespace
 
 SystemOptions::SystemOptions(Platform::Unit& unit, Utilities::FileHandler& files, SystemHost& host)
-    : Utilities::SystemOptions(unit.storage(), files), unit(unit), files(files), displayRequests(unit.power()),
-      controls(unit.display(), files), bluetooth(unit.bluetooth(), unit.clock()),
+    : Utilities::SystemOptions(unit.storage(), files), unit(unit), files(files), host(host),
+      displayRequests(unit.power()), controls(unit.display(), files), bluetooth(unit.bluetooth(), unit.clock()),
       wifi(unit.wifi(), unit.network(), unit.clock()), casting(unit.casting(), wifi, displayRequests),
       network(unit.network(), wifi, casting, displayRequests, host),
       updater(unit, files, [this] { return isSignalConnected(QMetaMethod::fromSignal(&SystemOptions::Output)); }),
@@ -42,7 +42,23 @@ SystemOptions::SystemOptions(Platform::Unit& unit, Utilities::FileHandler& files
     for (const RadioService* radio : std::initializer_list<RadioService*>{&bluetooth, &wifi})
         connect(radio, &RadioService::answeredAgain, this, [this] { InitAsync(false, true); });
     connect(&updater, &Updater::Output, this, &SystemOptions::Output);
-    connect(&updater, &Updater::SoftwareUpdateEnded, this, &SystemOptions::SoftwareUpdateEnded);
+    connect(&updater, &Updater::SoftwareUpdateEnded, this, [this] {
+        // What waited for the update goes on from the signal, once the screen no longer says to wait.
+        if (std::exchange(endingHeld, false))
+            this->host.HideWaitFrame();
+        emit SoftwareUpdateEnded();
+    });
+}
+
+bool SystemOptions::HoldEndingForUpdate()
+{
+    if (SoftwareUpdateState() != Updater::State::Installing)
+        return false;
+    if (!std::exchange(endingHeld, true)) {
+        Log.info("the program ends once the update has committed");
+        host.ShowWaitFrame();
+    }
+    return true;
 }
 
 QCoro::Task<> SystemOptions::InitAsync(bool startup, bool just_radios)

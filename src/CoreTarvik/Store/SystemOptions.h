@@ -115,15 +115,25 @@ public:
 
     // Maintenance
 
-    /// Tells how it goes through `Output`, failures included. Does nothing while another is under way.
-    QCoro::Task<> PerformSoftwareUpdate(Utilities::Path package)
+    /// Tells how it goes through `Output`, failures included. Does nothing while another is under way. `chosen`
+    /// identifies the package as the operator chose it.
+    QCoro::Task<> PerformSoftwareUpdate(Utilities::Path package, std::optional<Base::FileIdentity> chosen)
     {
-        return updater.PerformSoftwareUpdate(std::move(package));
+        return updater.PerformSoftwareUpdate(std::move(package), chosen);
     }
     [[nodiscard]] Updater::State SoftwareUpdateState() const { return updater.SoftwareUpdateState(); }
     /// Until the restart, the unit is doing nothing else.
     [[nodiscard]] bool IsUpdating() const { return SoftwareUpdateState() != Updater::State::Idle; }
     [[nodiscard]] const QString& SoftwareUpdateTranscript() const { return updater.SoftwareUpdateTranscript(); }
+    /// The system refused to go down once the update had committed, and only the operator can ask again.
+    [[nodiscard]] std::optional<Platform::PowerRequest> SoftwareUpdateRefusal() const
+    {
+        return updater.RefusedAfterCommit();
+    }
+    /// A shut-down or quit that the program starts while an update stages or commits would cut the update tool off in
+    /// the middle. True when it has to wait: the screen says so until `SoftwareUpdateEnded`, and the caller goes on
+    /// from there.
+    [[nodiscard]] bool HoldEndingForUpdate();
     /// Follows the check until it is complete or `Output` has no receiver. "Complete" means that an earlier one had
     /// finished; `force` discards that and starts anew.
     QCoro::Task<QString> PerformWindowsUpdate(bool force) { return updater.PerformWindowsUpdate(force); }
@@ -154,6 +164,7 @@ private:
 
     Platform::Unit& unit;
     Utilities::FileHandler& files;
+    SystemHost& host;
     DisplayRequests displayRequests;
     UnitControls controls;
     BluetoothService bluetooth;
@@ -162,4 +173,5 @@ private:
     NetworkState network;
     Updater updater;
     Resetter resetter;
+    bool endingHeld = false;
 };

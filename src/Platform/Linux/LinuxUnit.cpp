@@ -126,7 +126,7 @@ private:
     GpioPins gpio{settings, time};
     LogindPower logind{bus.connection, time};
     Backlight backlight{host.sysfs, settings};
-    IdleDimmer dimmer{backlight, time};
+    IdleDimmer dimmer{backlight, time, gpio};
     Speaker speaker;
     NetworkManager networkManager{bus.connection, time};
     NetworkManagerWifi wireless{networkManager, time};

@@ -48,7 +48,7 @@ private:
     SimulatedPins simulatedPins{unitFile};
     SimulatedPower simulatedPower{unitFile, time, outputsFile};
     SimulatedDisplay simulatedDisplay{outputsFile};
-    IdleDimmer dimmer{simulatedDisplay, time};
+    IdleDimmer dimmer{simulatedDisplay, time, simulatedPins};
     SimulatedSound simulatedSound;
     SimulatedWifi simulatedWifi{unitFile, time};
     SimulatedNetwork simulatedNetwork{unitFile, simulatedWifi};

@@ -96,6 +96,13 @@ MainPage* App::page() const
 
 void App::quit()
 {
+    // The update tool, cut off in the middle of its commit, would leave half an update installed.
+    if (controller && controller->System().HoldEndingForUpdate()) {
+        if (!std::exchange(quitHeld, true))
+            connect(&controller->System(), &SystemOptions::SoftwareUpdateEnded, this, &App::quit,
+                    Qt::SingleShotConnection);
+        return;
+    }
     OnSuspending();
     emit finished();
 }

@@ -29,7 +29,7 @@ public:
 
     /// A launch, or a later start's URI. The quit URI ends the program; anything else brings the window forward.
     void Boom(const QString& arguments);
-    /// Saves everything and raises `finished`.
+    /// Saves everything and raises `finished`; once an update under way has committed, if there is one.
     void quit();
 
     /// Shows the window on a desktop with this much free room: the case at its own size where it fits, the whole case
@@ -70,4 +70,5 @@ private:
     QPointer<EulaSplash> splash;
     QPointer<MainPage> mainPage;
     bool setupEnded = false;
+    bool quitHeld = false;
 };

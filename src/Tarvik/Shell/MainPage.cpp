@@ -70,12 +70,21 @@ void MainPage::followState()
         wait_frame.hide();
         instrumentKeys.setWaiting(false);
     });
+    connect(&controller, &ECController::scannerButtonPressed, this,
+            [this](std::optional<ButtonType> key) { instrumentKeys.hardwareBtnTapped(key); });
     connect(&tone, &AlarmTone::alarmingChanged, &alarm_frame, &QWidget::setVisible);
     connect(&screenshots, &Screenshots::flash, &pic_frame, &QWidget::setVisible);
     connect(&channelBar, &ChannelBar::tapped, this, &MainPage::channelBarTapped);
     connect(&faultBanner, &FaultBanner::probeMismatchShown, static_cast<TechniqueView*>(tech_view),
             &TechniqueView::ScrollToTop);
     connect(&ScreenContext::current(), &ScreenContext::textsChanged, this, qOverload<>(&QWidget::update));
+    // The resumption sets the soft keys afresh, under whatever is still open; an opener comes before what it opened.
+    connect(&controller.Unit().power(), &Platform::Power::resumed, this, [this] {
+        for (Screen* const screen : window()->findChildren<Screen*>()) {
+            if (!screen->hasEnded())
+                screen->takeSoftKeysAgain();
+        }
+    });
 }
 
 void MainPage::routeArrowKeys()

@@ -4,7 +4,9 @@
 
 #include <QStringList>
 
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 #include <zip.h>
 
 namespace Utilities {
@@ -43,6 +45,8 @@ Entry checkedEntry(zip_t* archive, zip_uint64_t index)
         fail(stored, "lies outside the folder");
     if (isLink(archive, index))
         fail(stored, "is a link");
+    if (Base::mayBeTakenForTemporary(path))
+        fail(stored, "has the name of an unfinished file");
     return {index, path, name.endsWith('/')};
 }
 
@@ -66,13 +70,34 @@ void extractFile(zip_t* archive, const Entry& entry, const Path& target)
         fail(entry.relativePath, output.error().message());
 }
 
+/// The archive as `expected` identified it, or none with the reason.
+zip_t* openArchive(const Path& archive, const std::optional<Base::FileIdentity>& expected, ExtractionFailure& failure)
+{
+    const int descriptor = ::open(archive.c_str(), O_RDONLY | O_CLOEXEC);
+    if (descriptor >= 0 && expected && Base::identityOf(descriptor) != expected) {
+        ::close(descriptor);
+        failure = {toText(archive) + ": not the file that was chosen", true};
+        return nullptr;
+    }
+    // The archive takes the descriptor over, even when it cannot read it.
+    zip_t* const zip = descriptor >= 0 ? zip_fdopen(descriptor, ZIP_RDONLY, nullptr) : nullptr;
+    if (!zip) {
+        if (descriptor >= 0)
+            ::close(descriptor);
+        failure = {toText(archive) + ": not a readable ZIP archive"};
+    }
+    return zip;
+}
+
 } // namespace
 
-std::optional<QString> extractArchive(const Path& archive, const Path& folder)
+std::optional<ExtractionFailure> extractArchive(const Path& archive, const Path& folder,
+                                                std::optional<Base::FileIdentity> expected)
 {
-    const std::unique_ptr<zip_t, void (*)(zip_t*)> zip(zip_open(archive.c_str(), ZIP_RDONLY, nullptr), zip_discard);
+    ExtractionFailure failure;
+    const std::unique_ptr<zip_t, void (*)(zip_t*)> zip(openArchive(archive, expected, failure), zip_discard);
     if (!zip)
-        return toText(archive) + ": not a readable ZIP archive";
+        return failure;
     try {
         std::vector<Entry> entries;
         for (zip_int64_t index = 0; index < zip_get_num_entries(zip.get(), 0); ++index)
@@ -84,7 +109,7 @@ std::optional<QString> extractArchive(const Path& archive, const Path& folder)
                 extractFile(zip.get(), entry, target);
         }
     } catch (const std::runtime_error& error) {
-        return QString::fromUtf8(error.what());
+        return ExtractionFailure{QString::fromUtf8(error.what())};
     }
     return std::nullopt;
 }

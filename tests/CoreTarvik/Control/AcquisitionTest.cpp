@@ -7,6 +7,13 @@ namespace {
 
 struct Acquiring : testing::Test, TestInstrument {
     void steer(const QString& key, const QString& value) { unit.settings().set("instrument/" + key, value); }
+    /// One press and release of a button of the scanner, and a frame to see it.
+    void push(const QString& button)
+    {
+        steer(button, "true");
+        steer(button, "false");
+        runFrame();
+    }
 
     PlanePoint newestPoint()
     {
@@ -206,19 +213,92 @@ TEST_F(Acquiring, TheSpeedOfAnEncodedScanIsReportedAndFallsToZeroAtRest)
     EXPECT_THAT(speeds, testing::AllOf(testing::Not(IsEmpty()), testing::Each(0)));
 }
 
-TEST_F(Acquiring, TheScannersButtonStartsUnlessAViewerIsConnected)
+TEST_F(Acquiring, TheScannersPressesWhileAViewerIsConnectedAreDroppedNotKeptForLater)
 {
-    steer("scanner_start", "true");
-    runFrame();
+    push("scanner_start");
     EXPECT_TRUE(state.IsAcquiring());
 
     steer("remote_viewer", "true");
     controller.System().setNapiActive(true);
     ASSERT_TRUE(runUntil([&] { return controller.IsDesktopConnected(); }, 5s));
-    steer("scanner_start", "false");
-    steer("scanner_start", "true");
-    runFrame();
+    const SignalCount nulls(state, &AppState::instrumentNullAction);
+    push("scanner_start");
+    push("scanner_balance");
     EXPECT_TRUE(state.IsAcquiring());
+
+    steer("remote_viewer", "false");
+    ASSERT_TRUE(runUntil([&] { return !controller.IsDesktopConnected(); }, 5s));
+    runFor(2s);
+    EXPECT_TRUE(state.IsAcquiring());
+    EXPECT_EQ(nulls(), 0);
+}
+
+TEST_F(Acquiring, TheScannersButtonsAreTheStartAndInstrumentNullKeys)
+{
+    const SignalCount nulls(state, &AppState::instrumentNullAction);
+    push("scanner_balance");
+    push("scanner_start");
+    ASSERT_TRUE(state.IsAcquiring());
+    EXPECT_EQ(nulls(), 0) << "a balance while stopped is dropped";
+    push("scanner_balance");
+    EXPECT_EQ(nulls(), 1);
+    runFor(1100ms);
+
+    // A soft key that an open screen has borrowed is not the null key any more.
+    int borrowedPresses = 0;
+    state.addTempOverride(ButtonType::Btn3, "Borrowed", [&] { ++borrowedPresses; });
+    push("scanner_balance");
+    state.popOverride(ButtonType::Btn3);
+    EXPECT_EQ(nulls(), 1);
+    EXPECT_EQ(borrowedPresses, 0);
+
+    // One key at a time: a run key that is down is neither pressed again nor let go by the scanner.
+    state.ButtonPress(ButtonType::LeftHold);
+    push("scanner_start");
+    push("scanner_balance");
+    EXPECT_TRUE(state.IsAcquiring());
+    state.ButtonRelease(ButtonType::LeftHold);
+    EXPECT_FALSE(state.IsAcquiring());
+    EXPECT_EQ(nulls(), 1);
+}
+
+TEST_F(Acquiring, APressOfTheScannerWhileSuspendedOrInTheFrameThatStopsForTheHeatIsDropped)
+{
+    controller.HandleSuspension();
+    push("scanner_start");
+    controller.HandleResume();
+    runFor(1s);
+    EXPECT_FALSE(state.IsAcquiring());
+
+    controller.StartAcquisition();
+    state.Temperatures().TempWarning = "CPU Temperature approaching shutdown";
+    push("scanner_start");
+    runFor(1s);
+    EXPECT_FALSE(state.IsAcquiring());
+    EXPECT_THAT(faults, ElementsAre("CPU Temperature approaching shutdown"));
+}
+
+TEST_F(Acquiring, UnderTheWaitTheScannersButtonsDoNothingAsTheKeysDo)
+{
+    controller.ShowWaitFrame();
+    push("scanner_start");
+    runFor(1s);
+    controller.HideWaitFrame();
+    runFor(1s);
+    EXPECT_FALSE(state.IsAcquiring()) << "the press is dropped, not kept for later";
+
+    // The null's own wait.
+    options.setAcquisitionMode(AcquisitionMode::Simulation);
+    push("scanner_start");
+    ASSERT_TRUE(state.IsAcquiring());
+    const SignalCount nulls(state, &AppState::instrumentNullAction);
+    press("Instrument Null");
+    runFor(500ms);
+    push("scanner_balance");
+    push("scanner_start");
+    runFor(1s);
+    EXPECT_TRUE(state.IsAcquiring());
+    EXPECT_EQ(nulls(), 1);
 }
 
 TEST_F(Acquiring, SimulationMakesItsOwnDataAndItsNullTakesASecond)
@@ -380,6 +460,27 @@ TEST_F(NoiseTesting, AnArrayIsHeardThroughEachOfItsInputs)
     ASSERT_FALSE(lines.at(0).isEmpty());
     EXPECT_EQ(lines.at(0).last(), "QMBT-620");
     EXPECT_EQ(lines.at(1).size(), 4);
+}
+
+TEST_F(NoiseTesting, AnArrayChangedWhileItRunsEndsItWithTheReasonAndKeepsNothing)
+{
+    technique.setApplication("Surface Array");
+    technique.setProbe(ProbeType::SurfaceArray);
+    technique.setMode(DriveMode::Reflection);
+    enter();
+    plugDrive();
+    press(ButtonType::LeftHold);
+    runFor(1500ms);
+    ASSERT_TRUE(state.IsAcquiring());
+    faults.clear();
+
+    controller.simulateOneWireInstall();
+    runFor(8s);
+    EXPECT_FALSE(state.IsAcquiring());
+    EXPECT_FALSE(state.inTestMode());
+    EXPECT_THAT(faults, ElementsAre("Probe changed, exiting Tools"));
+    const auto folder = root / "usb/STICK/Tarvik/NoiseTests";
+    EXPECT_TRUE(!std::filesystem::exists(folder) || namesIn(folder).empty());
 }
 
 TEST_F(NoiseTesting, FailedNullsAreReportedOnceForEachFrequency)

@@ -265,6 +265,15 @@ struct ConductivityWizard : Calibrating {
         press("Done");
     }
 
+    /// Stored beside the others of its application, as the operator would have made it.
+    void store(const QString& name)
+    {
+        TarvoTechnique stored;
+        stored.assign(technique, true);
+        stored.setName(name);
+        ASSERT_TRUE(files.SaveTechnique(stored));
+    }
+
     double readingOn(int coupon)
     {
         controller.StartAcquisition();
@@ -358,6 +367,73 @@ TEST_F(ConductivityWizard, CancelOnTheResultGivesBackThePlaneThatTheDiscardedFit
     EXPECT_EQ(after.originX, before.originX);
     EXPECT_EQ(after.originY, before.originY);
     EXPECT_NEAR(readingOn(brass), 24, 0.3);
+}
+
+TEST_F(ConductivityWizard, ACopyAlikeInEverySettingIsNotCalibratedByTheOriginal)
+{
+    const QString app = technique.Application();
+    const auto storedPoints = [&](const QString& name) {
+        ECData stored;
+        stored.init(*FileHandler::LoadTechnique(files.GetApplicationFolder(app, false), app, name, false), probe);
+        files.LoadSetup(stored);
+        return stored.conductivity().points().cond_cal_pts.size();
+    };
+    store("Alloy Sorting");
+    store("Alloy Sorting, Copy");
+    selectTechnique(app, "Alloy Sorting");
+    calibrate();
+    EXPECT_NEAR(readingOn(copper), 100, 0.5);
+    controller.HaltAcquisition();
+
+    selectTechnique(app, "Alloy Sorting, Copy");
+    EXPECT_FALSE(data.conductivityCalibrated());
+    press(LeftHold);
+    EXPECT_FALSE(state.IsAcquiring());
+    EXPECT_TRUE(state.CalibratingConductivity());
+    EXPECT_EQ(state.WizardStep(), 0);
+    press("Cancel");
+    emit state.displayNullAction();
+    runFor(2s);
+    EXPECT_EQ(storedPoints("Alloy Sorting, Copy"), 0);
+    EXPECT_EQ(storedPoints("Alloy Sorting"), 2);
+
+    selectTechnique(app, "Alloy Sorting");
+    EXPECT_NEAR(readingOn(copper), 100, 0.5);
+}
+
+TEST_F(ConductivityWizard, ACalibratedTechniqueSavedUnderANewNameWithItsSetupKeepsItsCalibration)
+{
+    const QString app = technique.Application();
+    store("Alloy Sorting");
+    selectTechnique(app, "Alloy Sorting");
+    calibrate();
+    controller.HaltAcquisition();
+    runFor(2s);
+    // As the technique view saves it: the set-up, and the balance that the points were taken with, go along.
+    technique.setName("Alloy Sorting 2");
+    ASSERT_TRUE(controller.SaveTechnique());
+    files.CopySetupDir(app, "Alloy Sorting", "Alloy Sorting 2");
+    controller.StartAcquisition();
+    EXPECT_TRUE(state.IsAcquiring());
+    EXPECT_NEAR(readingOn(copper), 100, 0.5);
+}
+
+TEST_F(ConductivityWizard, NoCalibrationOutlivesTheSetupAndBalanceOfItsTechnique)
+{
+    const QString app = technique.Application();
+    const std::function<void()> removals[] = {
+        [&] { controller.ClearOutAndInstallDefaultTechniques(); },
+        [&] { EXPECT_TRUE(controller.DeleteTechnique(app, "Alloy Sorting")); },
+    };
+    for (const auto& remove : removals) {
+        store("Alloy Sorting");
+        selectTechnique(app, "Alloy Sorting");
+        calibrate();
+        controller.HaltAcquisition();
+        remove();
+        EXPECT_EQ(technique.Name(), "Alloy Sorting");
+        EXPECT_FALSE(data.conductivityCalibrated());
+    }
 }
 
 TEST_F(ConductivityWizard, AnotherPanelAsksFirstOnceSomethingHasBeenMeasured)

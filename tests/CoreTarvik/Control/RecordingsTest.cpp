@@ -111,4 +111,39 @@ TEST_F(Recordings, SteppingFromADeletedFileGoesOnFromWhereItStood)
     }
 }
 
+TEST_F(Recordings, AProbeChangedDuringARunEndsItThereAndTheRecordingNamesTheFirst)
+{
+    const struct {
+        const char* name;
+        void (ECController::*change)();
+    } changes[] = {
+        {"AnotherArray", &ECController::simulateOneWireInstall},
+        {"ArrayPulled", &ECController::simulateOneWireRemoval},
+    };
+    controller.SelectApplication("Surface Array");
+    for (const auto& [name, change] : changes) {
+        SCOPED_TRACE(name);
+        while (probe.FlexFamily() != technique.ArrayAssembly())
+            controller.simulateOneWireInstall();
+        runFor(1100ms);
+        const QString first = probe.FlexId();
+        controller.StartAcquisition();
+        runFor(2s);
+        ASSERT_TRUE(state.IsAcquiring());
+        const int measured = data.AvailableSlices();
+        faults.clear();
+
+        (controller.*change)();
+        EXPECT_FALSE(state.IsAcquiring());
+        EXPECT_THAT(faults, testing::ElementsAre("Probe changed, acquisition stopped"));
+        runFor(2s);
+        EXPECT_EQ(data.AvailableSlices(), measured) << "nothing of the second probe";
+
+        controller.SelectStoredDataFile(saveDataFile(name));
+        EXPECT_EQ(data.ProbeInfo().FlexId(), first);
+        EXPECT_EQ(data.AvailableSlices(), measured);
+        controller.exitReviewMode();
+    }
+}
+
 } // namespace

@@ -13,6 +13,7 @@ constexpr float countsPerCmBefore = 100;
 constexpr const char* stopped = "Acquisition stopped, exiting calibration";
 constexpr const char* suspended = "Unit suspended, exiting calibration";
 constexpr const char* linkLost = "Lost Connection To Instrument, exiting calibration";
+constexpr const char* probeChanged = "Probe changed, exiting calibration";
 
 enum class Wizard { Conductivity, Liftoff, Encoder };
 /// Opening: the lists of references, before the probe is read. Early: a point or two taken. Late: all but the last.
@@ -258,11 +259,8 @@ const Interruption interruptions[] = {
          t.on().runFor(6s);
          t.set("cpu_celsius", "45");
      }},
-    {"ScannerButton", stopped,
-     [](WizardCutShort& t) {
-         t.set("scanner_start", "true");
-         t.on().runFrame();
-     }},
+    // The array pulled leaves a record of the same family, and so of the same encoder.
+    {"ProbePulled", probeChanged, [](WizardCutShort& t) { t.on().controller.simulateOneWireRemoval(); }},
     {"SuspensionAndResumption", suspended,
      [](WizardCutShort& t) {
          t.on().controller.HandleSuspension();
@@ -321,7 +319,7 @@ std::vector<std::tuple<Wizard, Moment, Interruption>> cases()
         for (const Moment moment : {Moment::Opening, Moment::Early, Moment::Late}) {
             for (const Interruption& interruption : interruptions) {
                 // Before the probe is read there is no acquisition to stop; the encoder's wizard reads it at once.
-                const bool stops = interruption.says == stopped;
+                const bool stops = interruption.says == stopped || interruption.says == probeChanged;
                 if (moment == Moment::Opening && (stops || wizard == Wizard::Encoder))
                     continue;
                 // Once points are taken a panel tab asks first; the questions have tests of their own.
@@ -401,6 +399,44 @@ TEST_F(ConductivityWizardCutShort, AnotherTechniqueChosenAtTheResultStoresNoneOf
     controller.SelectTechnique(conductivity);
     EXPECT_EQ(storedCalibration(*this), calibrated);
     EXPECT_NEAR(readingOn(*this, brass), 24, 0.3);
+}
+
+TEST_F(ConductivityWizardCutShort, TheScannersButtonsDoInItWhatTheKeysDo)
+{
+    const auto push = [&](const QString& button) {
+        unit.settings().set("instrument/" + button, "true");
+        unit.settings().set("instrument/" + button, "false");
+        runFrame();
+    };
+    calibrateConductivity(*this);
+    runFor(1100ms);
+    const Calibration before = storedCalibration(*this);
+
+    // No key takes the null in air but Next, and the start key does nothing before the result.
+    controller.calibrateConductivityOrLiftoffCurves();
+    press(Right, 2);
+    place(*this, 0, bare);
+    const int airNull = state.WizardStep();
+    push("scanner_balance");
+    push("scanner_start");
+    runFor(1100ms);
+    EXPECT_TRUE(state.LiveWizarding());
+    EXPECT_EQ(state.WizardStep(), airNull);
+
+    // At the result it finishes the wizard, as the start key does.
+    press("Next");
+    take(*this, {{titanium, bare},
+                 {alloy7075, bare},
+                 {copper, bare},
+                 {titanium, under10Mils},
+                 {alloy7075, under10Mils},
+                 {copper, under10Mils}});
+    ASSERT_EQ(state.WizardStep(), state.NumWizardSteps() - 1);
+    push("scanner_start");
+    EXPECT_FALSE(state.LiveWizarding());
+    controller.HaltAcquisition();
+    runFor(1100ms);
+    EXPECT_NE(storedCalibration(*this), before);
 }
 
 TEST_F(ConductivityWizardCutShort, NoneStartsWhileTheLinkIsLostUnlessTheOperatorChoseSimulation)

@@ -16,9 +16,10 @@ struct Updates : StoreFixture {
     }
 
     /// Waits for the clock and for workers alternate here, so time is stepped for as long as it takes.
-    void install(const fs::path& package)
+    void install(const fs::path& package) { install(package, Base::identityOf(package)); }
+    void install(const fs::path& package, std::optional<Base::FileIdentity> chosen)
     {
-        const QCoro::Task<> update = system.PerformSoftwareUpdate(package);
+        const QCoro::Task<> update = system.PerformSoftwareUpdate(package, chosen);
         ASSERT_TRUE(runUntil([&] {
             clock.advance(10ms);
             return update.isReady();
@@ -61,14 +62,14 @@ TEST_F(Updates, APackageIsStagedItemByItemAndCommitted)
 
 TEST_F(Updates, ASecondUpdateWhileOneIsUnderWayChangesNothingOfIt)
 {
-    const QCoro::Task<> first = system.PerformSoftwareUpdate(sample);
+    const QCoro::Task<> first = system.PerformSoftwareUpdate(sample, Base::identityOf(sample));
     ASSERT_TRUE(runUntil([&] {
         clock.advance(10ms);
         return output.contains("Staging Drivers");
     }));
     EXPECT_TRUE(system.IsUpdating());
     const QString sofar = output;
-    const QCoro::Task<> second = system.PerformSoftwareUpdate(sample);
+    const QCoro::Task<> second = system.PerformSoftwareUpdate(sample, Base::identityOf(sample));
     EXPECT_TRUE(second.isReady());
     EXPECT_EQ(output, sofar) << "said nothing";
     EXPECT_EQ(system.SoftwareUpdateTranscript(), sofar);
@@ -111,8 +112,9 @@ TEST_F(Updates, AHostileOrDamagedPackageWritesNothingAndRunsNoTool)
         EXPECT_THAT(namesIn(places().temporary), ElementsAre("SwUpdate"));
         EXPECT_THAT(namesIn(extracted), IsEmpty());
     };
-    for (const std::string& entry :
-         std::vector<std::string>{"../x", "a/../../x", "..\\x", "C:\\x", places().temporary / "x"}) {
+    // An unfinished file's name would be taken over by the extraction of the entry that it is named after.
+    for (const std::string& entry : std::vector<std::string>{
+             "../x", "a/../../x", "..\\x", "C:\\x", places().temporary / "x", "fine_TMP_.cab", "d/fine_tmp_"}) {
         SCOPED_TRACE(entry);
         expectRefusal(packageWith(entry));
     }
@@ -123,6 +125,26 @@ TEST_F(Updates, AHostileOrDamagedPackageWritesNothingAndRunsNoTool)
     writeFile(root / "flipped.install",
               contentOf(packageWith("b.cab")).replace(30 + 8, 1, "!")); // Its first entry's first byte.
     expectRefusal(root / "flipped.install");
+}
+
+TEST_F(Updates, APackageThatIsNoLongerTheChosenOneIsNotInstalled)
+{
+    const fs::path package = root / "UPDATE.install";
+    writeFile(package, contentOf(sample));
+    const std::optional<Base::FileIdentity> chosen = Base::identityOf(package);
+    // Another drive's package of that name, put in the place of the first since it was chosen.
+    fs::remove(package);
+    writeFile(package, contentOf(packageWith("other.cab")));
+    install(package, chosen);
+    EXPECT_EQ(output, "Un-zipping " + Utilities::toText(package) +
+                          ".\nThe package on the USB drive is no longer the one that was chosen.\n"
+                          "Failed to install update\n");
+    EXPECT_THAT(namesIn(extracted), IsEmpty());
+    EXPECT_EQ(unit.outputs().value("power"), "on");
+
+    output.clear();
+    install(package, std::nullopt);
+    EXPECT_TRUE(output.contains("no longer the one that was chosen")) << "gone when it was chosen";
 }
 
 TEST_F(Updates, ACheckIsFollowedToItsEndAndItsResultIsGivenOnceMore)

@@ -72,6 +72,19 @@ TEST_F(LinuxDevice, TheUpdateToolGetsItsArgumentsUntouchedByAShell)
     EXPECT_EQ(output, "[-stage][a b; $(id)]");
 }
 
+TEST_F(LinuxDevice, TheUpdateToolRunsToItsEndThoughTheProgramEndsMeanwhile)
+{
+    const fs::path tool = folder / "apply-update";
+    writeFile(tool, "#!/bin/sh\nsleep 0.3\necho committed > \"$0.done\"\n");
+    fs::permissions(tool, fs::perms::owner_all);
+    writeFile(folder / "root/unit.ini", QByteArray::fromStdString("[update]\ntool=" + tool.native() + "\n"));
+    startUnit();
+    QCoro::Task<std::optional<int>> commit = unit->updateTool().run({"-commit"}, {});
+    clock.advance(100ms);
+    unit.reset();
+    EXPECT_EQ(contentOf(folder / "apply-update.done"), "committed\n");
+}
+
 TEST_F(LinuxDevice, WhatLinuxHasNoServiceForIsRefused)
 {
     startUnit();

@@ -228,6 +228,21 @@ const Lapse lapses[] = {
          device.tell("back");
          EXPECT_TRUE(device.eventually([&] { return options.BluetoothStatus() == "Enabled"; }));
      }},
+    {"ARadioThatStaysAwayIsLoggedOnceWhileItLasts",
+     [](ServiceLapse& device) {
+         SystemOptions& options = device.startOptions(true, false, "bluez5");
+         ASSERT_TRUE(device.eventually([&] { return options.BluetoothStatus() == "Enabled"; }));
+         constexpr auto line = "Error getting radios or processing bluetooth";
+         for (const int lapse : {1, 2}) {
+             device.tell("gone");
+             device.resultOf(options.InitAsync(false, true));
+             device.wait(16s);
+             EXPECT_EQ(options.BluetoothStatus(), "Error");
+             EXPECT_EQ(device.log.count(line), lapse) << "read again three times meanwhile";
+             device.tell("back");
+             ASSERT_TRUE(device.eventually([&] { return options.BluetoothStatus() == "Enabled"; }));
+         }
+     }},
     {"AWiredSetUpWhoseActivationWentUnansweredIsActivatedAgain",
      [](ServiceLapse& device) {
          device.startWith("networkmanager");
@@ -242,6 +257,15 @@ const Lapse lapses[] = {
          device.lose("discovery");
          const auto watcher = device.unit->bluetooth().watch();
          EXPECT_TRUE(device.eventually([&] { return device.calls().count("StartDiscovery") == 2; }));
+     }},
+    {"AJoinWhoseActivationGoesUnansweredIsNotTakenForAFailure",
+     [](ServiceLapse& device) {
+         device.startWith("networkmanager");
+         ASSERT_TRUE(device.reaches({"192.168.1.9"}));
+         device.beSlowTo("activation");
+         EXPECT_EQ(device.join("Hangar 3", WifiCredential{"eddycurrent"}), Status::Timeout);
+         EXPECT_FALSE(device.calls().contains("Delete"));
+         EXPECT_TRUE(device.reaches({"10.0.0.7", "fd00::7", "192.168.1.9"})) << "the service went on to join it";
      }},
     {"ALeaveWaitsForNetworkManager",
      [](ServiceLapse& device) {

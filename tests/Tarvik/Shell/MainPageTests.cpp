@@ -18,8 +18,9 @@ struct Shell : AppTest {
 };
 
 struct PowerCountdown : Shell, testing::WithParamInterface<int> {
-    enum Cancel { ByKey, ByTouch };
+    enum Cancel { ByKey, ByTouch, ByScannersStart, ByScannersBalance };
 };
+constexpr std::array<const char*, 4> cancelNames{"ByKey", "ByTouch", "ByScannersStart", "ByScannersBalance"};
 
 struct Starting : testing::Test, TestApp {};
 
@@ -56,6 +57,43 @@ TEST_F(Shell, AKeyOnlyDismissesTheNewestFaultButATouchedSoftKeyStillActs)
     EXPECT_EQ(state().ToolsState(), ToolsFunction::ToolsEdit);
     tapAt(page(), {240, 300});
     EXPECT_THAT(faults(), IsEmpty());
+}
+
+TEST_F(Shell, UnderAFaultTheScannersButtonsOnlyDismissItAsTheKeysDo)
+{
+    controller().ShowFault("older");
+    controller().ShowFault("newer");
+    pushScannerButton("scanner_start");
+    EXPECT_EQ(faults(), QStringList{"older"});
+    pushScannerButton("scanner_balance");
+    EXPECT_THAT(faults(), IsEmpty()) << "a balance while stopped is a button too";
+    EXPECT_FALSE(state().IsAcquiring());
+    pushScannerButton("scanner_start");
+    ASSERT_TRUE(state().IsAcquiring()) << "with the banner gone it starts as the start key does";
+
+    const SignalCount nulls(state(), &AppState::instrumentNullAction);
+    controller().ShowFault("while acquiring");
+    pushScannerButton("scanner_balance");
+    EXPECT_THAT(faults(), IsEmpty());
+    EXPECT_EQ(nulls(), 0);
+    pushScannerButton("scanner_balance");
+    EXPECT_EQ(nulls(), 1);
+    wait(2s);
+
+    controller().ShowFault("before the stop");
+    pushScannerButton("scanner_start");
+    EXPECT_TRUE(state().IsAcquiring());
+    pushScannerButton("scanner_start");
+    EXPECT_FALSE(state().IsAcquiring());
+
+    // One key at a time: while the key that took the message away is down, the scanner's start is dropped.
+    controller().ShowFault("taken by a key");
+    QTest::keyPress(&window(), Qt::Key_F8);
+    pushScannerButton("scanner_start");
+    QTest::keyRelease(&window(), Qt::Key_F8);
+    wait(1s);
+    EXPECT_THAT(faults(), IsEmpty());
+    EXPECT_FALSE(state().IsAcquiring());
 }
 
 TEST_F(Shell, ASecondKeyAndTheKeyboardsOwnRepeatsAreIgnored)
@@ -224,6 +262,21 @@ TEST_F(Shell, TheCountdownOfThePowerButtonCanBeCancelledOrSavesAndSwitchesOff)
     EXPECT_TRUE(fs::exists(places().documents / "TarvInfo/runtimes.dat"));
 }
 
+TEST_F(Shell, UnderTheCountdownTheScannersStartOnlyCancelsItAsAKeyDoes)
+{
+    holdPowerButton(1100ms);
+    ASSERT_THAT(faults(), ElementsAre("Shutting down:\nTouch screen or press any button to cancel."));
+    pushScannerButton("scanner_start");
+    EXPECT_FALSE(state().IsAcquiring());
+    wait(5s);
+    EXPECT_EQ(output("power"), "on");
+    EXPECT_FALSE(hasEnded);
+    EXPECT_THAT(faults(), IsEmpty());
+
+    pushScannerButton("scanner_start");
+    EXPECT_TRUE(state().IsAcquiring()) << "with the countdown gone it starts as the start key does";
+}
+
 TEST_F(Shell, ACountdownThatRunsOutUnderTheWaitOfAResetSwitchesOffOnlyOnceTheResetIsDone)
 {
     // Held until the wait ends, and still cancelled by a key meanwhile.
@@ -291,6 +344,39 @@ TEST_F(Shell, TheKeypadOfADepthPointClosesWithItsCalibrationAndGivesTheKeysBack)
     EXPECT_FALSE(state().ShowingFilenameSetter()) << "the soft keys act again";
 }
 
+TEST_F(Shell, TheStatusBarSaysThatTheSignalIsSimulatedForAsLongAsAStandInIsOnShow)
+{
+    StatusBar& bar = *visible<StatusBar>(window());
+    const auto badgePixels = [&] {
+        const QImage picture = bar.grab().toImage();
+        int count = 0;
+        for (int y = 0; y < picture.height(); ++y) {
+            for (int x = 0; x < picture.width(); ++x)
+                count += picture.pixelColor(x, y) == Theme::colors().FaultBorderColor;
+        }
+        return count;
+    };
+    unit.settings().set("instrument/connected", "false");
+    wait(1100ms);
+    tapAt(page(), {240, 300});
+    ASSERT_THAT(faults(), IsEmpty()) << "the banner is touched away";
+    controller().StartAcquisition();
+    wait(500ms);
+    EXPECT_TRUE(bar.showsSimulatedSignal());
+    EXPECT_GT(badgePixels(), 20) << "in the slim bar of a run";
+    keepPicture(window(), "stand-in");
+
+    controller().HaltAcquisition();
+    unit.settings().set("instrument/connected", "true");
+    wait(1100ms);
+    EXPECT_TRUE(bar.showsSimulatedSignal()) << "its slices are still on show";
+    EXPECT_GT(badgePixels(), 20);
+    controller().StartAcquisition();
+    wait(500ms);
+    EXPECT_FALSE(bar.showsSimulatedSignal());
+    EXPECT_EQ(badgePixels(), 0);
+}
+
 TEST_P(PowerCountdown, AKeyOrATouchCancelsItWhateverMessageCameOnTop)
 {
     holdPowerButton(1100ms);
@@ -300,18 +386,22 @@ TEST_P(PowerCountdown, AKeyOrATouchCancelsItWhateverMessageCameOnTop)
     ASSERT_EQ(faults()[1], "Lost Connection To Instrument");
     keepPicture(window(), "countdown-under-loss");
 
-    if (GetParam() == Cancel::ByKey)
-        press(ButtonType::Select);
-    else
-        tapAt(page(), {240, 300});
+    switch (GetParam()) {
+    case Cancel::ByKey: press(ButtonType::Select); break;
+    case Cancel::ByTouch: tapAt(page(), {240, 300}); break;
+    case Cancel::ByScannersStart: pushScannerButton("scanner_start"); break;
+    case Cancel::ByScannersBalance: pushScannerButton("scanner_balance"); break;
+    }
     wait(5s);
     EXPECT_EQ(output("power"), "on");
     EXPECT_FALSE(hasEnded);
     EXPECT_THAT(faults(), IsEmpty());
 }
 
-INSTANTIATE_TEST_SUITE_P(, PowerCountdown, testing::Values(PowerCountdown::ByKey, PowerCountdown::ByTouch),
-                         [](const auto& info) { return info.param == PowerCountdown::ByKey ? "ByKey" : "ByTouch"; });
+INSTANTIATE_TEST_SUITE_P(, PowerCountdown,
+                         testing::Values(PowerCountdown::ByKey, PowerCountdown::ByTouch,
+                                         PowerCountdown::ByScannersStart, PowerCountdown::ByScannersBalance),
+                         [](const auto& info) { return cancelNames.at(info.param); });
 
 TEST_F(Shell, EachBatteryWarningComesOnceAndAFlatBatteryEndsInAShutDown)
 {
@@ -472,6 +562,14 @@ TEST_F(Shell, APreferenceShownAsSetIsKeptBySwitchingOffOrQuittingWithItsScreenOp
         {{"Screen Brightness"}, ButtonType::Up, 10, [] { return state().System().Brightness(); }},
         {{"Audio", "Volume"}, ButtonType::Up, 10, [] { return state().System().Volume(); }},
         {{"Display Dimming Timeout"}, ButtonType::Down, 1, [] { return state().System().SecondsToDim(); }},
+        {{"Connectivity", "Network:", "Wifi Radio"},
+         ButtonType::Down,
+         1,
+         [] { return int(state().System().WifiEnabled()); }},
+        {{"Connectivity", "Bluetooth:", "Bluetooth Radio"},
+         ButtonType::Down,
+         1,
+         [] { return int(state().System().BluetoothEnabled()); }},
         {{"Grid Options"}, ButtonType::Down, 1, [] { return static_cast<int>(state().Options().GridType()); }},
         {{"C-scan Persistence"},
          ButtonType::Down,
@@ -496,6 +594,8 @@ TEST_F(Shell, APreferenceShownAsSetIsKeptBySwitchingOffOrQuittingWithItsScreenOp
             // Each way there and back, so that the second round changes the value again.
             const ButtonType other = setting.key == ButtonType::Up ? ButtonType::Down : ButtonType::Up;
             press(countdown ? setting.key : other, setting.presses);
+            // A radio shows its new state once it has been switched.
+            wait(2s);
             const int shown = setting.value();
             ASSERT_NE(shown, before) << setting.rows.join(", ").toStdString();
             if (countdown) {
@@ -509,4 +609,48 @@ TEST_F(Shell, APreferenceShownAsSetIsKeptBySwitchingOffOrQuittingWithItsScreenOp
                 << setting.rows.join(", ").toStdString() << (countdown ? " off" : " quit");
         }
     }
+}
+
+TEST_F(Shell, ATouchOrAKeyThatLightsADarkScreenOnlyLightsIt)
+{
+    state().System().SetDimmingTimeout(30);
+    const auto darken = [this] {
+        wait(331s);
+        ASSERT_EQ(output("backlight"), "0");
+    };
+    const QString first = highlightedLabel(window());
+    darken();
+    tapRow(window(), "Surface Cracks");
+    wait(1s);
+    EXPECT_NE(output("backlight"), "0");
+    EXPECT_EQ(state().TechniqueState(), TechFunction::AppList) << "the touch only lit the screen";
+
+    darken();
+    press(ButtonType::Down);
+    EXPECT_NE(output("backlight"), "0");
+    EXPECT_EQ(highlightedLabel(window()), first) << "the key only lit the screen";
+
+    // Dimmed but still lit, the screen takes keys and touches as they come.
+    wait(31s);
+    ASSERT_EQ(output("backlight"), "0.08");
+    press(ButtonType::Down);
+    EXPECT_NE(highlightedLabel(window()), first);
+    darken();
+    tapRow(window(), "Surface Cracks");
+    tapRow(window(), "Surface Cracks");
+    wait(1s);
+    EXPECT_EQ(state().TechniqueState(), TechFunction::TechList);
+}
+
+TEST_F(Shell, ThePowerKeyLightsADarkScreenSoThatATouchCanCancelItsCountdown)
+{
+    state().System().SetDimmingTimeout(30);
+    wait(331s);
+    ASSERT_EQ(output("backlight"), "0");
+    holdPowerButton(1100ms);
+    EXPECT_NE(output("backlight"), "0");
+    tapAt(page(), {240, 300});
+    wait(5s);
+    EXPECT_EQ(output("power"), "on");
+    EXPECT_FALSE(hasEnded);
 }

@@ -355,3 +355,88 @@ TEST_F(Panels, ClosingAToolsScreenShowsTheNetworkAsItIsNow)
     ASSERT_NE(row, rows.end());
     EXPECT_TRUE(row->value.startsWith("No Network Connection")) << row->value.toStdString();
 }
+
+TEST_F(Panels, ASuspensionClosesTheEditorOfTheEditingThatItEndsWithNothingHalfTypedKept)
+{
+    struct Editor {
+        const char* row;
+        QStringList opening; ///< From the row to the pad.
+        const char* typed;
+        std::function<void(TestApp&)> prepare;
+    };
+    const auto onTechnique = [](TestApp& t) {
+        t.press(ButtonType::Select);
+        t.press("Edit");
+    };
+    const Editor editors[] = {
+        {"Name", {}, "x", onTechnique},
+        // Stored with every digit.
+        {"Gain", {"Custom"}, "7", onTechnique},
+        {"Encoder Resolution",
+         {},
+         "3",
+         [](TestApp& t) {
+             t.chooseTechnique("Surface Array", "Cracks and Corrosion");
+             for (int probes = 0; probes < 20 && !t.faults().isEmpty(); ++probes)
+                 t.type(Qt::Key_F12);
+             t.openPanel(PanelFunction::ProbeInfo);
+             t.press("Edit");
+             t.change("Encoder Type", "Custom");
+         }},
+    };
+    const auto shown = [this](const QString& label) {
+        const auto& rows = visible<RowList>(window())->rows();
+        const auto row = std::ranges::find(rows, label, &Row::label);
+        return row == rows.end() ? QString() : row->value;
+    };
+    for (const Editor& editor : editors) {
+        editor.prepare(*this);
+        const QString before = shown(editor.row);
+        chooseRow(editor.row);
+        for (const QString& row : editor.opening)
+            chooseRow(row);
+        typeOnPad(window(), editor.typed);
+        ASSERT_TRUE(visible<KeyPanel>(window())) << editor.row;
+
+        emit unit.power().suspending();
+        wait(1s);
+        emit unit.power().resumed();
+        wait(1s);
+        EXPECT_FALSE(visible<KeyPanel>(window())) << editor.row;
+        EXPECT_EQ(shown(editor.row), before) << editor.row;
+        EXPECT_FALSE(technique().Modified()) << editor.row;
+        EXPECT_TRUE(softKeyTexts().contains("Edit")) << "the panel's own keys, over nothing";
+    }
+}
+
+TEST_F(Panels, WhatASuspensionLeavesOpenHasItsSoftKeysBackAtTheResume)
+{
+    press("Copy");
+    press(ButtonType::Select);
+    tapRow(window(), "Name");
+    typeOnPad(window(), "x");
+    tapKey(window(), "Enter");
+    press("Save");
+    const QStringList asked = softKeyTexts();
+    ASSERT_TRUE(rowLabels(window()).contains("Keep Original"));
+    emit unit.power().suspending();
+    emit unit.power().resumed();
+    wait(1s);
+    EXPECT_EQ(softKeyTexts(), asked) << "the question's keys";
+    EXPECT_TRUE(rowLabels(window()).contains("Keep Original"));
+    chooseRow("Keep Original");
+
+    chooseTechnique("Conductivity and Coating Thickness", "Alloy Sorting 60 kHz");
+    openPanel(PanelFunction::Alarms);
+    press("Conductivity Alarms");
+    change("Alarm:", "On");
+    chooseRow("Min Allowable");
+    typeOnPad(window(), "3");
+    const QStringList typing = softKeyTexts();
+    emit unit.power().suspending();
+    emit unit.power().resumed();
+    wait(1s);
+    EXPECT_EQ(softKeyTexts(), typing) << "the keypad's keys";
+    press(ButtonType::Btn1);
+    EXPECT_TRUE(visible<KeyPad>(window())) << "the first soft key does nothing under it";
+}

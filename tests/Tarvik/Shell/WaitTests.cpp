@@ -39,19 +39,58 @@ TEST_F(Waiting, UnderTheWaitFrameAKeyOnlyDismissesAFaultAsATouchDoes)
     EXPECT_NE(highlightedLabel(window()), before) << "the keys act again";
 }
 
+/// A short recording made, and its name asked for.
+void askForARecordingsName(TestApp& app)
+{
+    TestApp::controller().StartAcquisition();
+    app.wait(300ms);
+    TestApp::controller().HaltAcquisition();
+    app.openPanel(PanelFunction::Tools);
+    app.press("Save File");
+}
+
 TEST_F(Waiting, TheNameKeyboardOfARecordingGoesWhenItsDataSetIsReplaced)
 {
-    controller().StartAcquisition();
-    wait(300ms);
-    controller().HaltAcquisition();
-    openPanel(PanelFunction::Tools);
-    press("Save File");
+    askForARecordingsName(*this);
     ASSERT_TRUE(visible<KeyBoard>(window()));
 
     controller().SelectTechnique(technique());
     wait(200ms);
     EXPECT_FALSE(visible<KeyBoard>(window()));
     EXPECT_FALSE(state().ShowingFilenameSetter()) << "the soft keys act again";
+}
+
+TEST_F(Waiting, UnderTheWaitTheScannersButtonsDoWhatTheKeysDoThereNothing)
+{
+    controller().ShowWaitFrame();
+    pushScannerButton("scanner_start");
+    wait(1s);
+    EXPECT_FALSE(state().IsAcquiring());
+    controller().HideWaitFrame();
+    wait(1s);
+    EXPECT_FALSE(state().IsAcquiring()) << "the press is dropped, not kept for the end of the wait";
+}
+
+TEST_F(Waiting, TheNameKeyboardHoldsUnderTheScannersStartAndAViewersVisitAsUnderTheStartKey)
+{
+    askForARecordingsName(*this);
+    ASSERT_TRUE(visible<KeyBoard>(window()));
+
+    press(ButtonType::LeftHold);
+    pushScannerButton("scanner_start");
+    EXPECT_TRUE(visible<KeyBoard>(window()));
+    EXPECT_FALSE(state().IsAcquiring());
+
+    unit.settings().set("instrument/remote_viewer", "true");
+    controller().System().setNapiActive(true);
+    ASSERT_TRUE(runUntil([] { return controller().IsDesktopConnected(); }, 5s));
+    pushScannerButton("scanner_start");
+    pushScannerButton("scanner_balance");
+    unit.settings().set("instrument/remote_viewer", "false");
+    wait(2s);
+    EXPECT_TRUE(visible<KeyBoard>(window()));
+    EXPECT_TRUE(state().ShowingFilenameSetter());
+    EXPECT_FALSE(state().IsAcquiring());
 }
 
 } // namespace

@@ -210,6 +210,59 @@ TEST_P(UpdateDriveGoes, ADriveSwappedBeforeOkEndsTheUpdateWithNothingInstalled)
     EXPECT_THAT(installing, testing::IsEmpty());
 }
 
+TEST_F(UnitScreens, APackageReplacedSinceItWasChosenIsNotInstalled)
+{
+    const std::filesystem::path package = plugDrive() / "Tarvik/Updates/UPDATE.INSTALL";
+    writeFile(package, contentOf(testSource("CoreTarvik/Store/sample.install")));
+    open(Kind::SoftwareUpdates);
+    thinkingTime = 2s;
+    screen->select();
+    std::filesystem::remove(package);
+    writeFile(package, contentOf(testSource("CoreTarvik/Store/sample.install")) + "and more");
+    ASSERT_TRUE(runUntil([&] {
+        runFor(100ms);
+        return rowLabels(page).contains("Close");
+    }));
+    EXPECT_TRUE(paneText().endsWith("The package on the USB drive is no longer the one that was chosen.\n"
+                                    "Failed to install update\n"))
+        << paneText().toStdString();
+}
+
+TEST_F(UnitScreens, AMentionOfARebootDuringAnUpdateOffersItOnceTheCommitHasEnded)
+{
+    writeFile(plugDrive() / "Tarvik/Updates/UPDATE.install", contentOf(testSource("CoreTarvik/Store/sample.install")));
+    open(Kind::SoftwareUpdates);
+    screen->select();
+    ASSERT_TRUE(runUntil([&] {
+        runFor(100ms);
+        return paneText().contains("Staging Drivers");
+    }));
+    emit system.Output("You may need to reboot\n");
+    EXPECT_THAT(rowLabels(page), testing::IsEmpty());
+    ASSERT_TRUE(runUntil([&] {
+        runFor(100ms);
+        return rowLabels(page).contains("Close");
+    }));
+    EXPECT_THAT(rowLabels(page), ElementsAre("Reboot", "Close"));
+}
+
+TEST_F(UnitScreens, AnUpdatesRestartThatTheSystemRefusesIsOfferedAgain)
+{
+    unit.settings().set("power/refuse_shutdown", "true");
+    writeFile(plugDrive() / "Tarvik/Updates/UPDATE.install", contentOf(testSource("CoreTarvik/Store/sample.install")));
+    open(Kind::SoftwareUpdates);
+    screen->select();
+    ASSERT_TRUE(runUntil([&] {
+        runFor(100ms);
+        return rowLabels(page).contains("Close");
+    }));
+    EXPECT_THAT(rowLabels(page), ElementsAre("Close"));
+    runFor(6s);
+    EXPECT_TRUE(paneText().endsWith("The update is committed.\nThe system refused to restart.\n"))
+        << paneText().toStdString();
+    EXPECT_THAT(rowLabels(page), ElementsAre("Reboot", "Close"));
+}
+
 TEST_F(UnitScreens, AMentionOfARebootOffersOneThatCanBeCancelled)
 {
     open(Kind::OSUpdates);

@@ -122,6 +122,13 @@ void TestApp::holdPowerButton(std::chrono::milliseconds time)
     unit.settings().set("power/button", "false");
 }
 
+void TestApp::pushScannerButton(const QString& button)
+{
+    unit.settings().set("instrument/" + button, "true");
+    unit.settings().set("instrument/" + button, "false");
+    wait(100ms);
+}
+
 void TestApp::openPanel(PanelFunction panel)
 {
     MainButtonPanel* const bar = visible<MainButtonPanel>(window());

@@ -48,6 +48,9 @@ public:
     void enter(const QString& text);
     /// Holds the case's power button down for that long.
     void holdPowerButton(std::chrono::milliseconds time);
+    /// One press and release of a button of the scanner, "scanner_start" or "scanner_balance", and a few frames to
+    /// see it.
+    void pushScannerButton(const QString& button);
     /// Touches a button of the panel bar.
     void openPanel(PanelFunction panel);
     /// From the application list, by keys, to that technique's settings.

@@ -25,6 +25,8 @@ Acquisition::Acquisition(ECController& controller, const Partners& partners)
     on(&AppState::instrumentNullAction, [this] { nullRequested(); });
     on(&AppState::clearAction, [this] { clearRequested(); });
     on(&AppState::balanceHeadChanAction, [this] {
+        if (state.refusedOnStandIn(AppState::StandInUse::Null))
+            return;
         data.balanceData(headChan());
         setupChanged();
     });
@@ -53,8 +55,15 @@ void Acquisition::toggleAcquire()
 bool Acquisition::readyToStart()
 {
     // The restart that installs an update would cut the scan short, and its recording with it.
-    if (state.System().IsUpdating())
+    if (const SystemOptions& system = state.System(); system.IsUpdating()) {
+        showFault(Aapp::Translate(
+            system.SoftwareUpdateRefusal()
+                ? TR_KEY("The update is committed and waits for the unit to restart. Choose Reboot on the Software "
+                         "Update screen.")
+                : TR_KEY(
+                      "An update is being installed. Scanning can start again after the restart that completes it.")));
         return false;
+    }
     controller.exitReviewMode();
     if (!state.OkToAcquire())
         return false;
@@ -177,8 +186,13 @@ void Acquisition::clearRequested()
 
 void Acquisition::nullRequested()
 {
-    if (!state.IsAcquiring() || std::exchange(nulling, true))
+    if (!state.IsAcquiring() || nulling)
         return;
+    // The simulation would only wait, and the display nulls would be cleared and stored as if the instrument had
+    // been nulled.
+    if (state.refusedOnStandIn(AppState::StandInUse::Null))
+        return;
+    nulling = true;
     controller.ShowWaitFrame();
     const bool simulated = options.AcquisitionMode() == AcquisitionMode::Simulation;
     unit.clock().after(simulated ? beforeNull + simulatedNull : beforeNull, this, [this, simulated] {

@@ -31,7 +31,12 @@ void DisplayRefresh::serveWithData(int slices)
 
 void DisplayRefresh::refreshDisplays(int slices)
 {
-    if (need_balance || need_center) {
+    // The nulls are stored with the set-up, and on a stand-in's slices the instrument's signal would come back off
+    // centre. That holds too for one asked for before the stand-in took over.
+    const bool adjusting = need_balance || need_center;
+    if (adjusting && state.refusedOnStandIn(AppState::StandInUse::Null)) {
+        dropAdjustments();
+    } else if (adjusting) {
         if (need_balance)
             data.balanceData();
         if (need_center)

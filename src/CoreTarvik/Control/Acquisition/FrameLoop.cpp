@@ -38,7 +38,12 @@ void FrameLoop::processRefresh()
         return Log.info("got a nested update");
 
     const QScopedValueRollback updating(already_updating, true);
-    if (showTemperatureWarning() || obeyScannerButtons())
+    if (showTemperatureWarning()) {
+        // Before the buttons are looked at, and a press of this frame is not left for the next one.
+        takeScannerPresses();
+        return;
+    }
+    if (obeyScannerButtons())
         return;
     if (state.IsAcquiring())
         return acquireFrame();
@@ -60,19 +65,44 @@ void FrameLoop::stopWithFault(const QString& message)
     showFault(message);
 }
 
+void FrameLoop::setSuspended(bool suspended)
+{
+    if (std::exchange(disable_updater, suspended) && !suspended)
+        takeScannerPresses();
+}
+
+FrameLoop::ScannerPresses FrameLoop::takeScannerPresses()
+{
+    const bool start = instrument.punchedScannerStartButton();
+    const bool hold = instrument.getScannerHold();
+    return {start || hold, instrument.getScannerBal()};
+}
+
+std::optional<ButtonType> FrameLoop::scannerKey(const ScannerPresses& pressed) const
+{
+    if (pressed.start)
+        return ButtonType::LeftHold;
+    if (pressed.balance && state.IsAcquiring())
+        return state.InstrumentNullKey();
+    return std::nullopt;
+}
+
 bool FrameLoop::obeyScannerButtons()
 {
-    if (instrument.anyActiveNapiConnections())
+    const ScannerPresses pressed = takeScannerPresses();
+    // A remote viewer has the scanner's buttons while it is connected.
+    if ((!pressed.start && !pressed.balance) || instrument.anyActiveNapiConnections())
         return false;
-    if (instrument.punchedScannerStartButton() || instrument.getScannerHold()) {
-        partners.acquisition.toggleAcquire();
-        return true;
-    }
-    if (instrument.getScannerBal() && state.IsAcquiring()) {
-        partners.acquisition.nullRequested();
-        return true;
-    }
-    return false;
+    const std::optional<ButtonType> key = scannerKey(pressed);
+    // The screen takes the press as a key of the case, under its banner and its wait. Without a screen, under the
+    // wait the press does what the keys do there: nothing.
+    if (controller.isHeard(&ControllerEvents::scannerButtonPressed))
+        emit controller.scannerButtonPressed(key);
+    else if (key && !controller.ShowingWaitFrame())
+        state.ButtonTap(*key);
+    else
+        return false;
+    return key.has_value();
 }
 
 void FrameLoop::acquireFrame()
@@ -129,7 +159,12 @@ ECData::Intake FrameLoop::simulateData(Seconds elapsed)
     const double speed = topSpeed > 0 ? simulatedShareOfTopSpeed * topSpeed : simulatedCmPerSecond;
     const double rate = technique.EncoderSampling() ? technique.SamplesPerCm() * speed : technique.SampleRate();
     const int slices = Base::roundTo(rate * elapsed.count());
-    return {slices, data.simulator().simulateData(slices)};
+    const ECData::Intake intake{slices, data.simulator().simulateData(slices)};
+    // Unless the operator chose it, the simulation only stands in for a lost link, and the data set says so for as
+    // long as it holds any of it.
+    if (slices > 0 && state.instrumentMissing())
+        data.tookStandInData();
+    return intake;
 }
 
 void FrameLoop::checkAlarms(int slices)

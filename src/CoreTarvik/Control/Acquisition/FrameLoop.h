@@ -24,7 +24,8 @@ public:
     FrameLoop(ECController& controller, const Partners& partners);
 
     void processRefresh();
-    void setSuspended(bool suspended) { disable_updater = suspended; }
+    /// Presses of the scanner's buttons made meanwhile are dropped.
+    void setSuspended(bool suspended);
     /// Frames with data per second.
     [[nodiscard]] int framesPerSecond() const { return fps; }
 
@@ -39,6 +40,14 @@ private:
 
     void stopWithFault(const QString& message);
     [[nodiscard]] bool showTemperatureWarning();
+    struct ScannerPresses {
+        bool start = false; ///< Or hold.
+        bool balance = false;
+    };
+    /// Each press is taken once, so that one that is not obeyed now is not obeyed later either.
+    ScannerPresses takeScannerPresses();
+    /// The start key for the start, and the Instrument Null key for the balance while acquiring, where there is one.
+    [[nodiscard]] std::optional<ButtonType> scannerKey(const ScannerPresses& pressed) const;
     [[nodiscard]] bool obeyScannerButtons();
     void acquireFrame();
     /// None when the slices do not fit the data set, which ends the acquisition.

@@ -7,6 +7,9 @@ FilterActions::FilterActions(ECController& controller) : ControllerDuty(controll
     on(&AppState::adjustMixAction, [this] { adjustMix(); });
     on(&AppState::doneMixAction, [this] { state.setFilterState(FilterFunction::Idle); });
     on(&AppState::suppressMixAction, [this] {
+        // Its coefficients are fitted to the signal and kept.
+        if (state.refusedOnStandIn(AppState::StandInUse::Calibrate))
+            return;
         data.filters().suppressSignal(headChan());
         setupChanged();
     });

@@ -116,6 +116,8 @@ void ViewActions::clearOrSaveUnderlayData()
 {
     if (!data.underlayData(headChan()).empty())
         files.RemoveUnderlayData(data);
+    else if (state.refusedOnStandIn(AppState::StandInUse::Save))
+        return;
     else if (files.SaveUnderlayData(data, false))
         files.LoadUnderlayData(data);
     state.updateAppState();

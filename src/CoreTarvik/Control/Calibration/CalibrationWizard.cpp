@@ -333,6 +333,8 @@ void CalibrationWizard::setUnsetDepthCurveCalPoint()
         data.depthCurves().RemoveDepthCurveCalPt(headChan(), state.WizardStep());
         return depthCurveChanged();
     }
+    if (state.refusedOnStandIn(AppState::StandInUse::Calibrate))
+        return;
     awaitedPoint = {headChan(), state.WizardStep()};
     emit controller.mainPageRequestCalibrationInput();
 }

@@ -35,6 +35,9 @@ void LiveCalibration::request(Kind kind)
 {
     if (wait && wait->left >= fullWait())
         return;
+    // A rotation or scale fitted to a simulation would be kept, and laid over the instrument's signal once it is back.
+    if (state.refusedOnStandIn(AppState::StandInUse::Calibrate))
+        return;
     // A second press cuts the wait short.
     if (wait || !state.IsAcquiring())
         return calibrateNow(kind);

@@ -150,6 +150,9 @@ void Recordings::askForName()
 {
     if (data.AvailableSlices() <= 0)
         return;
+    // A run of the simulation that stood in for a lost link would be filed as the instrument's.
+    if (state.refusedOnStandIn(AppState::StandInUse::Save))
+        return;
     nameAskedFor = data.Generation();
     emit controller.mainPageRequestSaveFileName();
 }

@@ -51,6 +51,9 @@ void TechniqueLibrary::installDefaults()
 void TechniqueLibrary::clearOutAndInstallDefaults()
 {
     saves.dropAll();
+    // A technique installed again under the same name has neither the set-up nor the balance that the data set's
+    // calibration was taken with.
+    data.conductivity().forget();
     files.ClearLocalTechniques();
     state.Applications().clear();
     installDefaults();
@@ -167,8 +170,11 @@ bool TechniqueLibrary::remove(const QString& application, const QString& name)
     const bool deleted = files.DeleteTechnique(application, name);
     const TarvoTechnique& shown = data.Technique();
     if (shown.CachedApplication() == application && shown.CachedName() == name &&
-        !files.TechniqueExists(application, name))
+        !files.TechniqueExists(application, name)) {
         saves.dropSetup();
+        // The balance that its calibration was taken with went with its set-up.
+        data.conductivity().forget();
+    }
     return deleted;
 }
 

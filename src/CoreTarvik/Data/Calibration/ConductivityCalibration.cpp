@@ -28,9 +28,29 @@ const ConductivityCurves* ConductivityCalibration::loadGoldenConductivityCurves(
     return golden ? &*golden : nullptr;
 }
 
+ConductivityCalibration::Owner ConductivityCalibration::Owner::of(const TarvoTechnique& technique)
+{
+    return {technique.CachedApplication(), technique.CachedName()};
+}
+
 void ConductivityCalibration::setPoints(ConductivityPoints conductivity, CoatingLiftoff coating)
 {
-    taken = {std::move(conductivity), std::move(coating)};
+    taken = {std::move(conductivity), std::move(coating), Owner::of(data.Technique())};
+}
+
+void ConductivityCalibration::keepOnlyFor(const TarvoTechnique& technique)
+{
+    if (taken.owner != Owner::of(technique))
+        discard(Owner::of(technique));
+}
+
+void ConductivityCalibration::discard(Owner next)
+{
+    stopDriftCorrection();
+    taken = {.owner = std::move(next)};
+    cached.reset();
+    fitted = {};
+    coatingFit = {};
 }
 
 ConductivityCalibration::Reading ConductivityCalibration::read(double h, double v) const

@@ -4,6 +4,7 @@
 #include "CoreTarvik/Data/Calibration/GoldenCurves.h"
 
 class ECData;
+class TarvoTechnique;
 
 /// A data set's conductivity calibration: the points that the wizard takes from the first channel, the curves through
 /// them, and the drift correction that goes with them.
@@ -22,8 +23,13 @@ public:
     [[nodiscard]] const CoatingLiftoff& coating() const { return taken.coating; }
     /// As of the last `calibrateNCLiftoff`.
     [[nodiscard]] const CoatingLiftoffCurve& coatingCurve() const { return coatingFit; }
-    /// What a set-up holds; `checkCurveValidity` must follow.
+    /// What a set-up of the data set's technique holds; `checkCurveValidity` must follow.
     void setPoints(ConductivityPoints conductivity, CoatingLiftoff coating);
+    /// Drops the points, and the fit through them, unless this technique took them or a set-up of its own supplied
+    /// them. The readings of another technique's fit, and another balance, would be wrong.
+    void keepOnlyFor(const TarvoTechnique& technique);
+    /// Drops them whatever took them: the techniques, their set-ups and balances are gone.
+    void forget() { discard({}); }
 
     struct Reading {
         CalibratedValue conductivity; ///< %IACS
@@ -52,11 +58,22 @@ public:
     void stopDriftCorrection();
 
 private:
+    /// Where a technique is stored, which its edits leave as it is.
+    struct Owner {
+        QString application;
+        QString name;
+
+        static Owner of(const TarvoTechnique& technique);
+        bool operator==(const Owner&) const = default;
+    };
+
     struct Points {
         ConductivityPoints conductivity;
         CoatingLiftoff coating;
+        Owner owner;
     };
 
+    void discard(Owner next);
     /// Follows the reading in air, which lies within `limit` counts of the null.
     void startDriftCorrection(double limit);
 

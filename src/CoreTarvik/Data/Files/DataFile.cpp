@@ -117,12 +117,14 @@ void readReviewSetup(ECData& data, Base::ByteReader& reader, int version)
     TarvoTechnique technique;
     require(technique.loadTechnique(readDocument(reader), true, &data.ProbeInfo()), "bad technique block");
     const QByteArrayView setup = readDocument(reader);
+    // A set-up that cannot be read takes none of its technique's settings with it either.
+    require(DataSetup::isSound(setup), "bad set-up block");
 
     if (hasProbe)
         adoptEncoderChoices(data.ProbeInfo().EncoderAssembly(), probe.EncoderAssembly());
     data.updateLiveTechParams(technique);
     data.encoder().updateEncoderAndSlewOffset();
-    require(DataSetup::loadSetup(data, setup), "bad set-up block");
+    DataSetup::loadSetup(data, setup);
 }
 
 } // namespace

@@ -114,12 +114,18 @@ void applyGeneral(ECData& data, General general)
         data.filters().setHoleDiameterInches(*general.hole_diam_inch);
 }
 
-void applyChannels(ECData& data, const XmlElement& root, Nulls nulls)
+std::vector<ChannelSetup> readChannels(const XmlElement& root, const ChannelSetup::Rules& rules)
 {
-    const ChannelSetup::Rules rules{data.context().angleMode, data.Technique().LockAspectRatio(), nulls == Nulls::Keep};
+    std::vector<ChannelSetup> setups;
+    for (const XmlElement* element : root.findAll(ChannelSetup::ElementName))
+        setups.emplace_back(*element, root.version(), rules);
+    return setups;
+}
+
+void applyChannels(ECData& data, const std::vector<ChannelSetup>& setups)
+{
     int chan = 0;
-    for (const XmlElement* element : root.findAll(ChannelSetup::ElementName)) {
-        const ChannelSetup setup(*element, root.version(), rules);
+    for (const ChannelSetup& setup : setups) {
         if (!setup.isForLayerChannel() && data.IsRawOrMixChan(chan))
             setup.applyTo(data.channel(chan++));
         else if (setup.isForLayerChannel() && data.LayerChanActive())
@@ -171,8 +177,12 @@ QByteArray saveSetup(const ECData& data, ECChannel::CoilRange visible)
 bool loadSetup(ECData& data, QByteArrayView document, Nulls nulls)
 {
     const bool loaded = withRoot(document, [&](const XmlElement& root) {
-        applyGeneral(data, readGeneral(root, generalOf(data, {})));
-        applyChannels(data, root, nulls);
+        // Read whole first: a set-up that breaks part way leaves the one before standing.
+        General general = readGeneral(root, generalOf(data, {}));
+        const std::vector<ChannelSetup> channels =
+            readChannels(root, {data.context().angleMode, data.Technique().LockAspectRatio(), nulls == Nulls::Keep});
+        applyGeneral(data, std::move(general));
+        applyChannels(data, channels);
     });
     data.clearMeasurement();
     data.checkCurveValidity();
@@ -183,8 +193,7 @@ bool isSound(QByteArrayView document)
 {
     return withRoot(document, [](const XmlElement& root) {
         readGeneral(root, {});
-        for (const XmlElement* element : root.findAll(ChannelSetup::ElementName))
-            ChannelSetup(*element, root.version(), {});
+        readChannels(root, {});
     });
 }
 

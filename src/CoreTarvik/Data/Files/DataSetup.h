@@ -16,7 +16,7 @@ namespace DataSetup {
 
 enum class Nulls { Load, Keep };
 
-/// A failure is logged; the elements that were read before it hold.
+/// A failure is logged and applies nothing.
 bool loadSetup(ECData& data, QByteArrayView document, Nulls nulls = Nulls::Load);
 /// Whether `loadSetup` would succeed.
 [[nodiscard]] bool isSound(QByteArrayView document);

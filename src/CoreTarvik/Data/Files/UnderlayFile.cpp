@@ -74,10 +74,14 @@ bool readUnderlayData(ECData& data, Base::ByteView file)
         const auto head = reader.read<Head>();
         if (head.pairs < 0 || !std::isfinite(head.offsetX) || !std::isfinite(head.offsetY))
             throw Base::CorruptData("impossible head");
+        // Read whole before any of it is shown: a file cut short shows nothing.
+        std::vector<std::vector<float>> underlays;
+        for (int chan = 0; chan < std::min(head.channels, data.NumRawAndMixChans()); ++chan)
+            underlays.push_back(reader.readArray<float>(2 * std::int64_t{head.pairs}));
         data.UnderlayOffsetX = head.offsetX;
         data.UnderlayOffsetY = head.offsetY;
-        for (int chan = 0; chan < std::min(head.channels, data.NumRawAndMixChans()); ++chan)
-            data.channel(chan).underlay_data = reader.readArray<float>(2 * std::int64_t{head.pairs});
+        for (std::size_t chan = 0; chan < underlays.size(); ++chan)
+            data.channel(static_cast<int>(chan)).underlay_data = std::move(underlays[chan]);
         return true;
     } catch (const Base::CorruptData& error) {
         Log.because(error).error("failed to read underlay_data");

@@ -45,6 +45,7 @@ void KeyInput::apply(const KeyLayout& layout)
 
 void KeyInput::assign(ButtonType key, const SoftKeyEntry& entry)
 {
+    softKeyActions.at(static_cast<std::size_t>(key)) = entry.action;
     SoftKeys::Binding binding{.text = entry.text, .actsOnRelease = entry.action == &AppState::clearAction};
     if (entry.action) {
         binding.handler = [this, action = entry.action, then = entry.then] {
@@ -90,6 +91,23 @@ void KeyInput::release(ButtonType key)
         runSoftKey(key);
     else if (isRunStopKey(key))
         state.runStopTapped(key);
+}
+
+void KeyInput::tap(ButtonType key)
+{
+    if (down)
+        return;
+    press(key);
+    release(key);
+}
+
+std::optional<ButtonType> KeyInput::softKeyFor(KeyAction action) const
+{
+    for (const ButtonType key : softKeyTypes) {
+        if (softKeyActions.at(static_cast<std::size_t>(key)) == action && !softKeys.borrowed(key))
+            return key;
+    }
+    return std::nullopt;
 }
 
 void KeyInput::cancelHolding()

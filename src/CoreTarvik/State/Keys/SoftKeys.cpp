@@ -35,8 +35,11 @@ void SoftKeys::TogglePopupMode(bool on)
 
 void SoftKeys::assign(ButtonType key, Binding binding)
 {
+    const bool lent = !at(key).beneath.empty();
     at(key).beneath.clear();
     bind(key, std::move(binding));
+    if (lent)
+        emit loansEnded(key);
 }
 
 void SoftKeys::setText(ButtonType key, const QString& text)

@@ -70,6 +70,7 @@ public:
     void addTempOverride(ButtonType key, const QString& text = {}, Handler handler = {});
     /// Does nothing for a key that is not borrowed.
     void popOverride(ButtonType key);
+    [[nodiscard]] bool borrowed(ButtonType key) const { return !at(key).beneath.empty(); }
 
     /// While on, the arrows and Select go to the open popup. Turning it off when it is not on throws `logic_error`.
     void TogglePopupMode(bool on);
@@ -89,6 +90,8 @@ public:
 signals:
     /// A text, a look or the help line.
     void changed();
+    /// The key has its own function again, and whoever had borrowed it has it no longer.
+    void loansEnded(ButtonType key);
 
 private:
     struct Key {

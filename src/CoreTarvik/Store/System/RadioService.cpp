@@ -54,10 +54,12 @@ QCoro::Task<> RadioService::readRadio()
     const RadioState found = co_await radio.radioState();
     if (!alive)
         co_return;
-    state = found;
+    const bool wasInError = std::exchange(state, found) == RadioState::Error;
     refused = false;
     if (found == RadioState::Error) {
-        Log.error(texts.errorInLog);
+        // Once while it lasts: a service that stays away is read again every few seconds.
+        if (!wasInError)
+            Log.error(texts.errorInLog);
         // A waiting switch asks for the radio again by itself.
         if (!waitingSwitch)
             askAgain.start();

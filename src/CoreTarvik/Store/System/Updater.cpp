@@ -34,9 +34,13 @@ QString checkFailed(const char* reason)
 Updater::Updater(Platform::Unit& unit, Utilities::FileHandler& files, std::function<bool()> isWatched)
     : unit(unit), files(files), isWatched(std::move(isWatched))
 {
+    connect(&unit.power(), &Platform::Power::refused, this, [this](Platform::PowerRequest request) {
+        if (state == State::Committed)
+            refusedAfterCommit = request;
+    });
 }
 
-QCoro::Task<> Updater::PerformSoftwareUpdate(Path package)
+QCoro::Task<> Updater::PerformSoftwareUpdate(Path package, std::optional<Base::FileIdentity> chosen)
 {
     // Both would share the staging folder, and the tool would commit a mix of the two.
     if (state != State::Idle) {
@@ -45,10 +49,11 @@ QCoro::Task<> Updater::PerformSoftwareUpdate(Path package)
     }
     const QPointer alive(this);
     state = State::Installing;
+    refusedAfterCommit.reset();
     transcript.clear();
     say(Aapp::Translate("Un-zipping {0}.\n", Utilities::toText(package)));
     const OptionalPath folder = files.GetFolder(files.Places().temporary, "SwUpdate");
-    bool installed = co_await unpack(package, folder);
+    bool installed = co_await unpack(package, chosen, folder);
     if (installed)
         installed = co_await stageAndCommit(*folder);
     if (!alive)
@@ -66,7 +71,7 @@ void Updater::say(const QString& text)
     emit Output(text);
 }
 
-QCoro::Task<bool> Updater::unpack(Path package, OptionalPath folder)
+QCoro::Task<bool> Updater::unpack(Path package, std::optional<Base::FileIdentity> chosen, OptionalPath folder)
 {
     if (!folder)
         co_return softwareUpdateFailed("no folder to extract into");
@@ -80,12 +85,17 @@ QCoro::Task<bool> Updater::unpack(Path package, OptionalPath folder)
     }
 
     const QPointer alive(this);
-    QFuture<std::optional<QString>> extraction = QtConcurrent::run(Utilities::extractArchive, package, *folder);
-    const std::optional<QString> failure = co_await extraction;
+    // A package that was gone when it was chosen is no other file's to stand in for.
+    chosen = chosen.value_or(Base::FileIdentity{});
+    QFuture<std::optional<Utilities::ExtractionFailure>> extraction =
+        QtConcurrent::run(Utilities::extractArchive, package, *folder, chosen);
+    const std::optional<Utilities::ExtractionFailure> failure = co_await extraction;
     if (!alive)
         co_return false;
+    if (failure && failure->anotherFile)
+        say(Aapp::Translate("The package on the USB drive is no longer the one that was chosen.") + '\n');
     if (failure)
-        co_return softwareUpdateFailed(*failure);
+        co_return softwareUpdateFailed(failure->reason);
 
     for (const Utilities::FileManagementProblem& problem : std::vector(queue.Messages()))
         say(problem.Message + '\n');

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/SafeFile.h"
 #include "Platform/Unit.h"
 #include "Utilities/Storage/FileHandler.h"
 
@@ -14,13 +15,18 @@ public:
     /// From the start of a software update to its failure, or to the restart that installs what it committed.
     enum class State { Idle, Installing, Committed };
 
-    /// Does nothing while another is under way.
-    QCoro::Task<> PerformSoftwareUpdate(Utilities::Path package);
+    /// Installs the package that `chosen` identified when the operator chose it; another file of that name by the time
+    /// it is read, as on another drive put in the place of the first, fails the update. Does nothing while another is
+    /// under way.
+    QCoro::Task<> PerformSoftwareUpdate(Utilities::Path package, std::optional<Base::FileIdentity> chosen);
     QCoro::Task<QString> PerformWindowsUpdate(bool force);
 
     [[nodiscard]] State SoftwareUpdateState() const { return state; }
     /// All that the software update under way has said so far.
     [[nodiscard]] const QString& SoftwareUpdateTranscript() const { return transcript; }
+    /// What the system refused once the update had committed: the restart that installs it, or the switch-off that
+    /// the operator asked for meanwhile. The unit stays up, and only the operator asks again.
+    [[nodiscard]] std::optional<Platform::PowerRequest> RefusedAfterCommit() const { return refusedAfterCommit; }
 
 signals:
     void Output(const QString& text);
@@ -29,7 +35,8 @@ signals:
 
 private:
     // These give false after a failure, which they have logged, and when this object has gone meanwhile.
-    [[nodiscard]] QCoro::Task<bool> unpack(Utilities::Path package, Utilities::OptionalPath folder);
+    [[nodiscard]] QCoro::Task<bool> unpack(Utilities::Path package, std::optional<Base::FileIdentity> chosen,
+                                           Utilities::OptionalPath folder);
     [[nodiscard]] QCoro::Task<bool> stageAndCommit(Utilities::Path folder);
     [[nodiscard]] QCoro::Task<bool> awaitCheckLog();
 
@@ -45,4 +52,5 @@ private:
     std::function<bool()> isWatched;
     State state = State::Idle;
     QString transcript;
+    std::optional<Platform::PowerRequest> refusedAfterCommit;
 };

@@ -22,8 +22,11 @@ QCoro::Task<std::optional<int>> UpdateProgram::run(QStringList arguments, Output
     QStringDecoder utf8(QStringDecoder::Utf8);
     while (tool.state() != QProcess::NotRunning) {
         const bool elapsed = co_await clock.delay(100ms, this);
-        if (!elapsed)
+        if (!elapsed) {
+            // The program is ending. Killed in the middle of a commit, the tool would leave half an update installed.
+            tool.waitForFinished(-1);
             co_return std::nullopt;
+        }
         const QString text = utf8(tool.readAllStandardOutput());
         if (!text.isEmpty() && output)
             output(text);

@@ -185,6 +185,9 @@ QCoro::Task<WifiJoinResult> NetworkManagerWifi::join(WifiJoinRequest request)
     if (self)
         failures.clear();
     const BusReply started = co_await Nm::activate(service, reused, settings, adapter, point);
+    // Unanswered, it may well be joining: that is no more decided than an outcome that nobody told.
+    if (!started.answered())
+        co_return WifiJoinResult{Status::Timeout};
     if (!self || !started.ok())
         co_return refusalOf(started);
     const QString active = pathOf(started.values.value(1));

@@ -13,6 +13,7 @@ namespace {
 constexpr int clockWidth = 80;
 constexpr int iconWidth = 26;
 constexpr int gaugeWidth = 54;
+constexpr int badgeWidth = 180; ///< At most; the text shrinks to fit in every language.
 
 QRectF takeRight(QRectF& room, qreal width)
 {
@@ -57,7 +58,16 @@ StatusBar::StatusBar(ECController& controller, const PowerManager& power, QWidge
     connect(&controller.System(), &SystemOptions::changed, this, repaint);
     connect(&controller.Files().Processor(), &Utilities::BackgroundFileProcessor::changed, this, repaint);
     connect(&power, &PowerManager::changed, this, repaint);
+    // A start, a stop, a lost link, a clear and a recording opened are each followed by a redraw.
+    connect(&controller, &ECController::mainPageRedraw, this, &StatusBar::followStandIn);
     updateClock();
+    followStandIn();
+}
+
+void StatusBar::followStandIn()
+{
+    if (std::exchange(standIn, controller.State().SignalIsStandIn()) != standIn)
+        update();
 }
 
 void StatusBar::updateClock()
@@ -81,6 +91,7 @@ void StatusBar::paintEvent(QPaintEvent* event)
     paintBattery(painter, room);
     paintConnections(painter, room);
     paintFileQueue(painter, room);
+    paintStandIn(painter, room);
     paintTechnique(painter, room.adjusted(0, 0, -Theme::gap, 0));
 }
 
@@ -145,6 +156,20 @@ void StatusBar::paintFileQueue(QPainter& painter, QRectF& room) const
     Paint::readout(painter, area.translated(0, -4), Utilities::format("{0}/{1}", done, queue.Total()), {11},
                    Theme::colors().SecondaryFontColor, Paint::centre);
     Paint::progress(painter, QRectF(area.left(), area.center().y() + 5, area.width(), 4), double(done) / queue.Total());
+}
+
+void StatusBar::paintStandIn(QPainter& painter, QRectF& room) const
+{
+    if (!standIn)
+        return;
+    const QString text = Aapp::Translate("Simulated signal");
+    const Theme::Type type = Theme::plotType.bold();
+    const qreal width = std::min<qreal>(Paint::textSize(text, type).width() + 2 * Theme::gap, badgeWidth);
+    const qreal margin = isSlim() ? 3 : 10;
+    const QRectF area = takeRight(room, width + Theme::gap).adjusted(Theme::gap, margin, 0, -margin);
+    const QColor& color = Theme::colors().FaultBorderColor;
+    Paint::plate(painter, area, Qt::transparent, color);
+    Paint::line(painter, area.adjusted(Theme::smallGap, 0, -Theme::smallGap, 0), text, type, color, Paint::centre);
 }
 
 void StatusBar::paintTechnique(QPainter& painter, const QRectF& room) const

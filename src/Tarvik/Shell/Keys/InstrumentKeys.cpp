@@ -7,10 +7,21 @@ void InstrumentKeys::hardwareBtnPressed(ButtonType key)
 {
     if (std::exchange(ignore_hw_press, true))
         return;
-    // The banner lies above the wait and takes its touches; a key does the same, and nothing else.
-    ignore_hw_release = faults.FaultHandlerDismissed() || waiting;
+    ignore_hw_release = onlyDismisses();
     if (!ignore_hw_release)
         controller.State().ButtonPress(key);
+}
+
+void InstrumentKeys::hardwareBtnTapped(std::optional<ButtonType> key)
+{
+    if (!ignore_hw_press && !onlyDismisses() && key)
+        controller.State().ButtonTap(*key);
+}
+
+bool InstrumentKeys::onlyDismisses()
+{
+    // The banner lies above the wait and takes its touches; a key does the same, and nothing else.
+    return faults.FaultHandlerDismissed() || waiting;
 }
 
 void InstrumentKeys::hardwareBtnReleased(ButtonType key)

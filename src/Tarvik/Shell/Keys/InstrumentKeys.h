@@ -5,20 +5,26 @@
 class ECController;
 class FaultBanner;
 
-/// Passes the unit's keys on to `AppState`, one at a time. While a fault is shown, a key only dismisses it; while the
-/// screen says to wait, that is all that a key can do, as it is all that a touch can do.
+/// Passes the unit's keys, the case's and the scanner's, on to `AppState`, one at a time. While a fault is shown, a key
+/// only dismisses it; while the screen says to wait, that is all that a key can do, as it is all that a touch can do.
 class InstrumentKeys {
 public:
     InstrumentKeys(ECController& controller, FaultBanner& faults) : controller(controller), faults(faults) {}
 
     void hardwareBtnPressed(ButtonType key);
     void hardwareBtnReleased(ButtonType key);
+    /// A press and its release at once, of a button elsewhere on the unit that stands for `key` now, or for none: the
+    /// scanner's. It is dropped while a key of the case is down.
+    void hardwareBtnTapped(std::optional<ButtonType> key);
     /// A key that is down as the wait begins does nothing more either.
     void setWaiting(bool on);
     /// The keys of a physical keyboard that stand for the probe: `key` is a `Qt::Key`.
     void simulationKeyPressed(int key);
 
 private:
+    /// The press dismissed the newest fault, or the screen says to wait: the key does nothing else.
+    [[nodiscard]] bool onlyDismisses();
+
     ECController& controller;
     FaultBanner& faults;
     bool ignore_hw_press = false;

@@ -11,6 +11,7 @@ class FaultBanner : public QWidget {
 public:
     static constexpr auto lowBatteryTag = "low_battery";
     static constexpr auto shutDownTag = "shut_down";
+    static constexpr auto updateWaitTag = "update_wait";
 
     FaultBanner(ECController& controller, QWidget* parent);
 

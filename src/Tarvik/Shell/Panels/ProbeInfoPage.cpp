@@ -8,7 +8,10 @@
 ProbeInfoPage::ProbeInfoPage(QWidget* parent)
     : SettingsPanel(KeyTable::probeEditing, &AppState::probeInfoSelectAction, parent)
 {
-    connect(&state.ProbeInfo(), &TarvoProbeInfo::changed, this, &ProbeInfoPage::refreshIfShown);
+    connect(&state.ProbeInfo(), &TarvoProbeInfo::changed, this, [this] {
+        closeEditorOfEndedEditing();
+        refreshIfShown();
+    });
     connect(&state, &AppState::handlePanelChanged, this, &ProbeInfoPage::checkPanelChange);
     connect(&state, &AppState::checkStartAcquire, this, &ProbeInfoPage::disableProbeEdit);
     connect(&state, &AppState::probeInfoToggleEditAction, this,

@@ -42,6 +42,17 @@ void SettingsPanel::doneWithControl()
         afterEditing(*edited);
 }
 
+void SettingsPanel::closeEditorOfEndedEditing()
+{
+    SettingScreen* innermost = qobject_cast<TechSettingsControl*>(SpecificContent());
+    if (isEditing() || !innermost)
+        return;
+    while (auto* nested = qobject_cast<SettingScreen*>(innermost->SpecificContent()))
+        innermost = nested;
+    innermost->CancelKeypad();
+    doneWithControl();
+}
+
 void SettingsPanel::openEditor(TechSettingsControlType type, std::optional<int> channel)
 {
     openChild(new TechSettingsControl(type, subjectOf(channel)), Cover::Whole, [this, type] { afterEditing(type); });

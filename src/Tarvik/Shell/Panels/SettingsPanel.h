@@ -31,6 +31,9 @@ protected:
 
     /// Closes the open editor or question, as though the operator had.
     void doneWithControl();
+    /// An editor opens only while editing, so one that is open once the editing has ended by some other way, as a
+    /// suspension ends it, is left over: it goes, and what was half typed in it goes with it.
+    void closeEditorOfEndedEditing();
 
 private:
     void openEditor(TechSettingsControlType type, std::optional<int> channel);

@@ -8,7 +8,11 @@
 TechniqueView::TechniqueView(QWidget* parent)
     : SettingsPanel(KeyTable::techEditing, &AppState::techViewSelectAction, parent), technique(state.Technique())
 {
-    connect(&technique, &TarvoTechnique::propertyChanged, this, &TechniqueView::refreshIfShown);
+    connect(&technique, &TarvoTechnique::propertyChanged, this, [this](TechniqueProperty property) {
+        if (property == TechniqueProperty::Editing)
+            closeEditorOfEndedEditing();
+        refreshIfShown();
+    });
     connect(&state, &AppState::techFunctionChangedPrimary, this, &TechniqueView::checkPanelChange);
     connect(&state, &AppState::checkStartAcquire, this, &TechniqueView::disableTechEdit);
     connect(&state, &AppState::techViewSaveAction, this, &TechniqueView::saveTechnique);

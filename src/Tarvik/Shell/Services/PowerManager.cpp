@@ -53,6 +53,10 @@ PowerManager::PowerManager(ECController& controller, FaultBanner& faults)
 
 void PowerManager::shutDown()
 {
+    if (holdForUpdate()) {
+        shutDownHeld = true;
+        return;
+    }
     ECController::LogThis("asking the system to shut down...");
     controller.HandleSuspension();
     controller.Unit().power().shutDown(100ms);
@@ -186,17 +190,32 @@ void PowerManager::maybeReallyShutDown()
 {
     if (!faults.holds(FaultBanner::shutDownTag))
         return;
-    // A reset or a wipe under the wait would be left half done, and what the switch-off saves would be half of it.
-    if (waiting)
+    // A reset or a wipe under the wait would be left half done, and what the switch-off saves would be half of it;
+    // an update's commit, cut off, would leave half an update installed.
+    if (waiting || holdForUpdate())
         heldByWait = true;
     else
         shutDown();
 }
 
+bool PowerManager::holdForUpdate()
+{
+    if (!controller.System().HoldEndingForUpdate())
+        return false;
+    if (!faults.holds(FaultBanner::updateWaitTag))
+        faults.addFaultDisplay(Aapp::Translate("The unit switches off once the update has been committed."),
+                               FaultBanner::updateWaitTag);
+    return true;
+}
+
 void PowerManager::waitEnded()
 {
     waiting = false;
-    if (std::exchange(heldByWait, false))
+    faults.removeOldest(FaultBanner::updateWaitTag);
+    const bool countdownHeld = std::exchange(heldByWait, false);
+    if (std::exchange(shutDownHeld, false))
+        shutDown();
+    else if (countdownHeld)
         maybeReallyShutDown();
 }
 

@@ -19,7 +19,7 @@ public:
     /// A battery that is too hot is not charged, nor taken as charged while its temperature line has not been read.
     [[nodiscard]] bool charging() const { return plugged_in && batteryTempKnown && !charging_disabled; }
 
-    /// Saves everything, then asks the unit to switch off.
+    /// Saves everything, then asks the unit to switch off; once an update under way has committed, if there is one.
     void shutDown();
     /// The power button drawn on the screen switches off at once, but takes no touch while the screen says to wait.
     void screenButtonHeld();
@@ -38,8 +38,11 @@ private:
     void controlledShutdown();
     /// Any touch of the banner or any key during the countdown, whatever message it took away.
     void cancelShutdown();
-    /// Unless the screen says to wait: then the countdown ends as the wait does.
+    /// Unless the screen says to wait, or an update is under way: then the countdown ends as the wait or the update
+    /// does.
     void maybeReallyShutDown();
+    /// The switch-off waits, saying so, while an update stages or commits. False when none is under way.
+    bool holdForUpdate();
     void waitEnded();
     /// The operator hears of it, and a flat battery asks again while it stays flat.
     void powerRequestRefused(Platform::PowerRequest request);
@@ -63,6 +66,8 @@ private:
     bool waiting = false;
     /// The countdown ran out under the wait, and nobody has cancelled it since.
     bool heldByWait = false;
+    /// A switch-off that nothing cancels, by the battery or the screen's button, waits for an update's commit.
+    bool shutDownHeld = false;
 
     /// The gauge's readings are wrong for a while after the mains has come or gone.
     Platform::Timer disableBatteryUpdatesTimer;

@@ -63,13 +63,22 @@ constexpr RadioSwitch wifi{
     TR_KEY("Wifi Radio"), TR_KEY("Wifi Radio Power Off"), TR_KEY("Wifi Radio Enabled"), &S::WifiEnabled, &S::WifiInfo,
     &S::ChangeWifi};
 
+/// Kept as it has come out, as a slider's step is, whether or not the list is still open.
+QCoro::Task<> switchRadio(const RadioSwitch& which, SystemOptions& system, bool on)
+{
+    const QPointer alive(&system);
+    co_await (system.*which.change)(on);
+    if (alive)
+        saveSoon(system);
+}
+
 Form radio(const RadioSwitch& which, SystemOptions& system, std::optional<bool>& switchedTo)
 {
     Choices choices{.current = switchedTo.value_or((system.*which.enabled)()), .note = (system.*which.info)()};
     for (const bool on : {false, true}) {
         const auto work = [&, on] {
             switchedTo = on;
-            return (system.*which.change)(on);
+            return switchRadio(which, system, on);
         };
         choices.rows.push_back({.label = Aapp::Translate(on ? which.on : which.off), .work = work});
     }

@@ -58,7 +58,8 @@ void UpdateControl::refresh()
     const bool software = subject == Subject::Software || following;
     setTitle(software ? Aapp::Translate("Software Update") : Aapp::Translate("Windows Update"));
     std::vector<Row> rows;
-    if (rebootOffered) {
+    // A restart before the commit has ended would leave half an update installed.
+    if (rebootOffered && system.SoftwareUpdateState() != Updater::State::Installing) {
         rows.push_back(
             command(rebooting ? TR_KEY("Cancel Reboot") : TR_KEY("Reboot"), "restart_alt", [this] { toggleReboot(); }));
         rows.back().id = "Reboot";
@@ -108,11 +109,14 @@ void UpdateControl::PickAnUpdate()
         return void(tellAndClose(Aapp::Translate(
             "Did not find Tarvik update files in the Tarvik\\Updates folder on the USB device.\nThese can be found on the Corvane website.")));
     choose(Aapp::Translate("Choose An Update To Apply"), names, 0, [this, packages](const Chooser& chooser) {
-        chooser.chosen() ? void(PromptAndDoIt(packages[*chooser.chosen()])) : Cleanup();
+        if (!chooser.chosen())
+            return Cleanup();
+        const Utilities::Path& package = packages[*chooser.chosen()];
+        PromptAndDoIt(package, Base::identityOf(package));
     });
 }
 
-QCoro::Task<> UpdateControl::PromptAndDoIt(Utilities::Path cab)
+QCoro::Task<> UpdateControl::PromptAndDoIt(Utilities::Path cab, std::optional<Base::FileIdentity> chosen)
 {
     const QPointer self(this);
     question = {};
@@ -124,7 +128,7 @@ QCoro::Task<> UpdateControl::PromptAndDoIt(Utilities::Path cab)
         .Withdrawal = question.get_token()};
     const int answer = co_await controller.State().PopupHandler(warning);
     if (self && !hasEnded() && !question.stop_requested())
-        answer == 1 ? void(InstallCab(cab)) : Cleanup();
+        answer == 1 ? InstallCab(cab, chosen) : Cleanup();
 }
 
 void UpdateControl::usbPresenceChanged()
@@ -137,13 +141,13 @@ void UpdateControl::usbPresenceChanged()
     tellAndClose(Aapp::Translate("External Storage Device unplugged"));
 }
 
-void UpdateControl::InstallCab(Utilities::Path cab)
+void UpdateControl::InstallCab(Utilities::Path cab, std::optional<Base::FileIdentity> chosen)
 {
     choosing = false;
     output->setText({});
     followSoftwareUpdate();
     // It goes on if this screen is taken away; the screen that opens next shows it.
-    system.PerformSoftwareUpdate(std::move(cab));
+    system.PerformSoftwareUpdate(std::move(cab), chosen);
 }
 
 void UpdateControl::followSoftwareUpdate()
@@ -153,6 +157,8 @@ void UpdateControl::followSoftwareUpdate()
     if (system.IsUpdating())
         showOutput(system.SoftwareUpdateTranscript());
     watchOutput();
+    if (const std::optional<Platform::PowerRequest> refusal = system.SoftwareUpdateRefusal())
+        offerRestartAgain(*refusal);
     if (system.SoftwareUpdateState() == Updater::State::Committed)
         return offerClosing();
     connect(&system, &SystemOptions::SoftwareUpdateEnded, this, [this] {
@@ -212,9 +218,21 @@ void UpdateControl::toggleReboot()
 
 void UpdateControl::restartRefused(Platform::PowerRequest request)
 {
-    if (request != Platform::PowerRequest::Restart || !std::exchange(rebooting, false))
-        return;
-    output->setText(Aapp::Translate("The system refused to restart."));
+    if (request == Platform::PowerRequest::Restart && std::exchange(rebooting, false)) {
+        output->setText(Aapp::Translate("The system refused to restart."));
+        refresh();
+    } else if (following && system.SoftwareUpdateRefusal()) {
+        offerRestartAgain(request);
+    }
+}
+
+void UpdateControl::offerRestartAgain(Platform::PowerRequest refused)
+{
+    // The unit stayed up after the commit: nothing asks for the restart that installs the update but the operator.
+    output->append((refused == Platform::PowerRequest::Restart ? Aapp::Translate("The system refused to restart.")
+                                                               : Aapp::Translate("The system refused to shut down.")) +
+                   '\n');
+    rebootOffered = true;
     refresh();
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Base/SafeFile.h"
 #include "Platform/Hardware.h"
 #include "Tarvik/Tools/Common/ToolsScreen.h"
 #include "Utilities/Storage/Paths.h"
@@ -21,8 +22,9 @@ private:
     /// The companion has the first claim to a software update.
     QCoro::Task<> offerToCompanion();
     void PickAnUpdate();
-    QCoro::Task<> PromptAndDoIt(Utilities::Path cab);
-    void InstallCab(Utilities::Path cab);
+    /// `chosen` identifies the package as it was when the operator chose it.
+    QCoro::Task<> PromptAndDoIt(Utilities::Path cab, std::optional<Base::FileIdentity> chosen);
+    void InstallCab(Utilities::Path cab, std::optional<Base::FileIdentity> chosen);
     /// Shows the software update under way, from its start, and offers closing once it has committed or failed.
     void followSoftwareUpdate();
     /// Ends the choice of a package, and the question before its installation, when the drive goes.
@@ -34,6 +36,7 @@ private:
     void offerClosing();
     void toggleReboot();
     void restartRefused(Platform::PowerRequest request);
+    void offerRestartAgain(Platform::PowerRequest refused);
 
     void onBack() override;
     void onEnd() override { disconnect(watching); }

@@ -39,6 +39,9 @@ Screen::Screen(QWidget* parent)
     veil->hide();
 
     connect(titleBar, &TitleBar::backTapped, this, [this] { onBack(); });
+    // Whatever it had borrowed is gone, and nothing is to be given back for it.
+    connect(&ScreenContext::current().softKeys, &SoftKeys::loansEnded, this,
+            [this](ButtonType key) { borrowed.at(static_cast<std::size_t>(key)) = false; });
     connect(&ScreenContext::current(), &ScreenContext::textsChanged, this, [this] {
         if (!ended && isVisible())
             refresh();
@@ -161,6 +164,7 @@ void Screen::setSoftKey(ButtonType key, SoftKey softKey)
         return;
     returnSoftKey(key);
     borrowed.at(static_cast<std::size_t>(key)) = true;
+    lent.at(static_cast<std::size_t>(key)) = softKey;
     SoftKeys::Handler handler;
     if (softKey.action) {
         handler = [self = QPointer(this), action = std::move(softKey.action)] {
@@ -180,8 +184,18 @@ void Screen::setSoftKeys(SoftKey first, SoftKey second, SoftKey third)
 
 void Screen::returnSoftKey(ButtonType key)
 {
+    lent.at(static_cast<std::size_t>(key)).reset();
     if (std::exchange(borrowed.at(static_cast<std::size_t>(key)), false))
         ScreenContext::current().softKeys.popOverride(key);
+}
+
+void Screen::takeSoftKeysAgain()
+{
+    for (const ButtonType key : softKeyTypes) {
+        const auto index = static_cast<std::size_t>(key);
+        if (const std::optional<SoftKey> softKey = lent.at(index); softKey && !borrowed.at(index))
+            setSoftKey(key, *softKey);
+    }
 }
 
 QSize Screen::sizeHint() const

@@ -49,6 +49,9 @@ public:
     /// The screen or pad at the end of the chain of open children, which is the one that the keys reach.
     [[nodiscard]] QWidget* innermost();
 
+    /// Takes back the soft keys that a refresh of the key table has taken from it, as after a suspension.
+    void takeSoftKeysAgain();
+
     /// Makes the texts and rows again from the model. It runs when the screen is shown, when a child has closed, and
     /// when the language or a unit changes.
     virtual void refresh() {}
@@ -116,5 +119,7 @@ private:
     std::function<void()> childGone;
     Cover childCover = Cover::Whole;
     std::array<bool, softKeyTypes.size()> borrowed{};
+    /// What it put on each key, until it gives the key back: a refresh of the key table may have taken it meanwhile.
+    std::array<std::optional<SoftKey>, softKeyTypes.size()> lent;
     bool ended = false;
 };

@@ -147,6 +147,23 @@ TEST_F(Conductivity, AStoredCalibrationHoldsOnlyForItsOwnSettings)
     EXPECT_FALSE(holds());
 }
 
+TEST_F(Conductivity, ItsPointsBelongToTheTechniqueThatTookThem)
+{
+    runWizard();
+    const QByteArray setup = DataSetup::saveSetup(data);
+    start();
+    EXPECT_TRUE(data.conductivityCalibrated()) << "the same technique again";
+
+    // A copy alike in every setting, stored under a name of its own.
+    technique.setCachedName("Copy");
+    start();
+    EXPECT_FALSE(data.conductivityCalibrated());
+    EXPECT_THAT(data.conductivity().points().cond_cal_pts, testing::IsEmpty()) << "nor does its set-up keep them";
+    ASSERT_TRUE(DataSetup::loadSetup(data, setup));
+    EXPECT_TRUE(data.conductivityCalibrated()) << "a set-up of its own";
+    EXPECT_NEAR(read(reading(HighReference, 0)).conductivity.value, HighReference, 0.5);
+}
+
 TEST_F(Conductivity, ACancelledWizardRestoresTheEarlierCalibration)
 {
     runWizard();

@@ -302,6 +302,31 @@ TEST_F(DataFiles, AReviewSetupBringsSettingsAndLeavesTheSamples)
     EXPECT_EQ(opened.ProbeInfo().EncoderAssembly().Encoder1()->CountDirection(), CountDirection::Reverse);
 }
 
+TEST_F(DataFiles, AReviewSetupIsAppliedWholeOrNotAtAll)
+{
+    start();
+    record(30, pattern);
+    ASSERT_TRUE(load(opened, fileOf(data)).loaded);
+    const QByteArray sound = DataSetup::saveSetup(data);
+    technique.setName("Reviewed");
+    technique.setCalAngle(45);
+    const auto reviewSetup = [&](const QByteArray& setup) {
+        return QByteArray::fromHex("c4e72100") + littleEndian<std::int16_t>({5}) + QByteArray(8, 0) +
+               block(probe.save()) + block(technique.saveTechnique()) + block(setup);
+    };
+
+    EXPECT_FALSE(load(opened, reviewSetup(QByteArray(sound).replace("</DataSetup>", "<ChannelSettings/></DataSetup>")),
+                      Content::ReviewSetup)
+                     .loaded);
+    EXPECT_NE(opened.Technique().Name(), "Reviewed");
+    EXPECT_NE(opened.Technique().CalAngle(), 45);
+
+    EXPECT_TRUE(load(opened, reviewSetup(sound), Content::ReviewSetup).loaded);
+    EXPECT_EQ(opened.Technique().Name(), "Reviewed");
+    EXPECT_EQ(opened.Technique().CalAngle(), 45);
+    EXPECT_EQ(opened.NumSlices(), 30);
+}
+
 TEST_F(DataFiles, AFullDiskFailsTheSave)
 {
     start();

@@ -127,6 +127,33 @@ TEST_F(SetupFiles, AnUnderlayKeepsItsTraceWhenItIsMoved)
                 testing::ElementsAre(0.25f, 0.5f, -0.125f, 0));
 }
 
+TEST_F(SetupFiles, OneThatBreaksPartWayLeavesTheOneBeforeStanding)
+{
+    start();
+    data.channel(0).coils().setRotation(30);
+    const QByteArray broken = setupOf("2.1", listsOf(1)).replace("</DataSetup>", "<ChannelSettings/></DataSetup>");
+    EXPECT_FALSE(DataSetup::loadSetup(data, broken));
+    EXPECT_EQ(data.geometry().getOriginOffsetY(0), 0);
+    EXPECT_TRUE(data.UnderlaySwitchedOn());
+    EXPECT_FLOAT_EQ(data.channel(0).coils().getRotation(), 30);
+    EXPECT_THAT(data.depthCurves().LenDefectRefs(), testing::IsEmpty());
+}
+
+TEST_F(SetupFiles, AnUnderlayCutShortLeavesTheOneBeforeStanding)
+{
+    start();
+    record({{250, 500}, {-125, 0}});
+    ASSERT_TRUE(UnderlayFile::readUnderlayData(data, UnderlayFile::saveForUnderlay(data, false).value()));
+    const std::vector shown(data.underlayData(0).begin(), data.underlayData(0).end());
+    data.UnderlayOffsetY = 2;
+    Base::Bytes file = UnderlayFile::saveForUnderlay(data, true).value();
+    data.UnderlayOffsetY = 0;
+    file.pop_back();
+    EXPECT_FALSE(UnderlayFile::readUnderlayData(data, file));
+    EXPECT_EQ(data.UnderlayOffsetY, 0);
+    EXPECT_TRUE(std::ranges::equal(data.underlayData(0), shown));
+}
+
 TEST(BalanceFile, IsAppliedOnlyToTheConfigurationThatItWasTakenWith)
 {
     TestUnit bench;
