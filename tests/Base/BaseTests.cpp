@@ -191,6 +191,18 @@ TEST(LogFile, KeepsThirtyEarlierDaysWithLogsAndADateSetAheadCountsForNothing)
         EXPECT_TRUE(exists(folder / kept)) << kept;
 }
 
+TEST(LogFile, NeverMakesAgainAFolderThatWentAfterItWasChosen)
+{
+    const TemporaryFolder root;
+    // Chosen on the card just before the card was pulled.
+    const LogFile log([&] { return root / "pulled card/Logs"; }, {"Tarvik"},
+                      [] { return LocalTime(local_days{2024y / 3 / 5} + 9h); }, [] { return Uptime(); });
+    constexpr Logger Log{"Probe"};
+    Log.info("card pulled");
+    Log.info("still out");
+    EXPECT_FALSE(exists(root / "pulled card"));
+}
+
 TEST(CrashHandlerDeathTest, LogsAnUncaughtException)
 {
     const auto crash = [] {

@@ -181,9 +181,13 @@ TEST_F(SimulatedAcquisition, AHeldReadingIsExactAndCanBeNulled)
     configure({Abs});
     startNulled();
     set("hold", "1200,-300");
-    EXPECT_EQ(pairOf(acquire(1s).back(), 0), Phasor(1200, -300));
+    const auto held = acquire(1s);
+    ASSERT_FALSE(held.empty());
+    EXPECT_EQ(pairOf(held.back(), 0), Phasor(1200, -300));
     ASSERT_TRUE(instrument.performBalance());
-    EXPECT_EQ(pairOf(acquire(1s).back(), 0), Phasor());
+    const auto balanced = acquire(1s);
+    ASSERT_FALSE(balanced.empty());
+    EXPECT_EQ(pairOf(balanced.back(), 0), Phasor());
 }
 
 TEST_F(SimulatedAcquisition, TheScannerTriggersOncePerTurnAndFindsTheCrackAtOneAngle)

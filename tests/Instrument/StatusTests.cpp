@@ -103,6 +103,7 @@ TEST_F(SelfTest, AFailureIsNamedInTheReport)
     ask(DiagAction::START);
     wait(60s);
     EXPECT_EQ(report.GeneralMessage, "Failed tests = 1");
+    ASSERT_FALSE(report.TestReports.empty());
     EXPECT_TRUE(report.TestReports.back().Fail());
     EXPECT_TRUE(report.TestReports.back().Comments().startsWith("Weakest coil"));
     for (const char* text : {"Array Check (Ext.)", "FAIL", "2026-03-09", "&lt;7&gt;"})

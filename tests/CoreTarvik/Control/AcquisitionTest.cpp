@@ -382,7 +382,9 @@ struct NoiseTesting : Acquiring {
         EXPECT_EQ(softKeyTexts(), QStringList({"", "", ""}));
         runFor(8s);
         EXPECT_FALSE(state.IsAcquiring());
-        EXPECT_TRUE(faults.last().startsWith("Noise results saved to:\n\nUSB:/NoiseTests/Default 20"));
+        EXPECT_TRUE(!faults.isEmpty() &&
+                    faults.last().startsWith("Noise results saved to:\n\nUSB:/NoiseTests/Default 20"))
+            << faults.join(" | ").toStdString();
 
         std::vector<QStringList> lines;
         for (const QString& line : QString(contentOf(folder / namesIn(folder).at(0))).split('\n', Qt::SkipEmptyParts))
@@ -421,6 +423,7 @@ TEST_F(NoiseTesting, ASecondTestWithinTheMinuteKeepsTheFirstOnesResults)
     EXPECT_THAT(namesIn(folder), ElementsAre("Default 2026-03-02 10_15 (1).txt", "Default 2026-03-02 10_15.txt"));
     for (const std::string& name : namesIn(folder))
         EXPECT_EQ(QString(contentOf(folder / name)).count('\n'), 4) << name;
+    ASSERT_FALSE(faults.isEmpty());
     EXPECT_EQ(faults.last(), "Noise results saved to:\n\nUSB:/NoiseTests/Default 2026-03-02 10_15 (1).txt");
 }
 
@@ -434,6 +437,7 @@ TEST_F(NoiseTesting, TellsTheOperatorInHisOwnLanguage)
     plugDrive();
     press(ButtonType::LeftHold);
     runFor(8s);
+    ASSERT_FALSE(faults.isEmpty());
     EXPECT_TRUE(faults.last().startsWith("Ergebnisse des Rauschtests gespeichert unter:\n\nUSB:/NoiseTests/Default"));
 }
 
@@ -452,6 +456,8 @@ TEST_F(NoiseTesting, AnArrayIsHeardThroughEachOfItsInputs)
     technique.setMode(DriveMode::Reflection);
     enter();
     const auto lines = runToTheEnd();
+    ASSERT_GE(lines.size(), 2u);
+    ASSERT_FALSE(lines.at(0).isEmpty());
     EXPECT_EQ(lines.at(0).last(), "QMBT-620");
     EXPECT_EQ(lines.at(1).size(), 4);
 }

@@ -83,6 +83,7 @@ TEST_F(Files, AReviewSetupIsKeptBesideTheFileAndCanBePutAside)
 {
     reviewAnotherSetup();
     EXPECT_FALSE(controller.LoadReviewSetup(ReviewSetupMode::FromReviewSetup, false));
+    ASSERT_FALSE(faults.isEmpty());
     EXPECT_EQ(faults.last(), "Unable to find/load review setup");
     EXPECT_TRUE(controller.SaveReviewSetup(true));
 
@@ -108,6 +109,7 @@ TEST_F(Files, TheRunStopKeysStepThroughTheFolderAndDropABrokenFile)
     EXPECT_EQ(faults.size(), 1);
     press(ButtonType::RightHold, 2);
     EXPECT_EQ(state.ReviewFileName(), "c.tvk");
+    ASSERT_FALSE(faults.isEmpty());
     EXPECT_EQ(faults.last(), "No more data files in this direction.\n\nTo exit review mode visit your Technique tab.");
     press(ButtonType::LeftHold);
     EXPECT_EQ(controller.LastFileLoaded(), first);
@@ -134,6 +136,7 @@ TEST_F(Files, TheRunStopKeysDoNotStepOntoAnotherDrivePutInThePlaceOfTheReviewedO
 
     press(ButtonType::RightHold);
     EXPECT_EQ(state.ReviewFileName(), "a.tvk");
+    ASSERT_FALSE(faults.isEmpty());
     EXPECT_EQ(faults.last(), "No more data files in this direction.\n\nTo exit review mode visit your Technique tab.");
 }
 

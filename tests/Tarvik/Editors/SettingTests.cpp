@@ -136,7 +136,9 @@ TEST_F(Settings, TheMotorLimitsTheSpeedAndDruvaSetsTheMode)
 {
     useScanner();
     choose(Type::Motor, "GE MiniDrive");
-    choose(Type::Mode, rowLabels(open(Type::Mode)).last());
+    const QStringList modes = rowLabels(open(Type::Mode));
+    ASSERT_FALSE(modes.isEmpty());
+    choose(Type::Mode, modes.last());
     choose(Type::NumFreqs, "Two  (1 Reflection, 2 Absolute)");
     EXPECT_EQ(technique.MultiDriveMode(), MultiDriveConfigMode::ABB);
     openKeypad(Type::Rpm);
@@ -271,6 +273,7 @@ TEST_F(Settings, ASoftKeyRelabelsTheRows)
          {std::pair{Type::Curves, "Continuous / Best Fit"}, {Type::LayerChannelMode, "Regular / Accentuate"}}) {
         const QStringList before = rowLabels(open(type));
         press(key);
+        ASSERT_FALSE(before.isEmpty() || rowLabels(page).isEmpty());
         EXPECT_NE(rowLabels(page).last(), before.last());
         press(key);
         EXPECT_EQ(rowLabels(page), before);

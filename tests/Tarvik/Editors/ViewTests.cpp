@@ -61,6 +61,7 @@ TEST_F(Views, ATapOnTheColourBarGoesToThatZone)
     const int lightness = technique.CscanCustomPalette()[Zone::NegOuterEnd].Lightness();
     press("Lighten");
     keepPicture(page, "view-picker");
+    ASSERT_GT(rowLabels(page).size(), 3);
     const QString picked = rowLabels(page)[3];
     tapRow(page, picked);
     EXPECT_EQ(technique.CscanCustomPalette()[Zone::NegOuterEnd].Name(), picked);
@@ -174,6 +175,7 @@ TEST_F(Views, AReferenceHalfTypedIsNotKeptWhileItsKeypadIsOpenNorWhenItsScreenIs
     for (const Type type : {Type::ConductivityRefs, Type::LiftoffRefs, Type::DefectRefs}) {
         SCOPED_TRACE(static_cast<int>(type));
         open(type);
+        ASSERT_FALSE(rowLabels(page).isEmpty());
         tapRow(page, rowLabels(page).front());
         typeOnPad(page, "6");
         EXPECT_EQ(lists(), before) << "what a suspension or a quit would store now";
@@ -183,8 +185,10 @@ TEST_F(Views, AReferenceHalfTypedIsNotKeptWhileItsKeypadIsOpenNorWhenItsScreenIs
     }
 
     open(Type::ConductivityRefs);
+    ASSERT_FALSE(rowLabels(page).isEmpty());
     tapRow(page, rowLabels(page).front());
     enter("6");
+    ASSERT_FALSE(rowLabels(page).isEmpty());
     EXPECT_EQ(rowLabels(page).front(), "6.00 %IACS") << "what is entered is kept";
 }
 

@@ -1,3 +1,4 @@
+#include "Base/Rounding.h"
 #include "Tarvik/Widgets/Pads/KeyBoard.h"
 #include "Tarvik/Widgets/Pads/KeyPad.h"
 #include "support/App/TestApp.h"
@@ -433,6 +434,7 @@ TEST_F(Shell, AShutDownThatTheSystemRefusesIsToldAndAFlatBatteryAsksAgainWhileIt
     wait(30s);
     EXPECT_EQ(refusals(), 1);
     EXPECT_FALSE(hasEnded);
+    ASSERT_FALSE(faults().isEmpty());
     EXPECT_EQ(faults().back(), "The system refused to shut down.");
     keepPicture(window(), "shut-down-refused");
 
@@ -522,6 +524,21 @@ TEST_F(StartingUnread, ABatteryWhoseTemperatureIsNotKnownIsNotTakenAsCharging)
     EXPECT_THAT(faults(), IsEmpty());
 }
 
+TEST_F(Starting, AMainsLineThatCannotBeReadAnyMoreKeepsTheUnitOnBattery)
+{
+    writeFile(places().documents / Platform::Places::CardFolder / Platform::Places::CardMarker, "");
+    unit.settings().set("power/battery", "50");
+    unit.settings().set("power/mains", "false");
+    switchOn();
+    wait(2s);
+    unit.settings().set("power/mains", "");
+    wait(2s);
+    EXPECT_FALSE(state().Status().PluggedIn);
+    await(state().System().PerformSdWipe(), 5s);
+    ASSERT_EQ(faults().size(), 1) << faults().join(" | ").toStdString();
+    EXPECT_TRUE(faults().front().startsWith("The unit must be plugged in")) << faults().front().toStdString();
+}
+
 TEST_F(Starting, TheFirstGenerationMarkerHoldsAndTheStartUpFileGoes)
 {
     for (const char* file : {"Ulmora/IsV1Hardware.txt", "Ulmora/IsV2Hardware.txt", "TarvoStartup.txt"})
@@ -558,6 +575,14 @@ TEST_F(Shell, APreferenceShownAsSetIsKeptBySwitchingOffOrQuittingWithItsScreenOp
          ButtonType::Down,
          1,
          [] { return static_cast<int>(state().Options().AcqCscanSec() * 100); }},
+        // On the rotating scanner of a new unit, no time at all is its sweep.
+        {{"Lissajous Erase"},
+         ButtonType::Down,
+         1,
+         [] {
+             const DisplayOptions& options = state().Options();
+             return options.AcqLissPersistence() ? 0 : Base::roundTo(options.AcqLissEraseSec() * 1000);
+         }},
     };
     for (const Setting& setting : settings) {
         for (const bool countdown : {true, false}) {

@@ -1,3 +1,4 @@
+#include "CoreTarvik/Data/Files/DataFile.h"
 #include "Tarvik/Widgets/Pads/KeyBoard.h"
 #include "Tarvik/Widgets/Pads/KeyPad.h"
 #include "support/App/TestApp.h"
@@ -50,6 +51,8 @@ struct Mode {
     /// What its Done accepts is the wizard's around it, which only the wizard's own Done stores: a restart gives it
     /// back.
     bool withinAWizard = false;
+    /// Nothing done in it comes from the instrument, so nothing that it tried took: what it shows is what was there.
+    bool takesNothing = false;
     /// Lets it run its course after the event, where it has one of its own.
     std::function<void(Table&)> settle;
     /// What its Done tells the operator, when it writes a file.
@@ -173,6 +176,8 @@ struct Table : testing::Test, TestApp {
     std::optional<QCoro::Task<>> resetting;
     /// What the update tool has said since the update was confirmed.
     QString updateSaid;
+    /// The update tool said so, before or after a restart.
+    bool committed = false;
 };
 
 // ---- the modes
@@ -322,18 +327,20 @@ void conductivityWizardAt(Table& t, Step step)
     ASSERT_EQ(state.WizardStep(), wanted);
 }
 
+QString conductivityPoints(const ECData& of)
+{
+    QStringList listed;
+    for (const std::vector<EcDataPoint>& curve : of.conductivity().points().cond_cal_pts) {
+        for (const EcDataPoint point : curve)
+            listed << QString("%1,%2").arg(point.h).arg(point.v);
+    }
+    return listed.join(" ");
+}
+
 Kept conductivityKept(Table&)
 {
-    const auto points = [](const ECData& of) {
-        QStringList listed;
-        for (const std::vector<EcDataPoint>& curve : of.conductivity().points().cond_cal_pts) {
-            for (const EcDataPoint point : curve)
-                listed << QString("%1,%2").arg(point.h).arg(point.v);
-        }
-        return listed.join(" ");
-    };
     const auto stored = Table::storedSetup(conductivityApp, alloys);
-    return {points(TestApp::data()), stored ? points(*stored) : "none"};
+    return {conductivityPoints(TestApp::data()), stored ? conductivityPoints(*stored) : "none"};
 }
 
 Mode conductivityWizard(const char* name, Step step)
@@ -397,6 +404,12 @@ void noiseTestRunning(Table& t)
     t.wait(500ms);
 }
 
+/// Unless something ends it, the sweep runs to its end and saves its results.
+void sweepToItsEnd(Table& t)
+{
+    t.runUntil([] { return !TestApp::state().IsAcquiring(); }, 20s);
+}
+
 Kept noiseResultsKept(Table& t)
 {
     const QString count = QString::number(namesIn(t.drive / "Tarvik/NoiseTests").size());
@@ -442,16 +455,18 @@ void depthPointSet(Table& t)
     t.press(Right);
 }
 
+QString depthPoints(const ECData& of)
+{
+    QString set;
+    for (int which = 0; which < 3; ++which)
+        set += of.depthCurves().HasDepthCurveCalPt(0, which) ? "x" : "-";
+    return set;
+}
+
 Kept depthPointsKept(Table&)
 {
-    const auto points = [](const ECData& of) {
-        QString set;
-        for (int which = 0; which < 3; ++which)
-            set += of.depthCurves().HasDepthCurveCalPt(0, which) ? "x" : "-";
-        return set;
-    };
     const auto stored = Table::storedSetup(pencilApp, pencil);
-    return {points(TestApp::data()), stored ? points(*stored) : "none"};
+    return {depthPoints(TestApp::data()), stored ? depthPoints(*stored) : "none"};
 }
 
 /// The details of the first channel, held Select away, and its alarm turned on there.
@@ -485,6 +500,25 @@ void onArray(Table& t)
     t.chooseRow("Encoder Resolution");
     t.enter("300");
     t.wait(1500ms);
+}
+
+/// A run under way on the array technique, over the array that it was made for.
+void arrayRun(Table& t)
+{
+    t.chooseTechnique("Surface Array", array);
+    for (int probes = 0; probes < 20 && !t.faults().isEmpty(); ++probes)
+        t.type(Qt::Key_F12);
+    t.press(LeftHold);
+    t.wait(2s);
+}
+
+/// Stops the run and saves it under a name.
+void saveTheRun(Table& t)
+{
+    t.press(RightHold);
+    t.openPanel(PanelFunction::Tools);
+    t.press("Save File");
+    t.enter("run");
 }
 
 void moveProbeAt(Table& t, const char* cmPerSecond, std::chrono::milliseconds time)
@@ -541,8 +575,10 @@ Mode encoderWizard(const char* name, int step)
 void updating(Table& t)
 {
     writeFile(t.drive / "Tarvik/Updates/New.install", contentOf(testSource("CoreTarvik/Store/sample.install")));
-    QObject::connect(&TestApp::state().System(), &SystemOptions::Output,
-                     [&t](const QString& text) { t.updateSaid += text; });
+    QObject::connect(&TestApp::state().System(), &SystemOptions::Output, [&t](const QString& text) {
+        t.updateSaid += text;
+        t.committed = t.committed || text.contains("The update is committed.");
+    });
     t.openPanel(PanelFunction::Tools);
     t.press("Tools...");
     t.change("System Updates", "Update Software And Firmware");
@@ -562,11 +598,157 @@ bool updateRuns(Table& t)
 
 Kept updateKept(Table& t)
 {
-    const QString restart = t.unit.outputs().value("power") == "restart" ? "a restart asked for" : "no restart";
-    return {restart + (TestApp::state().IsAcquiring() ? ", acquiring" : ""), restart};
+    const QString commit = t.committed ? "committed" : "not committed";
+    return {commit + (TestApp::state().IsAcquiring() ? ", acquiring" : ""), commit};
+}
+
+Mode update(const char* name, const char* until)
+{
+    return {.name = name,
+            .prepare = onPencil,
+            .enter =
+                [until](Table& t) {
+                    updating(t);
+                    t.runUntil([&t, until] { return t.updateSaid.contains(until); }, 5s);
+                },
+            .on = updateRuns,
+            .accept = [](Table&) {},
+            .kept = updateKept,
+            .accepted = Kept{"committed", "committed"},
+            // Unless something ends it, it goes on to its commit and asks for the restart.
+            .settle = [](Table& t) { t.runUntil([&t] { return !updateRuns(t); }, 20s); }};
+}
+
+/// Presses the soft key where the mode still offers it: one that refuses may not.
+void pressIfOffered(Table& t, const char* label)
+{
+    if (TestApp::softKeyTexts().contains(label))
+        t.press(label);
+}
+
+bool standingIn(Table& t)
+{
+    return t.unit.settings().text("instrument/connected") == "false" &&
+           TestApp::controller().Options().AcquisitionMode() == AcquisitionMode::Simulation;
+}
+
+/// The link lost over the pencil technique with a curve, and the operator going on regardless on the simulation that
+/// stands in: a run with a display null, an instrument null and an Auto Rotate, then a depth-curve point over what it
+/// recorded.
+void standInRun(Table& t)
+{
+    t.set("connected", "false");
+    t.wait(1100ms);
+    t.clearBanner();
+    t.openPanel(PanelFunction::Calibration);
+    t.press(LeftHold);
+    t.wait(1s);
+    // Each refusal is told in the banner, which would take the next key.
+    for (const char* null : {"Display Null", "Instrument Null"}) {
+        pressIfOffered(t, null);
+        t.wait(1500ms);
+        t.clearBanner();
+    }
+    t.hold(Select, 500ms);
+    pressIfOffered(t, "Adjust Rotation");
+    pressIfOffered(t, "Auto Rotate");
+    // It takes the reading once the signal has settled.
+    t.wait(3s);
+    t.clearBanner();
+    t.hold(Select, 500ms);
+    t.press(RightHold);
+    t.wait(500ms);
+    AppState& state = TestApp::state();
+    state.adjustDepthCurvesAction();
+    state.calibrateDepthCurvesAction();
+    emit state.setUnsetDepthCalPointAction();
+    if (visible<KeyPad>(t.window()))
+        t.enter("2");
+    t.clearBanner();
+}
+
+/// The pencil technique's rotation, null and depth-curve points, live or as its set-up holds them when another is
+/// live, and the recordings made.
+Kept standInKept(Table& t)
+{
+    const auto of = [](const ECData& setup) {
+        const EcDataPoint null = setup.channel(0).coils().Null();
+        return QString("rotation %1, null %2,%3, points %4")
+            .arg(setup.geometry().RotationSetting(0))
+            .arg(null.h)
+            .arg(null.v)
+            .arg(depthPoints(setup));
+    };
+    const auto stored = Table::storedSetup(pencilApp, pencil);
+    const QString recordings = ", recordings " + recordingsKept(t).memory;
+    const bool live = TestApp::technique().CachedName() == pencil;
+    return {(live     ? of(TestApp::data())
+             : stored ? of(*stored)
+                      : "none") +
+                recordings,
+            (stored ? of(*stored) : "none") + recordings};
+}
+
+/// A recording made on the stand-in, stopped and offered for saving.
+void saveStandInRecording(Table& t)
+{
+    if (!TestApp::state().IsAcquiring())
+        t.press(LeftHold);
+    t.wait(1s);
+    t.press(RightHold);
+    t.openPanel(PanelFunction::Tools);
+    pressIfOffered(t, "Save File");
+    if (visible<KeyBoard>(t.window()))
+        t.enter("standin");
+}
+
+constexpr auto alloysCopy = "Copy of Alloy Sorting 60 kHz";
+
+/// On the technique list of the conductivity application.
+void onConductivityList(Table& t)
+{
+    while (TestApp::state().ActivePanel() != PanelFunction::Technique ||
+           TestApp::state().TechniqueState() != TechFunction::AppList)
+        t.openPanel(PanelFunction::Technique);
+    t.chooseRow(conductivityApp);
+}
+
+/// A copy of the alloy technique made while neither had a set-up, then the original calibrated by its own wizard, and
+/// the copy chosen.
+void onAnUncalibratedCopy(Table& t)
+{
+    onConductivityList(t);
+    t.goToRow(alloys);
+    t.press("Copy");
+    t.chooseRow(alloys);
+    conductivityWizardAt(t, Step::Result);
+    t.press("Done");
+    if (TestApp::state().IsAcquiring())
+        t.press(RightHold);
+    onConductivityList(t);
+    t.chooseRow(alloysCopy);
+    place(t, copper);
+}
+
+/// The copy's own calibration points, live and in its set-up.
+Kept copysPointsKept(Table&)
+{
+    const auto stored = Table::storedSetup(conductivityApp, alloysCopy);
+    const bool live = TestApp::technique().CachedName() == alloysCopy;
+    return {live ? conductivityPoints(TestApp::data()) : "another technique",
+            stored ? conductivityPoints(*stored) : "none"};
 }
 
 const Mode modes[] = {
+    {.name = "Run",
+     .prepare = [](Table&) {},
+     .enter = arrayRun,
+     .on = [](Table&) { return TestApp::state().IsAcquiring(); },
+     .accept = saveTheRun,
+     .kept = recordingsKept,
+     .accepted = Kept{"1", "1"},
+     .says = "Saved file as:",
+     .writes = [](const fs::path& file) { return file.extension() == ".tvk"; }},
     {.name = "Review",
      .prepare = onPencil,
      .enter = review,
@@ -644,9 +826,10 @@ const Mode modes[] = {
      .enter = noiseTestRunning,
      .on = [](Table&) { return TestApp::state().IsAcquiring(); },
      // A sweep run to its end is a result that the instrument measured.
-     .accept = [](Table& t) { t.runUntil([] { return !TestApp::state().IsAcquiring(); }, 20s); },
+     .accept = sweepToItsEnd,
      .kept = noiseResultsKept,
      .accepted = Kept{"1", "1"},
+     .settle = sweepToItsEnd,
      .says = "Noise results saved to:",
      .writes = [](const fs::path& file) { return std::ranges::find(file, fs::path("NoiseTests")) != file.end(); }},
     {.name = "DepthReferenceKeypad",
@@ -706,15 +889,8 @@ const Mode modes[] = {
      .accept = [](Table& t) { t.hold(Select, 500ms); },
      .kept = rotationKept,
      .appliesLive = true},
-    {.name = "Update",
-     .prepare = onPencil,
-     .enter = updating,
-     .on = updateRuns,
-     .accept = [](Table&) {},
-     .kept = updateKept,
-     .accepted = Kept{"a restart asked for", "a restart asked for"},
-     // Unless something ends it, it goes on to its commit and asks for the restart.
-     .settle = [](Table& t) { t.runUntil([&t] { return !updateRuns(t); }, 20s); }},
+    update("UpdateStaging", "Staging update."),
+    update("UpdateCommitting", "Installing "),
     {.name = "WipeUnderItsWait",
      .prepare = onPencil,
      .enter = [](Table& t) { waitingFor(t, &SystemOptions::PerformSdWipe); },
@@ -731,9 +907,64 @@ const Mode modes[] = {
      .accept = [](Table& t) { t.press(Btn2); },
      .cancel = [](Table& t) { t.press(Left); },
      .kept = unitKept},
+    {.name = "StandIn",
+     .prepare = onPencilWithACurve,
+     .enter = standInRun,
+     .on = standingIn,
+     // Its Done is a Save File of what it recorded, which is not the instrument's.
+     .accept = saveStandInRecording,
+     .kept = standInKept,
+     .takesNothing = true},
+    {.name = "NeverCalibrated",
+     .prepare = onAnUncalibratedCopy,
+     .enter = [](Table& t) { t.wait(500ms); },
+     // A run on it is its own wizard: it reads with no other's fit.
+     .on =
+         [](Table&) {
+             const AppState& state = TestApp::state();
+             return TestApp::technique().CachedName() == alloysCopy && !TestApp::data().conductivityCalibrated() &&
+                    (!state.IsAcquiring() || state.CalibratingConductivity());
+         },
+     .kept = copysPointsKept},
 };
 
 // ---- the events
+
+/// The next array in the probe socket, or none, as the socket's one-wire event tells it.
+void probeChanged(Table& t, bool attached)
+{
+    if (attached)
+        TestApp::controller().simulateOneWireInstall();
+    else
+        TestApp::controller().simulateOneWireRemoval();
+    t.wait(1s);
+}
+
+/// One press of a button on the scanner.
+void scannerPress(Table& t, const char* button)
+{
+    t.set(button, "true");
+    t.wait(500ms);
+    t.set(button, "false");
+    t.wait(500ms);
+}
+
+/// A press of the scanner's made while a remote viewer is connected, and the viewer leaving.
+void pressUnderAViewer(Table& t, const char* button)
+{
+    TestApp::controller().System().setNapiActive(true);
+    t.set("remote_viewer", "true");
+    EXPECT_TRUE(t.runUntil([] { return TestApp::controller().IsDesktopConnected(); }, 5s));
+    const auto balance = [] {
+        const EcDataPoint null = TestApp::data().channel(0).coils().Null();
+        return std::tuple(null.h, null.v, TestApp::state().WizardStep());
+    };
+    const auto before = balance();
+    scannerPress(t, button);
+    t.set("remote_viewer", "false");
+    t.wait(1s);
+    EXPECT_EQ(balance(), before) << "the press that was ignored is not taken when the viewer leaves";
+}
 
 const Event events[] = {
     {.name = "Done", .raise = [](Table& t) { t.mode->accept(t); }},
@@ -751,8 +982,8 @@ const Event events[] = {
      .raise =
          [](Table& t) {
              t.holdPowerButton(1100ms);
-             t.wait(3100ms);
-             // A reset's or a wipe's wait holds the switch-off until it is over.
+             // A reset's or a wipe's wait holds the switch-off until it is over, as an update's commit does.
+             t.runUntil([&t] { return t.hasEnded; }, 10s);
              if (t.hasEnded)
                  t.restart();
          },
@@ -764,7 +995,15 @@ const Event events[] = {
              t.wait(1s);
              emit t.unit.power().resumed();
          }},
-    {.name = "Quit", .raise = [](Table& t) { t.restart(); }, .restarts = true},
+    {.name = "Quit",
+     .raise =
+         [](Table& t) {
+             emit t.window().closeRequested();
+             // An update's commit holds the program's own ending until it is over.
+             t.runUntil([&t] { return t.hasEnded; }, 10s);
+             t.restart();
+         },
+     .restarts = true},
     {.name = "LostLinkAndItsReturn",
      .raise =
          [](Table& t) {
@@ -827,6 +1066,24 @@ const Event events[] = {
              t.await(std::move(reset), 20s);
          },
      .rewritesTechniques = true},
+    {.name = "ProbeSwapped", .raise = [](Table& t) { probeChanged(t, true); }},
+    {.name = "ProbePulled", .raise = [](Table& t) { probeChanged(t, false); }},
+    {.name = "ScannerStart", .raise = [](Table& t) { scannerPress(t, "scanner_start"); }},
+    {.name = "ScannerBalance", .raise = [](Table& t) { scannerPress(t, "scanner_balance"); }},
+    {.name = "ScannerStartUnderAViewer", .raise = [](Table& t) { pressUnderAViewer(t, "scanner_start"); }},
+    {.name = "ScannerBalanceUnderAViewer", .raise = [](Table& t) { pressUnderAViewer(t, "scanner_balance"); }},
+    {.name = "StandInAndTheLinksReturn",
+     .raise =
+         [](Table& t) {
+             // The operator scans on regardless, on the simulation that stands in for the instrument.
+             t.set("connected", "false");
+             t.wait(1100ms);
+             t.clearBanner();
+             t.press(LeftHold);
+             t.wait(1s);
+             t.set("connected", "true");
+             t.wait(1100ms);
+         }},
 };
 
 constexpr int eventCount = std::size(events);
@@ -842,7 +1099,11 @@ constexpr int eventCount = std::size(events);
 ///   u  the update is the one mode: the tools list, where a reset begins, shows the update
 ///   t  a technique is chosen on the Technique panel, which a tab reaches only once the mode has ended, or not at
 ///      all under a keypad; a reset's choice is the last column
-/// A lost link and its return, a fault and the heat stop acquisition: a mode that does not acquire goes on.
+///   o  the encoder being calibrated is the attached array's own record, which goes with the array
+/// A lost link and its return, a fault and the heat stop acquisition, and so does a change of the attached probe: a
+/// mode that does not acquire goes on. The scanner's start does what F9 does in each mode, and its balance what the
+/// null key does; a press made while a remote viewer is connected is dropped. Scanning on the simulation that stands
+/// in for a lost link is F9 after the loss, and ends at the link's return.
 /// The liftoff wizard of a technique that is not a conductivity one has no row: no key starts it.
 struct Row {
     const char* mode;
@@ -851,31 +1112,36 @@ struct Row {
 
 // clang-format off
 const Row outcomes[] = {
-    //                        Done Cancel Tab Start Stop Tap Count Suspend Quit Link Fault Heat Drive Card Tech Reset
-    {"Review",                "E    -      H   H     H    H   E     E       E    H    H     H    H     H    E    E"},
-    {"SweptFrequency",        "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E"},
-    {"NoiseTest",             "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E"},
-    {"NameRequest",           "K    E      H   H     H    H   E     H       E    H    H     H    H     H    E    E"},
-    {"Setter",                "K    K      K   K     K    H   K     H       K    H    H     H    H     H    t    E"},
-    {"CouponKeypad",          "K    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E"},
-    {"IsoTest",               "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E"},
-    {"NoiseTestRunning",      "K    -      p   E     E    E   E     E       E    E    E     E    K     K    t    E"},
-    {"DepthReferenceKeypad",  "K    E      E   E     E    H   E     H       E    H    H     H    H     H    t    E"},
-    {"DepthCurveCalibration", "K    -      K   K     K    H   K     K       K    H    H     H    H     H    t    E"},
-    {"DepthPointKeypad",      "K    E      H   H     H    H   E     E       E    H    H     H    H     H    t    E"},
-    {"DetailsPopup",          "K    -      K   K     K    H   K     H       K    H    H     H    H     H    t    E"},
-    {"EncoderStart",          "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
-    {"EncoderEnd",            "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
-    {"EncoderValidation",     "K    E      E   K     K    E   E     E       E    E    E     E    H     H    E    E"},
-    {"ConductivityLists",     "-    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E"},
-    {"ConductivityAirNull",   "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
-    {"ConductivityCoupons",   "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
-    {"ConductivityShims",     "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E"},
-    {"ConductivityResult",    "K    E      E   K     K    E   E     E       E    E    E     E    H     H    E    E"},
-    {"LiveCalibration",       "K    -      p   K     K    K   K     K       K    K    K     K    H     H    t    E"},
-    {"Update",                "K    -      K   K     K    K   E     K       E    K    K     K    K     K    t    u"},
-    {"WipeUnderItsWait",      "H    H      H   H     H    H   H     H       E    H    H     H    H     H    w    r"},
-    {"ResetUnderItsWait",     "H    H      H   H     H    H   H     H       E    H    H     H    H     H    w    r"},
+    //                        Done Cancel Tab Start Stop Tap Count Suspend Quit Link Fault Heat Drive Card Tech Reset Swap Pull Start Bal. Start Bal. Stand-in
+    //                                                                                                                probe     scanner    viewing
+    {"Run",                   "K    -      p   E     E    E   E     E       E    E    E     E    H     H    t    E     E    E    E     H    H     H    E"},
+    {"Review",                "E    -      H   H     H    H   E     E       E    H    H     H    H     H    E    E     H    H    H     H    H     H    H"},
+    {"SweptFrequency",        "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E     H    H    H     H    H     H    E"},
+    {"NoiseTest",             "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E     H    H    H     H    H     H    E"},
+    {"NameRequest",           "K    E      H   H     H    H   E     H       E    H    H     H    H     H    E    E     H    H    H     H    H     H    H"},
+    {"Setter",                "K    K      K   K     K    H   K     H       K    H    H     H    H     H    t    E     H    H    K     H    H     H    K"},
+    {"CouponKeypad",          "K    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E     H    H    H     H    H     H    E"},
+    {"IsoTest",               "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E     H    H    H     H    H     H    E"},
+    {"NoiseTestRunning",      "K    -      p   E     E    E   E     E       E    E    E     E    K     K    t    E     E    E    E     K    K     K    E"},
+    {"DepthReferenceKeypad",  "K    E      E   E     E    H   E     H       E    H    H     H    H     H    t    E     H    H    E     H    H     H    E"},
+    {"DepthCurveCalibration", "K    -      K   K     K    H   K     K       K    H    H     H    H     H    t    E     H    H    K     H    H     H    K"},
+    {"DepthPointKeypad",      "K    E      H   H     H    H   E     E       E    H    H     H    H     H    t    E     H    H    H     H    H     H    H"},
+    {"DetailsPopup",          "K    -      K   K     K    H   K     H       K    H    H     H    H     H    t    E     H    H    K     H    H     H    K"},
+    {"EncoderStart",          "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     o    o    H     H    H     H    E"},
+    {"EncoderEnd",            "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     o    o    H     H    H     H    E"},
+    {"EncoderValidation",     "K    E      E   K     K    E   E     E       E    E    E     E    H     H    E    E     o    o    K     H    H     H    E"},
+    {"ConductivityLists",     "-    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E     H    H    H     H    H     H    E"},
+    {"ConductivityAirNull",   "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     E    E    H     H    H     H    E"},
+    {"ConductivityCoupons",   "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     E    E    H     H    H     H    E"},
+    {"ConductivityShims",     "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     E    E    H     H    H     H    E"},
+    {"ConductivityResult",    "K    E      E   K     K    E   E     E       E    E    E     E    H     H    E    E     E    E    K     H    H     H    E"},
+    {"LiveCalibration",       "K    -      p   K     K    K   K     K       K    K    K     K    H     H    t    E     K    K    K     H    H     H    K"},
+    {"UpdateStaging",         "K    -      K   K     K    K   K     K       K    K    K     K    K     K    t    u     K    K    K     K    K     K    K"},
+    {"UpdateCommitting",      "K    -      K   K     K    K   K     K       K    K    K     K    K     K    t    u     K    K    K     K    K     K    K"},
+    {"WipeUnderItsWait",      "H    H      H   H     H    H   H     H       E    H    H     H    H     H    w    r     H    H    H     H    H     H    H"},
+    {"ResetUnderItsWait",     "H    H      H   H     H    H   H     H       E    H    H     H    H     H    w    r     H    H    H     H    H     H    H"},
+    {"StandIn",               "H    -      p   H     H    H   H     H       H    E    H     H    H     H    H    H     H    H    H     H    H     H    E"},
+    {"NeverCalibrated",       "-    -      H   H     H    H   H     H       H    H    H     H    H     H    E    E     H    H    H     H    H     H    H"},
 };
 // clang-format on
 
@@ -903,6 +1169,11 @@ void PrintTo(const Cell& cell, std::ostream* out)
     *out << cell.mode->name << " " << cell.event->name;
 }
 
+QString madeBy(const TarvoTechnique& technique, const TarvoProbeInfo& probe)
+{
+    return technique.Name() + " with " + probe.FlexId() + " " + probe.FlexSN();
+}
+
 /// A claim that something was stored, finished or accepted.
 bool claimsSuccess(const QString& message)
 {
@@ -917,6 +1188,8 @@ struct ModeEndings : Table, testing::WithParamInterface<Cell> {
     const bool accepted = outcome == Outcome::Keeps;
     /// Before the mode, as it shows in the mode, and after the event.
     Kept before, shown, after;
+    /// The technique and the probe that the mode's recordings are made with.
+    QString madeWith;
     std::map<fs::path, QByteArray> files;
     fs::path modesSetup;
 
@@ -926,7 +1199,11 @@ struct ModeEndings : Table, testing::WithParamInterface<Cell> {
         before = mode.kept(*this);
         mode.enter(*this);
         ASSERT_TRUE(mode.on(*this));
+        madeWith = madeBy(technique(), state().ProbeInfo());
         shown = mode.kept(*this);
+        if (mode.takesNothing) {
+            EXPECT_EQ(shown, before) << "nothing of it is taken as the instrument's";
+        }
         files = filesNow();
         modesSetup = setupFolder();
         clearBanner();
@@ -951,9 +1228,12 @@ struct ModeEndings : Table, testing::WithParamInterface<Cell> {
     {
         EXPECT_EQ(mode.on(*this), outcome == Outcome::Holds) << told.join(" | ").toStdString();
         if (outcome == Outcome::Holds) {
-            EXPECT_EQ(after.memory, shown.memory) << "nothing changed in it";
+            // A reset puts what it works on back as the factory made it, as it does every technique.
+            if (!event.rewritesTechniques) {
+                EXPECT_EQ(after.memory, shown.memory) << "nothing changed in it";
+            }
             // What a setter applied may be stored meanwhile, as a suspension stores it.
-            if (!mode.appliesLive) {
+            if (!mode.appliesLive && !event.rewritesTechniques) {
                 EXPECT_EQ(after.disk, before.disk) << "nothing stored of it yet";
             }
         } else if (event.makesLive) {
@@ -992,12 +1272,19 @@ struct ModeEndings : Table, testing::WithParamInterface<Cell> {
     {
         for (const QString& message : told) {
             EXPECT_TRUE(accepted || !claimsSuccess(message)) << message.toStdString();
-            // A file said to be saved is there, under the name given.
+            // A file said to be saved is there, under the name given, and a recording names what made it.
             if (claimsSuccess(message) && message.contains('/')) {
                 const std::string name = message.section('/', -1).trimmed().toStdString();
-                EXPECT_TRUE(std::ranges::any_of(filesNow(), [&](const auto& file) {
-                    return file.first.filename() == name;
-                })) << message.toStdString();
+                const std::map<fs::path, QByteArray> now = filesNow();
+                const auto saved =
+                    std::ranges::find_if(now, [&](const auto& file) { return file.first.filename() == name; });
+                ASSERT_NE(saved, now.end()) << message.toStdString();
+                if (saved->first.extension() == ".tvk") {
+                    ECData opened;
+                    ASSERT_TRUE(
+                        DataFile::readFrom(opened, Base::bytesOf(saved->second), DataFile::Content::Recording).loaded);
+                    EXPECT_EQ(madeBy(opened.Technique(), opened.ProbeInfo()), madeWith);
+                }
             }
         }
         if (accepted && mode.says) {

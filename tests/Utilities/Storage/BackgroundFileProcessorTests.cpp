@@ -119,6 +119,7 @@ TEST_F(FileQueue, AFileThatWaitsToBeCopiedIsNotDeleted)
                                         "Cannot delete folder Wing\nIt is not empty"));
     EXPECT_THAT(namesIn(stored), ElementsAre("a.tvk"));
     EXPECT_THAT(namesIn(exported), ElementsAre("a.tvk"));
+    ASSERT_FALSE(queue.Messages().empty());
     queue.RemoveMessage(queue.Messages().front());
     EXPECT_THAT(problems(), ElementsAre("Cannot delete folder Wing\nIt is not empty"));
 }

@@ -96,6 +96,7 @@ TEST_F(DataFiles, AScannersExportHasMixColumnsAndEndsInTheTrigger)
     start();
     record(std::vector<EcDataPoint>(9, {250, 0}));
     const QStringList lines = csvOf(data);
+    ASSERT_FALSE(lines.isEmpty());
     for (const char* item : {", Motor Speed: 240 rpm, Hole Diameter: ", ", C3 Highpass: ", ", C3 Figure-6: "})
         EXPECT_TRUE(lines[0].contains(item)) << item;
     EXPECT_TRUE(lines[1].endsWith("CH2V Coil1 Processed, CH3H Coil1 Mix,CH3V Coil1 Mix, Trigger"));
@@ -156,6 +157,8 @@ TEST_F(DataFiles, OldVersionsHaveOtherCoilCountsCountDirectionsAndTriggers)
 
     useArray(DriveMode::Reflection);
     ASSERT_TRUE(load(opened, headByHand(3, 2) + information + slice(31).repeated(2) + slice(14).repeated(2)).loaded);
+    ASSERT_GT(samplesOf(opened, 0).size(), 30u);
+    ASSERT_FALSE(samplesOf(opened, 1).empty());
     EXPECT_EQ(samplesOf(opened, 0)[30], (EcDataPoint{1, 0}));
     EXPECT_EQ(samplesOf(opened, 1).back(), (EcDataPoint{14, 0}));
     EXPECT_EQ(opened.InfoChan().encoderCountValue(0), -125);
@@ -251,6 +254,7 @@ TEST_F(DataFiles, AZoomedSaveHoldsOnlyTheStretchOnShow)
     context.zoomed = true;
     ASSERT_TRUE(load(opened, fileOf(data)).loaded);
     EXPECT_EQ(opened.NumSlices(), 121);
+    ASSERT_FALSE(samplesOf(opened, 0).empty());
     EXPECT_EQ(samplesOf(opened, 0).front(), pattern(239, 0, 0));
 
     useScanner(DriveMode::Reflection);

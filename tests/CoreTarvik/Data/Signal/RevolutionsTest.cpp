@@ -76,6 +76,7 @@ TEST_F(ScannerData, RowsFollowTheRevolutionsThroughManyTurnsOfTheRings)
     data.cursor().incTrigOffset(-30);
     EXPECT_THAT(column(0, 99), ElementsAre(0, 3209, 3309, 3409, 3509, 3609, 3709, 3809, 3909));
     data.cursor().setTransCursorPctOffset(0.25);
+    ASSERT_FALSE(column(0, 50).empty());
     EXPECT_EQ(column(0, 50).back(), 3835);
 }
 
@@ -85,6 +86,7 @@ TEST_F(ScannerData, RowsStretchEachRevolutionToTheSameWidthHoweverFastItTurns)
     start();
     feed(1001);
     EXPECT_EQ(data.prepared2d(0).length, 15);
+    ASSERT_FALSE(column(0, 50).empty());
     EXPECT_EQ(column(0, 50).front(), 710);
     EXPECT_EQ(column(0, 50).back(), 990);
 }
