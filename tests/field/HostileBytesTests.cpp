@@ -11,7 +11,7 @@
 #ifdef __SANITIZE_ADDRESS__
 extern "C" const char* __asan_default_options()
 {
-    return "max_allocation_size_mb=1024:hard_rss_limit_mb=3072:handle_abort=1";
+    return "intercept_tls_get_addr=0:max_allocation_size_mb=1024:hard_rss_limit_mb=3072:handle_abort=1";
 }
 #endif
 

@@ -22,6 +22,14 @@ extern "C" const char* __tsan_default_suppressions()
 #endif
 
 #ifdef __SANITIZE_ADDRESS__
+/// The leak check follows each thread's dynamic TLS through glibc's `__tls_get_addr`. With glibc 2.36 it can meet the
+/// slot of a library that has gone since, and then crashes at the program's end, after every test has passed. Nothing
+/// of ours lives there. A program that gives options of its own says this too.
+extern "C" __attribute__((weak)) const char* __asan_default_options()
+{
+    return "intercept_tls_get_addr=0";
+}
+
 /// Outside the project: GStreamer's PulseAudio device monitor, which Qt Multimedia starts, keeps its PulseAudio context
 /// to the end, and GLib allocates for good as it is loaded. Those libraries keep no frame pointers, so the leaks are
 /// known by them alone.
