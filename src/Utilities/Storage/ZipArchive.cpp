@@ -79,7 +79,7 @@ zip_t* openArchive(const Path& archive, const std::optional<Base::FileIdentity>&
         failure = {toText(archive) + ": not the file that was chosen", true};
         return nullptr;
     }
-    // The archive takes the descriptor over, even when it cannot read it.
+    // Once open, the archive owns the descriptor; a descriptor it could not open is still ours to close.
     zip_t* const zip = descriptor >= 0 ? zip_fdopen(descriptor, ZIP_RDONLY, nullptr) : nullptr;
     if (!zip) {
         if (descriptor >= 0)
