@@ -1,5 +1,6 @@
 #include "Walkthrough.h"
 
+#include "CoreTarvik/Model/TarvoTechnique.h"
 #include "support/Support.h"
 
 using testing::Contains;
@@ -26,6 +27,12 @@ struct Maintenance : Walkthrough {
         wait(3s);
         ASSERT_TRUE(runUntil([] { return controller().Files().Processor().Remain() == 0; }));
         wait(100ms);
+    }
+
+    /// A technique file that reads as one, told from others by `mark`.
+    static QByteArray technique(const QByteArray& mark)
+    {
+        return TarvoTechnique().saveTechnique() + "<!-- " + mark + " -->\n";
     }
 };
 
@@ -61,18 +68,18 @@ TEST_F(Maintenance, ASeriesOfSelfTestsEndsWithTheReportOfItsFailure)
 
 TEST_F(Maintenance, AnImportWithoutRoomIsCompletedFromTheErrorsScreen)
 {
-    const fs::path technique = "Sub-Surface/Mine/Mine.xml", own = places().documents / "Applications" / technique;
-    writeFile(own, "old");
-    writeFile(plugDrive() / "Tarvik/Techniques" / technique, "new");
+    const fs::path file = "Sub-Surface/Mine/Mine.xml", own = places().documents / "Applications" / file;
+    writeFile(own, technique("old"));
+    writeFile(plugDrive() / "Tarvik/Techniques" / file, technique("new"));
     unit.settings().set("storage/free_bytes", "1000");
     openTool({"File Management", "Technique Manager", "Import To Tarvik", "Import All"});
     finishFileWork();
-    EXPECT_EQ(contentOf(own), "old");
+    EXPECT_EQ(contentOf(own), technique("old"));
 
     unit.settings().set("storage/free_bytes", "9000000000");
     change("File Management Errors", "Overwrite");
     finishFileWork();
-    EXPECT_EQ(contentOf(own), "new");
+    EXPECT_EQ(contentOf(own), technique("new"));
 }
 
 TEST_F(Maintenance, ARecordingIsCopiedToADriveAndDeleted)

@@ -69,7 +69,7 @@ void BackgroundFileProcessor::QueueCopy(const OptionalPath& item, const Optional
         Log.warn(message);
         AddMessage({message, true, *item});
     } else if (!isFolder(*item)) {
-        append({*item, destination, force}, discreet);
+        append({*item, destination, force, files.IsOnUsb(*destination)}, discreet);
     } else {
         for (const Path& child : itemsIn(item)) {
             if (isFolder(child))
@@ -283,6 +283,16 @@ std::optional<FileManagementProblem> BackgroundFileProcessor::perform(const Job&
 }
 
 std::optional<QString> BackgroundFileProcessor::copy(const Job& job) const
+{
+    const std::optional<QString> reason = copyThere(job);
+    // What failed as the drive went would speak of a missing file, as though the unit's own were gone.
+    std::error_code gone;
+    if (reason && job.toUsb && !std::filesystem::is_directory(*job.destination, gone))
+        return Aapp::Translate("External Storage Device unplugged");
+    return reason;
+}
+
+std::optional<QString> BackgroundFileProcessor::copyThere(const Job& job) const
 {
     std::error_code failure;
     const std::uintmax_t size = std::filesystem::file_size(job.item, failure);

@@ -81,6 +81,7 @@ private:
         Path item;
         OptionalPath destination; ///< None for a deletion.
         bool force = false;
+        bool toUsb = false; ///< The destination lay on a USB drive when the copy was queued.
     };
 
     void append(Job job, bool discreet);
@@ -94,6 +95,7 @@ private:
     [[nodiscard]] std::optional<FileManagementProblem> perform(const Job& job) const;
     /// Gives the reason when it fails.
     [[nodiscard]] std::optional<QString> copy(const Job& job) const;
+    [[nodiscard]] std::optional<QString> copyThere(const Job& job) const;
 
     FileHandler& files;
     std::deque<Job> todo;                        ///< While working, the first is the job under way.

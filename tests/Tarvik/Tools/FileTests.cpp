@@ -1,3 +1,4 @@
+#include "CoreTarvik/Model/TarvoTechnique.h"
 #include "Tarvik/Tools/Files/BrowserBars.h"
 #include "Tarvik/Tools/Media/PictureView.h"
 #include "Tarvik/Widgets/Screen/TitleBar.h"
@@ -27,7 +28,18 @@ struct FileScreens : ToolsTest {
         }
     }
 
-    void addTechnique(const fs::path& root, const std::string& name, const QByteArray& content)
+    /// A technique file that reads as one, told from others by `mark`.
+    static QByteArray technique(const QByteArray& mark)
+    {
+        return TarvoTechnique().saveTechnique() + "<!-- " + mark + " -->\n";
+    }
+
+    void addTechnique(const fs::path& root, const std::string& name, const QByteArray& mark)
+    {
+        writeTechniqueFile(root, name, technique(mark));
+    }
+
+    static void writeTechniqueFile(const fs::path& root, const std::string& name, const QByteArray& content)
     {
         writeFile(root / "Sub-Surface" / name / (name + ".xml"), content);
     }
@@ -40,6 +52,24 @@ struct FileScreens : ToolsTest {
 
 using FileDriveGoes = WhenTheDriveGoes<FileScreens>;
 INSTANTIATE_TEST_SUITE_P(, FileDriveGoes, testing::Bool(), FileDriveGoes::nameOf);
+
+/// Techniques imported from the drive, or backed up to it.
+struct TechniqueCopies : FileScreens, testing::WithParamInterface<bool> {
+    // Without the installed ones, a backup lists only what a test stores.
+    TechniqueCopies() { fs::remove_all(own); }
+
+    [[nodiscard]] bool importing() const { return GetParam(); }
+    [[nodiscard]] fs::path from() const { return importing() ? drive / "Techniques" : own; }
+    [[nodiscard]] fs::path to() const { return importing() ? own : drive / "Techniques"; }
+    [[nodiscard]] QString rowOf(const QString& set, int count) const
+    {
+        return (importing() ? "Import All " : "Backup All ") + set + QString::number(count);
+    }
+
+    const fs::path own = places().documents / "Applications";
+};
+INSTANTIATE_TEST_SUITE_P(, TechniqueCopies, testing::Bool(),
+                         [](const testing::TestParamInfo<bool>& info) { return info.param ? "Import" : "Backup"; });
 
 } // namespace
 
@@ -62,7 +92,7 @@ TEST_F(FileScreens, AnImportThatRunsOutOfRoomKeepsTheOldTechniqueAndCanBeComplet
     unit.settings().set("storage/free_bytes", "1000");
     selectRows({"Import All 3"});
     finishFileJobs();
-    EXPECT_EQ(contentOf(old), "old");
+    EXPECT_EQ(contentOf(old), technique("old"));
     picture("hub");
 
     unit.settings().set("storage/free_bytes", "9000000000");
@@ -70,8 +100,8 @@ TEST_F(FileScreens, AnImportThatRunsOutOfRoomKeepsTheOldTechniqueAndCanBeComplet
     picture("errors");
     selectRows({"Overwrite All"});
     finishFileJobs();
-    EXPECT_EQ(contentOf(old), "new");
-    EXPECT_EQ(contentOf(own / "Sub-Surface/Two/Two.xml"), "2");
+    EXPECT_EQ(contentOf(old), technique("new"));
+    EXPECT_EQ(contentOf(own / "Sub-Surface/Two/Two.xml"), technique("2"));
     screen->arrowLeft();
     EXPECT_THAT(rowLabels(page), Not(Contains("File Management Errors")));
 }
@@ -111,6 +141,31 @@ TEST_F(FileScreens, AnImportBringsATechniqueOnlyUnderANameThatTheUnitKeeps)
     EXPECT_THAT(stored, Contains("Keel"));
     for (const std::string& name : refused)
         EXPECT_THAT(stored, Not(Contains(name)));
+}
+
+TEST_P(TechniqueCopies, AFileThatDoesNotReadAsATechniqueIsListedAsSuchAndCopiedByNoRow)
+{
+    const QByteArray whole = technique("damaged");
+    addTechnique(to(), "Cut", "good");
+    addTechnique(to(), "Changed", "old");
+    for (const char* name : {"Cut", "Changed"}) {
+        const fs::path file = to() / "Sub-Surface" / name / (std::string(name) + ".xml");
+        fs::last_write_time(file, fs::last_write_time(file) - 1h);
+    }
+    writeTechniqueFile(from(), "Cut", whole.first(whole.size() / 2));
+    addTechnique(from(), "Changed", "new");
+    addTechnique(from(), "Good", "good");
+
+    browse("Technique Manager", importing() ? "Import To Tarvik" : "Backup To USB");
+    EXPECT_THAT(rowLabels(page), ElementsAre(rowOf("", 2), rowOf("New ", 1), rowOf("Newer ", 1)));
+    EXPECT_EQ(row("Sub-Surface/Cut").value, "Cannot Be Read, Not Copied");
+    picture(importing() ? "damaged-import" : "damaged-backup");
+    selectRows({rowOf("", 2)});
+    finishFileJobs();
+    EXPECT_EQ(contentOf(to() / "Sub-Surface/Cut/Cut.xml"), technique("good"));
+    EXPECT_EQ(contentOf(to() / "Sub-Surface/Changed/Changed.xml"), technique("new"));
+    EXPECT_EQ(contentOf(to() / "Sub-Surface/Good/Good.xml"), technique("good"));
+    EXPECT_THAT(files.Processor().Messages(), testing::IsEmpty());
 }
 
 TEST_F(FileScreens, ARecordingIsReviewedCopiedExportedAndDeleted)

@@ -37,6 +37,28 @@ struct FileQueue : testing::Test, TestUnit {
     }
 };
 
+/// The queue hears of a pulled drive while a copy to it is under way, or only once the copies have failed.
+struct CopiesToAPulledDrive : FileQueue, testing::WithParamInterface<bool> {};
+INSTANTIATE_TEST_SUITE_P(, CopiesToAPulledDrive, testing::Bool(), [](const testing::TestParamInfo<bool>& info) {
+    return info.param ? "HeardWhileUnderWay" : "HeardAfterwards";
+});
+
+TEST_P(CopiesToAPulledDrive, SayThatTheDriveWasUnplugged)
+{
+    queue.Export(record("a.tvk"), false, false);
+    queue.QueueCopy(record("b.tvk"), exported, true);
+    fs::rename(drive, root / "pulled/STICK");
+    queue.Kickoff();
+    if (GetParam())
+        queue.ForgetDrive(drive);
+    work();
+    if (!GetParam())
+        queue.ForgetDrive(drive);
+    EXPECT_THAT(problems(), testing::UnorderedElementsAre("Cannot copy a.tvk:\nExternal Storage Device unplugged",
+                                                          "Cannot copy b.tvk:\nExternal Storage Device unplugged"));
+    EXPECT_THAT(namesIn(stored), ElementsAre("a.tvk", "b.tvk"));
+}
+
 TEST_F(FileQueue, JobsWaitForTheStartRunInOrderAndTakeLateOnesAlong)
 {
     const Path first = record("a.tvk");

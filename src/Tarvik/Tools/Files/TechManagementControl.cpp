@@ -1,6 +1,7 @@
 #include "Tarvik/Tools/Files/TechManagementControl.h"
 
 #include "Base/SafeFile.h"
+#include "CoreTarvik/Model/TarvoTechnique.h"
 #include "CoreTarvik/Store/FileHandler.h"
 #include "CoreTarvik/Store/SystemOptions.h"
 #include "Utilities/Text/Aapp.h"
@@ -65,6 +66,11 @@ void TechManagementControl::compare(const QString& app, const Path& techniqueFol
         ++NumLastUsedNames;
         return;
     }
+    // Copied, it would take the place of a technique that the unit can use, or be taken for a backup of one.
+    if (!FileHandler::LoadTechnique(techniqueFolder.parent_path(), app, name, true)) {
+        Techs.push_back({*source, app, name, Verdict::Unreadable});
+        return;
+    }
     const OptionalPath present = FileHandler::GetFile(findFolder(findFolder(dest, app), name), name + ".xml");
     if (present && identical(*source, *present))
         ++NumSkipped;
@@ -89,7 +95,9 @@ void TechManagementControl::refresh()
         rows.push_back({.kind = Row::Kind::Note,
                         .label = Aapp::Translate(tech.App) + '/' + tech.Tech,
                         .value = Description(tech.verdict),
-                        .tone = tech.verdict == Verdict::Older ? Row::Tone::Warning : Row::Tone::Normal});
+                        .tone = tech.verdict == Verdict::Older || tech.verdict == Verdict::Unreadable
+                                    ? Row::Tone::Warning
+                                    : Row::Tone::Normal});
     }
     if (NumSkipped > 0)
         addNote(rows, Aapp::Translate("{0} Identical Techniques not shown", NumSkipped));
@@ -105,6 +113,8 @@ void TechManagementControl::refresh()
 
 QString TechManagementControl::Description(Verdict verdict) const
 {
+    if (verdict == Verdict::Unreadable)
+        return Aapp::Translate("Cannot Be Read, Not Copied");
     if (verdict == Verdict::New)
         return Importing ? Aapp::Translate("Initial Import") : Aapp::Translate("Initial Backup");
     return verdict == Verdict::Newer ? Aapp::Translate("Overwrites Older") : Aapp::Translate("Overwrites Newer");
@@ -113,8 +123,8 @@ QString TechManagementControl::Description(Verdict verdict) const
 void TechManagementControl::offer(std::vector<Row>& rows, std::optional<Verdict> only, const char* importLabel,
                                   const char* backupLabel)
 {
-    const auto count = only ? std::ranges::count(Techs, *only, &TechStatus::verdict) : std::ssize(Techs);
-    if (count == 0 || (only && count == std::ssize(Techs)))
+    const std::ptrdiff_t count = copiedBy(only);
+    if (count == 0 || (only && count == copiedBy(std::nullopt)))
         return;
     rows.push_back({.label = Aapp::Translate(Importing ? importLabel : backupLabel, count),
                     .icon = Importing ? "download" : "upload",
@@ -125,9 +135,19 @@ void TechManagementControl::offer(std::vector<Row>& rows, std::optional<Verdict>
 void TechManagementControl::copy(std::optional<Verdict> only)
 {
     for (const TechStatus& tech : Techs) {
-        if (!only || tech.verdict == only)
+        if (tech.isCopiedBy(only))
             files.Processor().QueueCopy(tech.Source, files.GetFolder(files.GetFolder(dest, tech.App), tech.Tech), true);
     }
     files.Processor().Kickoff();
     Cleanup();
+}
+
+std::ptrdiff_t TechManagementControl::copiedBy(std::optional<Verdict> only) const
+{
+    return std::ranges::count_if(Techs, [only](const TechStatus& tech) { return tech.isCopiedBy(only); });
+}
+
+bool TechManagementControl::TechStatus::isCopiedBy(std::optional<Verdict> only) const
+{
+    return verdict != Verdict::Unreadable && (!only || verdict == *only);
 }

@@ -12,12 +12,16 @@ public:
     void refresh() override;
 
 private:
-    enum class Verdict { New, Newer, Older };
+    /// `Unreadable`: the source does not read as a technique, and is copied by no row.
+    enum class Verdict { New, Newer, Older, Unreadable };
     struct TechStatus {
         Utilities::Path Source;
         QString App;
         QString Tech;
         Verdict verdict;
+
+        /// By the row of `only`; none is the row of all.
+        [[nodiscard]] bool isCopiedBy(std::optional<Verdict> only) const;
     };
 
     void compare(const QString& app, const Utilities::Path& techniqueFolder);
@@ -25,6 +29,7 @@ private:
     /// `only` none is every listed technique.
     void offer(std::vector<Row>& rows, std::optional<Verdict> only, const char* importLabel, const char* backupLabel);
     void copy(std::optional<Verdict> only);
+    [[nodiscard]] std::ptrdiff_t copiedBy(std::optional<Verdict> only) const;
     /// Closes, once the operator has been told, when the drive goes.
     void usbPresenceChanged();
 
