@@ -71,7 +71,7 @@ void noneInFront(const std::type_info& widget)
     const std::unique_ptr<char, decltype(&std::free)> name(
         abi::__cxa_demangle(widget.name(), nullptr, nullptr, nullptr), &std::free);
     // Thrown rather than asserted, so that it ends the test from inside any helper.
-    throw std::runtime_error(std::string("no ") + (name ? name.get() : widget.name()) + " is on the screen");
+    throw std::runtime_error(std::string("no ") + (name ? name.get() : widget.name()) + " is shown");
 }
 
 QStringList rowLabels(QWidget& root)
