@@ -2,6 +2,8 @@
 #include "PcLink/FileTransfer/ReceivedFile.h"
 #include "PcLink/Messaging/Tools/CommsMath.h"
 
+#include <latch>
+
 namespace {
 
 using testing::ElementsAre;
@@ -132,6 +134,44 @@ TEST(ReceivedFile, CompletesByCoverageAndIsStoredWholeAlsoFromAnotherVolume)
         EXPECT_THAT(namesIn(destination.path()), ElementsAre("a.tvk"));
     }
     EXPECT_TRUE(namesIn(inMemory.path().toStdString()).empty());
+}
+
+TEST(ReceivedFile, OfUploadsOverOneFileThatFinishTogetherOnlyTheFirstReplacesIt)
+{
+    // The unit holds a file, and several PCs send one of that name each, the last blocks all at once. A store that has
+    // found the old file still there must put its own in place before the next one looks.
+    constexpr int uploads = 6;
+    const TemporaryFolder folder;
+    const std::filesystem::path destination = folder / "a.tvk";
+    for (const std::uint64_t size : {5'000u, 300'000u}) {
+        for (int round = 0; round < 5; ++round) {
+            writeFile(destination, "before the uploads");
+            std::vector<std::unique_ptr<FileTransfer::ReceivedFile>> files;
+            std::vector<std::string> contents;
+            for (int upload = 0; upload < uploads; ++upload) {
+                contents.emplace_back(size, static_cast<char>('a' + upload));
+                files.push_back(
+                    std::make_unique<FileTransfer::ReceivedFile>(folder.path(), size, Base::identityOf(destination)));
+                ASSERT_TRUE(files.back()->AddData(0, Base::bytesOf(contents.back())));
+            }
+            std::latch together(uploads);
+            std::array<bool, uploads> replaced{};
+            std::vector<std::jthread> stores;
+            for (int upload = 0; upload < uploads; ++upload) {
+                stores.emplace_back([&, upload] {
+                    together.arrive_and_wait();
+                    replaced[upload] = files[upload]->MoveToDestination(destination);
+                });
+            }
+            stores.clear();
+
+            ASSERT_EQ(std::ranges::count(replaced, true), 1) << size << " bytes, round " << round;
+            const auto first = std::ranges::find(replaced, true) - replaced.begin();
+            EXPECT_EQ(contentOf(destination).toStdString(), contents[first]);
+            files.clear();
+            EXPECT_THAT(namesIn(folder.path()), ElementsAre("a.tvk")) << "nothing half-stored is left";
+        }
+    }
 }
 
 } // namespace

@@ -20,7 +20,7 @@ struct BoltHole : Walkthrough {
     void watchSweepAndCscan()
     {
         startAndNull();
-        EXPECT_EQ(visible<AlarmInfoDisplay>(page())->Badges().size(), 3u);
+        EXPECT_EQ(inFront<AlarmInfoDisplay>(page()).Badges().size(), 3u);
         pressUntil(Right, [&] { return state().isSweepDisplay(); });
         press("Instrument Null");
         wait(1500ms);

@@ -60,7 +60,7 @@ TEST_F(PencilTools, TheNoiseTestAsksForADriveAndWritesALineForEachFrequency)
     start();
     wait(1500ms);
     look("listening");
-    EXPECT_EQ(visible<AlarmInfoDisplay>(page())->Badges().at(0).label.trimmed(), "300kHz");
+    EXPECT_EQ(inFront<AlarmInfoDisplay>(page()).Badges().at(0).label.trimmed(), "300kHz");
     EXPECT_TRUE(takeMessage(10s).startsWith("Noise results saved"));
     EXPECT_FALSE(state().IsAcquiring());
 

@@ -5,6 +5,7 @@
 #include "PcLink/Messaging/Serialization/Streams.h"
 #include "PcLink/Messaging/Tools/ShortGuid.h"
 
+#include <array>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -15,6 +16,16 @@ namespace fs = std::filesystem;
 
 constexpr Base::Logger Log{"ReceivedFile"};
 constexpr std::size_t copyPieceSize = 256 << 10;
+
+/// Whether a name still leads to the file that an upload replaces, and the rename over it, are one step for each
+/// destination: of two uploads over one file that finish together, the second then finds the first in its place. A few
+/// stripes serve, since one is held only while an upload is put in place.
+std::array<std::mutex, 16> storesTo;
+
+std::mutex& storesToThe(const fs::path& destination)
+{
+    return storesTo[fs::hash_value(destination.lexically_normal()) % storesTo.size()];
+}
 
 /// The file is open for one block only, so that unfinished uploads cannot use up the program's descriptors.
 void writeInto(const fs::path& file, std::uint64_t position, ByteView block, bool create)
@@ -96,6 +107,7 @@ bool ReceivedFile::MoveToDestination(const std::optional<fs::path>& destination)
     try {
         if (!destination)
             throw std::runtime_error("The upload names no folder.");
+        const std::lock_guard oneAtATime(storesToThe(*destination));
         return store(*destination);
     } catch (const std::exception& failure) {
         Log.because(failure).debug("shucks");

@@ -83,7 +83,7 @@ private:
     Screenshots screenshots{controller, *this, fname_requester};
     OutlineFrame alarm_frame;
     OutlineFrame pic_frame;
-    WaitFrame wait_frame{this};
+    WaitFrame wait_frame{faultBanner, this};
     TouchLock touch_disabler;
 
     Platform::Timer frameTimer;

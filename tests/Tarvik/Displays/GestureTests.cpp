@@ -166,7 +166,7 @@ TEST_F(Gestures, TheMeasurementBoxOfATallWaterfallFollowsTheFingerAlongAndAcross
     data.measurer().setTransMeasPctHt(0.4);
     showMode(ReviewDisplayMode::SWEEP);
     ASSERT_EQ(state.reviewDisplayMode(), ReviewDisplayMode::SWEEP);
-    Waterfall& map = *visible<Waterfall>(area.view(View::Waterfall1));
+    Waterfall& map = inFront<Waterfall>(area.view(View::Waterfall1));
     ASSERT_GT(map.height(), map.width());
     const double pixelsPerScan = (map.height() - 1.0) / (data.AvailableScans() - 1);
 

@@ -171,10 +171,10 @@ TEST_P(Catalogue, AnEnteredNumberIsThereOnReopening)
             isOneOf(type, Type::CalibrationInputVolts, Type::CalibrationInputAngle, Type::EncoderDistance))
             return;
         openKeypad(type);
-        const double offered = pad()->CurrentValue();
-        tapKey(page, offered < pad()->setup().MaxValue ? "keyboard_arrow_up" : "keyboard_arrow_down");
-        const double typed = pad()->CurrentValue();
-        const double lastDigit = std::pow(10, -pad()->setup().MaxPrecision);
+        const double offered = inFront<KeyPad>(page).CurrentValue();
+        tapKey(page, offered < inFront<KeyPad>(page).setup().MaxValue ? "keyboard_arrow_up" : "keyboard_arrow_down");
+        const double typed = inFront<KeyPad>(page).CurrentValue();
+        const double lastDigit = std::pow(10, -inFront<KeyPad>(page).setup().MaxPrecision);
         tapKey(page, "Enter");
         EXPECT_NE(typed, offered);
         EXPECT_TRUE(editor->hasEnded() && !editor->Cancelled());
@@ -184,7 +184,7 @@ TEST_P(Catalogue, AnEnteredNumberIsThereOnReopening)
             return;
         }
         openKeypad(type);
-        EXPECT_NEAR(pad()->CurrentValue(), typed, std::max(lastDigit / 2, typed * 1e-5));
+        EXPECT_NEAR(inFront<KeyPad>(page).CurrentValue(), typed, std::max(lastDigit / 2, typed * 1e-5));
     });
 }
 

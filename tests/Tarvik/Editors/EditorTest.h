@@ -11,7 +11,7 @@ using Type = TechSettingsControlType;
 
 /// A whole instrument on which one editor at a time is opened, with the subject that the main page would give it.
 struct EditorTest : testing::Test, TestScreens {
-    QPointer<TechSettingsControl> editor;
+    Opened<TechSettingsControl> editor;
     QSize size = panelSize;
     int chan = 0; ///< The one that is edited.
 

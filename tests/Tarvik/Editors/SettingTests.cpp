@@ -199,7 +199,7 @@ TEST_F(Settings, ANameCanOnlyMeanAFileOfItsOwn)
 {
     for (const auto& [typed, stored] : {std::pair{" .. ", "_.._"}, {"a/b:c?", "a_b_c_"}, {"  ", ""}}) {
         editor = &show(new TechSettingsControl(Type::FileName, QString(typed)));
-        emit visible<KeyBoard>(page)->Enter();
+        emit inFront<KeyBoard>(page).Enter();
         EXPECT_EQ(editor->enteredText(), stored);
     }
 }

@@ -55,7 +55,7 @@ TEST_F(Views, ATapOnTheColourBarGoesToThatZone)
     keepPicture(page, "view-builder");
     for (const auto& [y, zone] : {std::pair{280, Zone::Mid}, {12, Zone::PosOuterEnd}, {548, Zone::NegOuterEnd}}) {
         tapAt(page, {450, y});
-        EXPECT_EQ(visible<TechSettingsControl>(page)->title(),
+        EXPECT_EQ(inFront<TechSettingsControl>(page).title(),
                   technique.CscanCustomPalette()[zone].ZoneName(true, technique));
     }
     const int lightness = technique.CscanCustomPalette()[Zone::NegOuterEnd].Lightness();

@@ -52,7 +52,7 @@ TEST_F(Shell, AKeyOnlyDismissesTheNewestFaultButATouchedSoftKeyStillActs)
     EXPECT_EQ(faults(), QStringList{"older"});
     EXPECT_EQ(highlightedLabel(window()), before);
 
-    SoftKeyBar& keys = *visible<SoftKeyBar>(window());
+    SoftKeyBar& keys = inFront<SoftKeyBar>(window());
     tapAt(keys, keys.areaOf(ButtonType::Btn3).center());
     EXPECT_EQ(state().ToolsState(), ToolsFunction::ToolsEdit);
     tapAt(page(), {240, 300});
@@ -216,10 +216,10 @@ TEST_F(Shell, APictureNameIsOfferedAgainUnlessItWasBuiltOnTheTimeStamp)
 {
     const auto offered = [&] {
         hold(ButtonType::LeftHold, 800ms);
-        return visible<KeyBoard>(window())->CurrentInputText();
+        return inFront<KeyBoard>(window()).CurrentInputText();
     };
     const auto save = [&](bool fresh, const QString& typed) {
-        while (fresh && !visible<KeyBoard>(window())->CurrentInputText().isEmpty())
+        while (fresh && !inFront<KeyBoard>(window()).CurrentInputText().isEmpty())
             tapKey(window(), "backspace");
         typeOnPad(window(), typed);
         tapKey(window(), "Enter");
@@ -346,7 +346,7 @@ TEST_F(Shell, TheKeypadOfADepthPointClosesWithItsCalibrationAndGivesTheKeysBack)
 
 TEST_F(Shell, TheStatusBarSaysThatTheSignalIsSimulatedForAsLongAsAStandInIsOnShow)
 {
-    StatusBar& bar = *visible<StatusBar>(window());
+    StatusBar& bar = inFront<StatusBar>(window());
     const auto badgePixels = [&] {
         const QImage picture = bar.grab().toImage();
         int count = 0;
@@ -462,7 +462,7 @@ TEST_F(Shell, TheTouchLockSwallowsTouchesUntilADoubleTap)
     wait(100ms);
     EXPECT_EQ(state().TechniqueState(), TechFunction::AppList);
 
-    TouchLock& lock = *visible<TouchLock>(window());
+    TouchLock& lock = inFront<TouchLock>(window());
     pressAt(lock, {200, 30});
     EXPECT_EQ(lock.indicator().top(), 0);
     QTest::mouseDClick(&lock, Qt::LeftButton);

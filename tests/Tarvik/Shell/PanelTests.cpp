@@ -281,7 +281,7 @@ TEST_F(Panels, ATechniqueOpensAtItsNameAndTheRowHighlightedForEditingIsInView)
     press("List...");
     press(ButtonType::Down);
     press(ButtonType::Select);
-    RowList& rows = *visible<RowList>(page());
+    RowList& rows = inFront<RowList>(page());
     EXPECT_EQ(rows.scrollOffset(), 0);
 
     press(ButtonType::Down, 3);
@@ -298,8 +298,8 @@ TEST_F(Panels, EveryRowOfEveryApplicationOpensAScreenAndGivesTheSoftKeysBack)
         press("Edit");
         keepPicture(window(), "technique-" + application);
         const QStringList ownKeys = softKeyTexts();
-        Screen& panel = *visible<Screen>(page());
-        RowList& rows = *visible<RowList>(panel);
+        Screen& panel = inFront<Screen>(page());
+        RowList& rows = inFront<RowList>(panel);
         for (int row = 0; row < rows.count(); ++row) {
             if (!rows.rows()[row].isSelectable())
                 continue;
@@ -350,7 +350,7 @@ TEST_F(Panels, ClosingAToolsScreenShowsTheNetworkAsItIsNow)
     unit.settings().set("network/cable", "false");
     press(ButtonType::Left);
 
-    const std::vector<Row>& rows = visible<RowList>(page())->rows();
+    const std::vector<Row>& rows = inFront<RowList>(page()).rows();
     const auto row = std::ranges::find(rows, QString("Connectivity"), &Row::label);
     ASSERT_NE(row, rows.end());
     EXPECT_TRUE(row->value.startsWith("No Network Connection")) << row->value.toStdString();
@@ -385,7 +385,7 @@ TEST_F(Panels, ASuspensionClosesTheEditorOfTheEditingThatItEndsWithNothingHalfTy
          }},
     };
     const auto shown = [this](const QString& label) {
-        const auto& rows = visible<RowList>(window())->rows();
+        const auto& rows = inFront<RowList>(window()).rows();
         const auto row = std::ranges::find(rows, label, &Row::label);
         return row == rows.end() ? QString() : row->value;
     };

@@ -121,6 +121,11 @@ TEST_P(EndingAnUpdate, WaitsForTheCommitSayingSoAndThenGoesOn)
     if (GetParam() != Ending::Quit) {
         EXPECT_TRUE(faults().contains("The unit switches off once the update has been committed."))
             << faults().join("|").toStdString();
+        const WaitFrame& frame = inFront<WaitFrame>(page());
+        EXPECT_FALSE(frame.cardArea()
+                         .translated(frame.pos())
+                         .intersects(page().faults().cardArea().translated(page().faults().pos())))
+            << "\"Please wait...\" is not hidden";
     }
 
     const SystemOptions& system = controller().System();

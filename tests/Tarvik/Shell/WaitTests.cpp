@@ -1,3 +1,5 @@
+#include "Tarvik/Shell/Overlays/FaultBanner.h"
+#include "Tarvik/Shell/Overlays/Frames.h"
 #include "Tarvik/Widgets/Pads/KeyBoard.h"
 #include "support/App/TestApp.h"
 
@@ -37,6 +39,40 @@ TEST_F(Waiting, UnderTheWaitFrameAKeyOnlyDismissesAFaultAsATouchDoes)
     controller().HideWaitFrame();
     press(ButtonType::Down);
     EXPECT_NE(highlightedLabel(window()), before) << "the keys act again";
+}
+
+TEST_F(Waiting, TheWaitCardAndTheBannerOverItCanBothBeRead)
+{
+    struct Banner {
+        const char* shows;
+        std::vector<std::pair<QString, QString>> messages; ///< With their tags.
+    };
+    const Banner banners[] = {
+        {"a countdown held by the wait",
+         {{"Shutting down:\nTouch screen or press any button to cancel.", "shut_down"}}},
+        {"an update's commit", {{"The unit switches off once the update has been committed.", "update_wait"}}},
+        {"three at once", {{"one", ""}, {"two", ""}, {"three", ""}}},
+        {"a probe that does not fit", {{"The probe does not match the technique.", AppState::probeMismatchTag}}},
+    };
+    controller().ShowWaitFrame();
+    const WaitFrame& frame = inFront<WaitFrame>(window());
+    const FaultBanner& banner = page().faults();
+    const QPoint centre = frame.rect().center();
+    EXPECT_EQ(frame.cardArea().center(), centre) << "alone, in the middle";
+    for (const Banner& shown : banners) {
+        for (const auto& [message, tag] : shown.messages)
+            page().faults().addFaultDisplay(message, tag);
+        wait(100ms);
+        const QRect card = frame.cardArea().translated(frame.pos());
+        const QRect message = banner.cardArea().translated(banner.pos());
+        EXPECT_FALSE(message.isEmpty()) << shown.shows;
+        EXPECT_FALSE(card.intersects(message)) << shown.shows;
+        EXPECT_TRUE(page().rect().contains(card)) << shown.shows;
+        while (page().faults().FaultHandlerDismissed())
+            ;
+    }
+    EXPECT_EQ(frame.cardArea().center(), centre) << "back in the middle once the banner has gone";
+    controller().HideWaitFrame();
 }
 
 /// A short recording made, and its name asked for.

@@ -104,12 +104,12 @@ TEST_F(Window, OnAShortDesktopAClickATouchAndAKeyLandWhereTheyAreDrawnAndClosing
     wait(40ms);
     EXPECT_EQ(highlightedLabel(window()), rows[0]);
 
-    const SoftKeyBar& keys = *visible<SoftKeyBar>(window());
+    const SoftKeyBar& keys = inFront<SoftKeyBar>(window());
     QTest::mouseClick(&surface(), Qt::LeftButton, {}, centreOf(keys, keys.areaOf(ButtonType::Btn3)));
     wait(40ms);
     EXPECT_EQ(state().ToolsState(), ToolsFunction::ToolsEdit);
 
-    const MainButtonPanel& bar = *visible<MainButtonPanel>(window());
+    const MainButtonPanel& bar = inFront<MainButtonPanel>(window());
     const std::unique_ptr<QPointingDevice> finger(QTest::createTouchDevice());
     const QPoint calibration = centreOf(bar, bar.areaOf(PanelFunction::Calibration));
     QTest::touchEvent(&surface(), finger.get()).press(0, calibration);

@@ -21,7 +21,7 @@ struct Connections : ToolsTest {
     {
         selectRows({label});
         typeOnPad(page, text);
-        emit visible<KeyPanel>(page)->Enter();
+        emit inFront<KeyPanel>(page).Enter();
     }
 
     void join(const QString& label = "Connect")

@@ -248,7 +248,7 @@ TEST_F(FileScreens, TheViewerStepsZoomsAndDeletes)
     picture("thumbnails");
     EXPECT_FALSE(visible<PictureView>(page));
     tapRow(page, "1.jpg");
-    const PictureView& view = *visible<PictureView>(page);
+    const PictureView& view = inFront<PictureView>(page);
     ASSERT_TRUE(runUntil([&] { return view.picture().width() == 481; }));
     picture("viewer");
     screen->select();
@@ -365,7 +365,7 @@ TEST_F(FileScreens, AnUnlistedApplicationIsNotRememberedAsATechnique)
     const fs::path root = *files.DatafilesLibrary() / "Data Files";
     fs::create_directories(root / "Stray");
     browse("Tarvik File Manager", "Data Files");
-    tapAt(*visible<PathBar>(page), {10, 20});
+    tapAt(inFront<PathBar>(page), {10, 20});
     selectRows({"Stray"});
     browse("Tarvik File Manager", "Data Files");
     EXPECT_THAT(namesIn(root / "Surface Cracks"), ElementsAre("Default Pencil"));

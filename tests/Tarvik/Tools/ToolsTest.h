@@ -25,8 +25,8 @@ struct ToolsTest : TestScreens, testing::Test {
     }
 
     [[nodiscard]] bool closed() const { return !screen || screen->hasEnded(); }
-    [[nodiscard]] Screen& front() { return *visible<Screen>(page); }
-    [[nodiscard]] RowList& list() { return *visible<RowList>(page); }
+    [[nodiscard]] Screen& front() { return inFront<Screen>(page); }
+    [[nodiscard]] RowList& list() { return inFront<RowList>(page); }
     [[nodiscard]] const Row& row(const QString& label)
     {
         return list().rows().at(std::ranges::find(list().rows(), label, &Row::label) - list().rows().begin());
@@ -94,7 +94,7 @@ struct ToolsTest : TestScreens, testing::Test {
         co_return button;
     }
 
-    QPointer<Screen> screen;
+    Opened<Screen> screen;
     SystemOptions& system = controller.System();
     QStringList popups;
     int button = 1;

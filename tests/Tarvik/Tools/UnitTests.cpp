@@ -5,8 +5,8 @@
 namespace {
 
 struct UnitScreens : ToolsTest {
-    [[nodiscard]] QString message() { return visible<DiagnosticsControl>(page)->GeneralMessage(); }
-    [[nodiscard]] QString paneText() { return visible<TextPane>(page)->text(); }
+    [[nodiscard]] QString message() { return inFront<DiagnosticsControl>(page).GeneralMessage(); }
+    [[nodiscard]] QString paneText() { return inFront<TextPane>(page).text(); }
     [[nodiscard]] std::filesystem::path report() { return places().documents / "diag/100427_DiagInt.html"; }
 
     void runUntilMessage(const QString& part)
@@ -116,7 +116,7 @@ TEST_F(UnitScreens, AboutShowsTheVersionsAndTheLicences)
     EXPECT_TRUE(paneText().contains("QCoro"));
     picture("licences");
     screen->arrowDownAsync();
-    EXPECT_GT(visible<TextPane>(page)->scrollOffset(), 0);
+    EXPECT_GT(inFront<TextPane>(page).scrollOffset(), 0);
     press("Close");
     EXPECT_EQ(front().title(), "Status and Information");
 }

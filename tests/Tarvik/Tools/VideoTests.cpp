@@ -55,12 +55,15 @@ struct Video : ToolsTest {
         const std::filesystem::path file = root / "Calibrating.avi";
         writeFile(file, content);
         screen = &show(new ImageViewer({{file}}, file, true, true));
-        return *screen->findChild<VideoPlayer*>();
+        auto* const player = screen->findChild<VideoPlayer*>();
+        if (!player)
+            noneInFront(typeid(VideoPlayer));
+        return *player;
     }
 
     [[nodiscard]] int brightness()
     {
-        const QImage& frame = visible<PictureView>(page)->picture();
+        const QImage& frame = inFront<PictureView>(page).picture();
         return frame.isNull() ? 0 : qGray(frame.pixel(32, 32));
     }
 };

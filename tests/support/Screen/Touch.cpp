@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QMouseEvent>
 
+#include <cxxabi.h>
+#include <memory>
+
 namespace {
 
 /// A finger stays with the widget that it came down on.
@@ -61,6 +64,14 @@ void drag(QWidget& widget, QPoint from, QPoint to)
     moveTo(widget, (from + to) / 2);
     moveTo(widget, to);
     releaseAt(widget, to);
+}
+
+void noneInFront(const std::type_info& widget)
+{
+    const std::unique_ptr<char, decltype(&std::free)> name(
+        abi::__cxa_demangle(widget.name(), nullptr, nullptr, nullptr), &std::free);
+    // Thrown rather than asserted, so that it ends the test from inside any helper.
+    throw std::runtime_error(std::string("no ") + (name ? name.get() : widget.name()) + " is shown");
 }
 
 QStringList rowLabels(QWidget& root)

@@ -3,6 +3,10 @@
 #include "Tarvik/Widgets/Pads/KeyPanel.h"
 #include "Tarvik/Widgets/Screen/RowList.h"
 
+#include <QPointer>
+
+#include <typeinfo>
+
 // A finger on the screen. Whatever it cannot find fails the test.
 
 /// The events go to the innermost visible widget at the point, as a real touch would.
@@ -11,6 +15,8 @@ void moveTo(QWidget& widget, QPoint point);
 void releaseAt(QWidget& widget, QPoint point);
 void tapAt(QWidget& widget, QPoint point);
 void drag(QWidget& widget, QPoint from, QPoint to);
+
+[[noreturn]] void noneInFront(const std::type_info& widget);
 
 /// The visible widget of that class that is `root` or lies inside it; of several, the one opened last.
 template <class Widget>
@@ -23,6 +29,39 @@ template <class Widget>
     }
     return found;
 }
+
+/// The same, for a test that goes on to use it. When there is none, the test ends there, failed, and the next one runs.
+template <class Widget>
+[[nodiscard]] Widget& inFront(QWidget& root)
+{
+    if (Widget* const found = visible<Widget>(root))
+        return *found;
+    noneInFront(typeid(Widget));
+}
+
+/// A screen that the test opened and goes on working. Used after it has gone, it ends the test, failed, as `inFront`
+/// does, where a bare pointer would end the test program.
+template <class Widget>
+class Opened {
+public:
+    Opened& operator=(Widget* widget)
+    {
+        held = widget;
+        return *this;
+    }
+    [[nodiscard]] Widget& operator*() const
+    {
+        if (!held)
+            noneInFront(typeid(Widget));
+        return *held;
+    }
+    [[nodiscard]] Widget* operator->() const { return &**this; }
+    /// Null once it has gone.
+    operator Widget*() const { return held.data(); }
+
+private:
+    QPointer<Widget> held;
+};
 
 /// Shows a widget alone on a page of that size, which takes it over.
 template <class Widget>

@@ -77,11 +77,30 @@ QStringList FaultBanner::messages() const
     return texts;
 }
 
+QRect FaultBanner::cardArea() const
+{
+    if (faults.empty())
+        return {};
+    const int edges = std::min(int(faults.size()) - 1, edgesShown);
+    return topCard().adjusted(0, 0, 0, edges * edgeStep);
+}
+
 void FaultBanner::showFaults()
 {
     setVisible(!faults.empty());
     update();
     controller.Refresh();
+    emit cardChanged();
+}
+
+QRect FaultBanner::topCard() const
+{
+    const bool mismatch = faults.back().tag == AppState::probeMismatchTag;
+    QRect card(QPoint(), mismatch ? mismatchSize : usualSize);
+    card.moveCenter(rect().center());
+    if (mismatch)
+        card.moveBottom(height() - mismatchLift);
+    return card;
 }
 
 void FaultBanner::paintEvent(QPaintEvent*)
@@ -89,10 +108,7 @@ void FaultBanner::paintEvent(QPaintEvent*)
     if (faults.empty())
         return;
     const bool mismatch = faults.back().tag == AppState::probeMismatchTag;
-    QRect card(QPoint(), mismatch ? mismatchSize : usualSize);
-    card.moveCenter(rect().center());
-    if (mismatch)
-        card.moveBottom(height() - mismatchLift);
+    const QRect card = topCard();
 
     // The entries beneath show as edges, so that the operator knows there is more.
     const Theme::Colors& colors = Theme::colors();

@@ -25,11 +25,16 @@ public:
     [[nodiscard]] bool holds(const QString& tag) const;
     /// Oldest first.
     [[nodiscard]] QStringList messages() const;
+    /// Where the card of the newest message lies, with the edges of those beneath, in the banner's coordinates; empty
+    /// while there is none.
+    [[nodiscard]] QRect cardArea() const;
 
 signals:
     void probeMismatchShown();
     /// By `FaultHandlerDismissed`.
     void dismissed();
+    /// Whenever a message comes or goes.
+    void cardChanged();
 
 private:
     struct Fault {
@@ -38,6 +43,7 @@ private:
     };
 
     void showFaults();
+    [[nodiscard]] QRect topCard() const;
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent*) override { FaultHandlerDismissed(); }
 

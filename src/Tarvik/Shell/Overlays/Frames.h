@@ -2,6 +2,8 @@
 
 #include <QWidget>
 
+class FaultBanner;
+
 /// A coloured outline around the displays, for an alarm or a screenshot. Touches pass through it.
 class OutlineFrame : public QWidget {
 public:
@@ -14,12 +16,19 @@ private:
     std::function<QColor()> color;
 };
 
-/// Dims the page and takes its touches while the instrument is busy.
+/// Dims the page and takes its touches while the instrument is busy. Its card keeps clear of the banner's, so that
+/// the operator reads both: why the unit waits, and what it will do once it is done.
 class WaitFrame : public QWidget {
 public:
-    explicit WaitFrame(QWidget* parent);
+    /// `banner` lies beside it, over it.
+    WaitFrame(const FaultBanner& banner, QWidget* parent);
+
+    /// In the frame's coordinates.
+    [[nodiscard]] QRect cardArea() const;
 
 private:
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent*) override {}
+
+    const FaultBanner& banner;
 };
