@@ -445,6 +445,14 @@ TEST_F(ConductivityWizardCutShort, TheScannersBalanceTakesTheNullInAirAndItsStop
     EXPECT_TRUE(state.CalibratingConductivity());
     EXPECT_EQ(state.WizardStep(), airNull + 1);
 
+    // On a coupon a null would move the frame of the points still to come from that of the air point: there the
+    // balance does nothing.
+    place(*this, 0, titanium);
+    push("scanner_balance");
+    runFor(1500ms);
+    EXPECT_EQ(nulls(), nullsBefore + 2);
+    EXPECT_EQ(state.WizardStep(), airNull + 1);
+
     // At the result its stop finishes the wizard, as the run/stop keys do there, and stops the run.
     take(*this, {{titanium, bare},
                  {alloy7075, bare},
