@@ -54,10 +54,10 @@ signals:
     void mainPageHideWaitFrame();
     void mainPageClosePowerPin();
     void mainPageNeverMindReopenPowerPin();
-    /// A button of the scanner was pressed and let go. It stands for `key` now, or for none (a balance while stopped,
-    /// or with no soft key for Instrument Null), and the screen takes it as it takes the case's keys, so that even then
-    /// it takes a message off the fault banner. Where nobody hears it, the controller taps the key itself.
-    void scannerButtonPressed(std::optional<ButtonType> key);
+    /// A button of the scanner was pressed and let go. The screen passes it on under the guards of the case's keys, so
+    /// that under a fault it only takes the message away, even as a balance while stopped, which does nothing else.
+    /// Where nobody hears it, the controller passes it on itself.
+    void scannerButtonPressed(ScannerButton button);
 
     // The simulation keys
     /// Empty when the array has been pulled.

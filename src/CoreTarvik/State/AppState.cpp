@@ -107,6 +107,24 @@ void AppState::runStopTapped(ButtonType key)
         });
 }
 
+void AppState::scannerStartPressed()
+{
+    // A stop ends the mode that needs the run through its own door: a live calibration and a test as at the stop key,
+    // and a wizard by its Done at its last step, as the run/stop keys finish it there; at any other step of a wizard
+    // the stop cuts it short, and it gives back what it began with.
+    const bool running = acquiring;
+    if (running && LiveWizarding() && wizardStep == NumWizardSteps() - 1)
+        emit finishWizardAction();
+    if (acquiring == running)
+        emit holdAction();
+}
+
+void AppState::scannerBalancePressed()
+{
+    if (acquiring)
+        emit instrumentNullAction();
+}
+
 void AppState::zoomAction()
 {
     if (NoiseTestMode())

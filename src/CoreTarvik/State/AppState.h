@@ -79,13 +79,10 @@ public:
     [[nodiscard]] const SoftKeys& Keys() const { return softKeys; }
     void ButtonPress(ButtonType key) { input.press(key); }
     void ButtonRelease(ButtonType key) { input.release(key); }
-    /// A press and its release at once, as a button elsewhere on the unit gives them: every guard of the keys holds.
-    void ButtonTap(ButtonType key) { input.tap(key); }
-    /// The soft key that carries Instrument Null now; none while an open screen has borrowed it.
-    [[nodiscard]] std::optional<ButtonType> InstrumentNullKey() const
-    {
-        return input.softKeyFor(&AppState::instrumentNullAction);
-    }
+    /// The scanner's start starts a run when stopped and stops it when running, in whatever mode; its balance is an
+    /// Instrument Null while acquiring. Of the keys' intake they keep the guards only: one key at a time, and the
+    /// name keyboard holds.
+    void ScannerButtonPressed(ScannerButton button) { input.scannerPressed(button); }
     void cancelHolding() { input.cancelHolding(); }
     /// The key that is down does nothing more, not even on its release.
     void disarmKey() { input.disarm(); }
@@ -364,6 +361,8 @@ private:
     /// While a video plays, the run/stop keys are another Select.
     [[nodiscard]] bool playsVideo() const;
     void runStopTapped(ButtonType key);
+    void scannerStartPressed();
+    void scannerBalancePressed();
 
     template <class Value>
     void updateKeysFor(Value& setting, Value value)

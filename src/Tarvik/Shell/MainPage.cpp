@@ -71,7 +71,7 @@ void MainPage::followState()
         instrumentKeys.setWaiting(false);
     });
     connect(&controller, &ECController::scannerButtonPressed, this,
-            [this](std::optional<ButtonType> key) { instrumentKeys.hardwareBtnTapped(key); });
+            [this](ScannerButton button) { instrumentKeys.hardwareBtnTapped(button); });
     connect(&tone, &AlarmTone::alarmingChanged, &alarm_frame, &QWidget::setVisible);
     connect(&screenshots, &Screenshots::flash, &pic_frame, &QWidget::setVisible);
     connect(&channelBar, &ChannelBar::tapped, this, &MainPage::channelBarTapped);

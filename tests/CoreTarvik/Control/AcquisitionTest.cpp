@@ -233,24 +233,34 @@ TEST_F(Acquiring, TheScannersPressesWhileAViewerIsConnectedAreDroppedNotKeptForL
     EXPECT_EQ(nulls(), 0);
 }
 
-TEST_F(Acquiring, TheScannersButtonsAreTheStartAndInstrumentNullKeys)
+TEST_F(Acquiring, TheScannersStartStartsOrStopsARunInEveryModeAndItsBalanceNullsWhileAcquiring)
 {
-    const SignalCount nulls(state, &AppState::instrumentNullAction);
+    const SignalCount nulls(controller, &ECController::mainPageShowWaitFrame);
     push("scanner_balance");
-    push("scanner_start");
-    ASSERT_TRUE(state.IsAcquiring());
     EXPECT_EQ(nulls(), 0) << "a balance while stopped is dropped";
+
+    // A recording in review: the start leaves it and starts a run, where the start key would step to the previous one.
+    record(200ms);
+    controller.SelectStoredDataFile(saveDataFile("reviewed"));
+    ASSERT_TRUE(state.ReviewMode());
+    faults.clear();
+    push("scanner_start");
+    EXPECT_FALSE(state.ReviewMode());
+    EXPECT_TRUE(state.IsAcquiring());
+    EXPECT_THAT(faults, IsEmpty());
+
     push("scanner_balance");
     EXPECT_EQ(nulls(), 1);
     runFor(1100ms);
 
-    // A soft key that an open screen has borrowed is not the null key any more.
-    int borrowedPresses = 0;
-    state.addTempOverride(ButtonType::Btn3, "Borrowed", [&] { ++borrowedPresses; });
+    // Live calibration has no soft key for the null; the balance nulls there all the same, and the mode goes on.
+    hold(ButtonType::Select, 500ms);
+    ASSERT_EQ(state.AcqCmdMode(), AcqFunction::Calibration);
     push("scanner_balance");
-    state.popOverride(ButtonType::Btn3);
-    EXPECT_EQ(nulls(), 1);
-    EXPECT_EQ(borrowedPresses, 0);
+    EXPECT_EQ(nulls(), 2);
+    runFor(1100ms);
+    EXPECT_EQ(state.AcqCmdMode(), AcqFunction::Calibration);
+    EXPECT_TRUE(state.IsAcquiring());
 
     // One key at a time: a run key that is down is neither pressed again nor let go by the scanner.
     state.ButtonPress(ButtonType::LeftHold);
@@ -259,7 +269,12 @@ TEST_F(Acquiring, TheScannersButtonsAreTheStartAndInstrumentNullKeys)
     EXPECT_TRUE(state.IsAcquiring());
     state.ButtonRelease(ButtonType::LeftHold);
     EXPECT_FALSE(state.IsAcquiring());
-    EXPECT_EQ(nulls(), 1);
+    EXPECT_EQ(nulls(), 2);
+
+    push("scanner_start");
+    ASSERT_TRUE(state.IsAcquiring());
+    push("scanner_start");
+    EXPECT_FALSE(state.IsAcquiring());
 }
 
 TEST_F(Acquiring, APressOfTheScannerWhileSuspendedOrInTheFrameThatStopsForTheHeatIsDropped)

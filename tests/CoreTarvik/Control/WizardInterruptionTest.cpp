@@ -279,6 +279,13 @@ const Interruption interruptions[] = {
          t.set("connected", "true");
          t.on().runFor(1100ms);
      }},
+    // Its start stops a run wherever it is pressed, which the stop key does not do in a wizard.
+    {"ScannersStart", stopped,
+     [](WizardCutShort& t) {
+         t.set("scanner_start", "true");
+         t.set("scanner_start", "false");
+         t.on().runFrame();
+     }},
 };
 
 TEST_P(WizardCutShort, LeavesTheCalibrationFromBeforeAndClaimsNoSuccess)
@@ -324,6 +331,11 @@ std::vector<std::tuple<Wizard, Moment, Interruption>> cases()
                     continue;
                 // Once points are taken a panel tab asks first; the questions have tests of their own.
                 if (!interruption.says && moment != Moment::Opening)
+                    continue;
+                // The encoder's validation is its last step, where the scanner's stop is its Done, as the run/stop keys
+                // are there.
+                if (wizard == Wizard::Encoder && moment == Moment::Late &&
+                    std::string_view(interruption.name) == "ScannersStart")
                     continue;
                 // An encoder's resolution is the probe's, which a restart reads afresh in any case.
                 if (wizard != Wizard::Encoder || std::string_view(interruption.name) != "PowerOff")
@@ -401,30 +413,47 @@ TEST_F(ConductivityWizardCutShort, AnotherTechniqueChosenAtTheResultStoresNoneOf
     EXPECT_NEAR(readingOn(*this, brass), 24, 0.3);
 }
 
-TEST_F(ConductivityWizardCutShort, TheScannersButtonsDoInItWhatTheKeysDo)
+TEST_F(ConductivityWizardCutShort, TheScannersBalanceTakesTheNullInAirAndItsStopFinishesTheWizardOnlyAtItsResult)
 {
     const auto push = [&](const QString& button) {
         unit.settings().set("instrument/" + button, "true");
         unit.settings().set("instrument/" + button, "false");
         runFrame();
     };
+    const SignalCount nulls(controller, &ECController::mainPageShowWaitFrame);
     calibrateConductivity(*this);
     runFor(1100ms);
     const Calibration before = storedCalibration(*this);
 
-    // No key takes the null in air but Next, and the start key does nothing before the result.
+    // A calibrated technique has no soft key for the null while it runs; the scanner's balance is one all the same.
+    push("scanner_start");
+    ASSERT_TRUE(state.IsAcquiring());
+    ASSERT_FALSE(state.LiveWizarding());
+    const int nullsBefore = nulls();
+    push("scanner_balance");
+    EXPECT_EQ(nulls(), nullsBefore + 1);
+    runFor(1100ms);
+
+    // In air it is the wizard's null, which takes the air point and goes on to the first coupon.
     controller.calibrateConductivityOrLiftoffCurves();
     press(Right, 2);
     place(*this, 0, bare);
     const int airNull = state.WizardStep();
     push("scanner_balance");
-    push("scanner_start");
-    runFor(1100ms);
-    EXPECT_TRUE(state.LiveWizarding());
-    EXPECT_EQ(state.WizardStep(), airNull);
+    runFor(1500ms);
+    EXPECT_EQ(nulls(), nullsBefore + 2);
+    EXPECT_TRUE(state.CalibratingConductivity());
+    EXPECT_EQ(state.WizardStep(), airNull + 1);
 
-    // At the result it finishes the wizard, as the start key does.
-    press("Next");
+    // On a coupon a null would move the frame of the points still to come from that of the air point: there the
+    // balance does nothing.
+    place(*this, 0, titanium);
+    push("scanner_balance");
+    runFor(1500ms);
+    EXPECT_EQ(nulls(), nullsBefore + 2);
+    EXPECT_EQ(state.WizardStep(), airNull + 1);
+
+    // At the result its stop finishes the wizard, as the run/stop keys do there, and stops the run.
     take(*this, {{titanium, bare},
                  {alloy7075, bare},
                  {copper, bare},
@@ -434,7 +463,7 @@ TEST_F(ConductivityWizardCutShort, TheScannersButtonsDoInItWhatTheKeysDo)
     ASSERT_EQ(state.WizardStep(), state.NumWizardSteps() - 1);
     push("scanner_start");
     EXPECT_FALSE(state.LiveWizarding());
-    controller.HaltAcquisition();
+    EXPECT_FALSE(state.IsAcquiring());
     runFor(1100ms);
     EXPECT_NE(storedCalibration(*this), before);
 }

@@ -93,6 +93,7 @@ struct Table : testing::Test, TestApp {
     void listen()
     {
         QObject::connect(&state(), &AppState::mainPageShowFault, [this](const QString& message) { told << message; });
+        QObject::connect(&controller(), &ECController::mainPageShowWaitFrame, [this] { ++waits; });
     }
 
     void restart()
@@ -171,6 +172,13 @@ struct Table : testing::Test, TestApp {
     }
 
     QStringList told;
+    /// The wait frames shown: a null's, a reset's or a wipe's.
+    int waits = 0;
+    /// As the event came.
+    struct {
+        int waits = 0;
+        int wizardStep = 0;
+    } beforeEvent;
     fs::path drive;
     const Mode* mode = nullptr;
     std::optional<QCoro::Task<>> resetting;
@@ -1101,9 +1109,11 @@ constexpr int eventCount = std::size(events);
 ///      all under a keypad; a reset's choice is the last column
 ///   o  the encoder being calibrated is the attached array's own record, which goes with the array
 /// A lost link and its return, a fault and the heat stop acquisition, and so does a change of the attached probe: a
-/// mode that does not acquire goes on. The scanner's start does what F9 does in each mode, and its balance what the
-/// null key does; a press made while a remote viewer is connected is dropped. Scanning on the simulation that stands
-/// in for a lost link is F9 after the loss, and ends at the link's return.
+/// mode that does not acquire goes on. The scanner's start starts a run when stopped and stops it when running, in
+/// every mode, so that it leaves a review and cuts a wizard short but at its last step, which it finishes as F9 does
+/// there; its balance is an Instrument Null while acquiring, with a soft key for it or without. A press made while a
+/// remote viewer is connected is dropped. Scanning on the simulation that stands in for a lost link is F9 after the
+/// loss, and ends at the link's return.
 /// The liftoff wizard of a technique that is not a conductivity one has no row: no key starts it.
 struct Row {
     const char* mode;
@@ -1115,25 +1125,25 @@ const Row outcomes[] = {
     //                        Done Cancel Tab Start Stop Tap Count Suspend Quit Link Fault Heat Drive Card Tech Reset Swap Pull Start Bal. Start Bal. Stand-in
     //                                                                                                                probe     scanner    viewing
     {"Run",                   "K    -      p   E     E    E   E     E       E    E    E     E    H     H    t    E     E    E    E     H    H     H    E"},
-    {"Review",                "E    -      H   H     H    H   E     E       E    H    H     H    H     H    E    E     H    H    H     H    H     H    H"},
+    {"Review",                "E    -      H   H     H    H   E     E       E    H    H     H    H     H    E    E     H    H    E     H    H     H    H"},
     {"SweptFrequency",        "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E     H    H    H     H    H     H    E"},
     {"NoiseTest",             "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E     H    H    H     H    H     H    E"},
     {"NameRequest",           "K    E      H   H     H    H   E     H       E    H    H     H    H     H    E    E     H    H    H     H    H     H    H"},
     {"Setter",                "K    K      K   K     K    H   K     H       K    H    H     H    H     H    t    E     H    H    K     H    H     H    K"},
-    {"CouponKeypad",          "K    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E     H    H    H     H    H     H    E"},
+    {"CouponKeypad",          "K    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E     H    H    E     H    H     H    E"},
     {"IsoTest",               "E    -      E   H     H    H   E     E       E    E    H     H    H     H    t    E     H    H    H     H    H     H    E"},
     {"NoiseTestRunning",      "K    -      p   E     E    E   E     E       E    E    E     E    K     K    t    E     E    E    E     K    K     K    E"},
     {"DepthReferenceKeypad",  "K    E      E   E     E    H   E     H       E    H    H     H    H     H    t    E     H    H    E     H    H     H    E"},
     {"DepthCurveCalibration", "K    -      K   K     K    H   K     K       K    H    H     H    H     H    t    E     H    H    K     H    H     H    K"},
     {"DepthPointKeypad",      "K    E      H   H     H    H   E     E       E    H    H     H    H     H    t    E     H    H    H     H    H     H    H"},
     {"DetailsPopup",          "K    -      K   K     K    H   K     H       K    H    H     H    H     H    t    E     H    H    K     H    H     H    K"},
-    {"EncoderStart",          "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     o    o    H     H    H     H    E"},
-    {"EncoderEnd",            "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     o    o    H     H    H     H    E"},
+    {"EncoderStart",          "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     o    o    E     H    H     H    E"},
+    {"EncoderEnd",            "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     o    o    E     H    H     H    E"},
     {"EncoderValidation",     "K    E      E   K     K    E   E     E       E    E    E     E    H     H    E    E     o    o    K     H    H     H    E"},
     {"ConductivityLists",     "-    E      E   H     H    H   E     E       E    E    H     H    H     H    E    E     H    H    H     H    H     H    E"},
-    {"ConductivityAirNull",   "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     E    E    H     H    H     H    E"},
-    {"ConductivityCoupons",   "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     E    E    H     H    H     H    E"},
-    {"ConductivityShims",     "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     E    E    H     H    H     H    E"},
+    {"ConductivityAirNull",   "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     E    E    E     H    H     H    E"},
+    {"ConductivityCoupons",   "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     E    E    E     H    H     H    E"},
+    {"ConductivityShims",     "-    E      E   H     H    E   E     E       E    E    E     E    H     H    E    E     E    E    E     H    H     H    E"},
     {"ConductivityResult",    "K    E      E   K     K    E   E     E       E    E    E     E    H     H    E    E     E    E    K     H    H     H    E"},
     {"LiveCalibration",       "K    -      p   K     K    K   K     K       K    K    K     K    H     H    t    E     K    K    K     H    H     H    K"},
     {"UpdateStaging",         "K    -      K   K     K    K   K     K       K    K    K     K    K     K    t    u     K    K    K     K    K     K    K"},
@@ -1144,6 +1154,42 @@ const Row outcomes[] = {
     {"NeverCalibrated",       "-    -      H   H     H    H   H     H       H    H    H     H    H     H    E    E     H    H    H     H    H     H    H"},
 };
 // clang-format on
+
+/// What an event does in a mode beside ending it or letting it go on, where that is the event's own meaning there.
+struct Meaning {
+    const char* mode;
+    const char* event;
+    std::function<void(const Table&)> expect;
+};
+
+void stopsTheRun(const Table&)
+{
+    EXPECT_FALSE(TestApp::state().IsAcquiring()) << "the run is stopped";
+}
+
+void nullsAndGoesOn(const Table& t)
+{
+    EXPECT_EQ(t.waits, t.beforeEvent.waits + 1) << "an Instrument Null, under its wait";
+    EXPECT_TRUE(TestApp::state().IsAcquiring());
+}
+
+const Meaning meanings[] = {
+    {"Review", "ScannerStart",
+     [](const Table& t) {
+         EXPECT_TRUE(TestApp::state().IsAcquiring()) << "a run begins";
+         EXPECT_TRUE(t.told.isEmpty()) << t.told.join(" | ").toStdString();
+     }},
+    {"Review", "ScannerBalance", [](const Table& t) { EXPECT_EQ(t.waits, t.beforeEvent.waits) << "no null"; }},
+    {"ConductivityAirNull", "ScannerStart", stopsTheRun},
+    {"ConductivityAirNull", "ScannerBalance",
+     [](const Table& t) {
+         nullsAndGoesOn(t);
+         EXPECT_EQ(TestApp::state().WizardStep(), t.beforeEvent.wizardStep + 1)
+             << "the air point taken, on to a coupon";
+     }},
+    {"LiveCalibration", "ScannerStart", stopsTheRun},
+    {"LiveCalibration", "ScannerBalance", nullsAndGoesOn},
+};
 
 Outcome outcomeOf(std::string_view mode, int event)
 {
@@ -1213,6 +1259,7 @@ struct ModeEndings : Table, testing::WithParamInterface<Cell> {
     void raiseTheEvent()
     {
         Table::mode = &mode;
+        beforeEvent = {waits, state().WizardStep()};
         event.raise(*this);
         // Whatever a question asks of the operator, the answer is to leave the mode.
         if (softKeyTexts().contains("Yes, Cancel Calibration") ||
@@ -1334,6 +1381,10 @@ TEST_P(ModeEndings, EndOrHoldAsThePrincipleSays)
         return;
     raiseTheEvent();
     expectWhatItKeeps();
+    for (const Meaning& meaning : meanings) {
+        if (meaning.mode == std::string_view(mode.name) && meaning.event == std::string_view(event.name))
+            meaning.expect(*this);
+    }
     expectTrueMessages();
     if (!event.rewritesTechniques)
         expectNothingElseWritten();

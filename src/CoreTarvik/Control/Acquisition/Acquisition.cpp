@@ -186,7 +186,7 @@ void Acquisition::clearRequested()
 
 void Acquisition::nullRequested()
 {
-    if (!state.IsAcquiring() || nulling)
+    if (!state.IsAcquiring() || nulling || !partners.wizard.allowsNull())
         return;
     // The simulation would only wait, and the display nulls would be cleared and stored as if the instrument had
     // been nulled.

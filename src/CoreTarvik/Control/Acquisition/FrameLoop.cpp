@@ -78,31 +78,23 @@ FrameLoop::ScannerPresses FrameLoop::takeScannerPresses()
     return {start || hold, instrument.getScannerBal()};
 }
 
-std::optional<ButtonType> FrameLoop::scannerKey(const ScannerPresses& pressed) const
-{
-    if (pressed.start)
-        return ButtonType::LeftHold;
-    if (pressed.balance && state.IsAcquiring())
-        return state.InstrumentNullKey();
-    return std::nullopt;
-}
-
 bool FrameLoop::obeyScannerButtons()
 {
     const ScannerPresses pressed = takeScannerPresses();
     // A remote viewer has the scanner's buttons while it is connected.
     if ((!pressed.start && !pressed.balance) || instrument.anyActiveNapiConnections())
         return false;
-    const std::optional<ButtonType> key = scannerKey(pressed);
-    // The screen takes the press as a key of the case, under its banner and its wait. Without a screen, under the
-    // wait the press does what the keys do there: nothing.
+    const ScannerButton button = pressed.start ? ScannerButton::Start : ScannerButton::Balance;
+    const bool obeyed = pressed.start || state.IsAcquiring();
+    // The screen takes the press under its banner and its wait. Without a screen, under the wait the press does what
+    // the keys do there: nothing.
     if (controller.isHeard(&ControllerEvents::scannerButtonPressed))
-        emit controller.scannerButtonPressed(key);
-    else if (key && !controller.ShowingWaitFrame())
-        state.ButtonTap(*key);
+        emit controller.scannerButtonPressed(button);
+    else if (!controller.ShowingWaitFrame())
+        state.ScannerButtonPressed(button);
     else
         return false;
-    return key.has_value();
+    return obeyed;
 }
 
 void FrameLoop::acquireFrame()

@@ -46,8 +46,7 @@ private:
     };
     /// Each press is taken once, so that one that is not obeyed now is not obeyed later either.
     ScannerPresses takeScannerPresses();
-    /// The start key for the start, and the Instrument Null key for the balance while acquiring, where there is one.
-    [[nodiscard]] std::optional<ButtonType> scannerKey(const ScannerPresses& pressed) const;
+    /// The start, or else the balance: one press a frame. True where it ends the frame, as an obeyed press does.
     [[nodiscard]] bool obeyScannerButtons();
     void acquireFrame();
     /// None when the slices do not fit the data set, which ends the acquisition.

@@ -190,6 +190,11 @@ void CalibrationWizard::nullCompleted()
     state.setWizardStep(nullStep() + 1);
 }
 
+bool CalibrationWizard::allowsNull() const
+{
+    return !configuringCurves() || state.WizardStep() <= nullStep();
+}
+
 void CalibrationWizard::collectPoint()
 {
     const int step = state.WizardStep();

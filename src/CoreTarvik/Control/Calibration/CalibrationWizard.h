@@ -22,6 +22,9 @@ public:
     void dataSetReplaced();
     /// An instrument null has succeeded. Where the wizard was waiting for it, that is a step.
     void nullCompleted();
+    /// False once the conductivity or liftoff wizard has taken its null: a null after it would put the points on
+    /// either side of it in different frames, and the curves fitted to them would read wrongly.
+    [[nodiscard]] bool allowsNull() const;
     /// The value for the depth-curve point that was asked for. It goes to that point, and to nothing once the
     /// calibration that asked for it has ended.
     void valueEntered(std::optional<float> value);

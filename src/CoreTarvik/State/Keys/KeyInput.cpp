@@ -45,7 +45,6 @@ void KeyInput::apply(const KeyLayout& layout)
 
 void KeyInput::assign(ButtonType key, const SoftKeyEntry& entry)
 {
-    softKeyActions.at(static_cast<std::size_t>(key)) = entry.action;
     SoftKeys::Binding binding{.text = entry.text, .actsOnRelease = entry.action == &AppState::clearAction};
     if (entry.action) {
         binding.handler = [this, action = entry.action, then = entry.then] {
@@ -93,21 +92,14 @@ void KeyInput::release(ButtonType key)
         state.runStopTapped(key);
 }
 
-void KeyInput::tap(ButtonType key)
+void KeyInput::scannerPressed(ScannerButton button)
 {
-    if (down)
+    if (down || state.ShowingFilenameSetter())
         return;
-    press(key);
-    release(key);
-}
-
-std::optional<ButtonType> KeyInput::softKeyFor(KeyAction action) const
-{
-    for (const ButtonType key : softKeyTypes) {
-        if (softKeyActions.at(static_cast<std::size_t>(key)) == action && !softKeys.borrowed(key))
-            return key;
-    }
-    return std::nullopt;
+    if (button == ScannerButton::Start)
+        state.scannerStartPressed();
+    else
+        state.scannerBalancePressed();
 }
 
 void KeyInput::cancelHolding()

@@ -14,11 +14,9 @@ public:
 
     void press(ButtonType key);
     void release(ButtonType key);
-    /// A press and its release at once, as a button elsewhere on the unit gives them: it does what the key does now,
-    /// and nothing while another key is down.
-    void tap(ButtonType key);
-    /// The soft key whose own meaning is `action` now; none while an open screen has borrowed it.
-    [[nodiscard]] std::optional<ButtonType> softKeyFor(KeyAction action) const;
+    /// A press and its release at once of a button of the scanner. It keeps to the guards of the run/stop keys, not to
+    /// their meaning: nothing while another key is down or the name keyboard is open.
+    void scannerPressed(ScannerButton button);
     /// Stops the repeats. The key still counts as down until it is released.
     void cancelHolding();
     /// The key that is down does nothing more: its repeats stop, and its release only lets it go.
@@ -45,7 +43,6 @@ private:
     Navigation navigation;
 
     std::optional<ButtonType> down;
-    std::array<KeyAction, softKeyTypes.size()> softKeyActions{};
     Platform::Timer holdTimer;
     Platform::Timer repeatTimer;
     Platform::Uptime lastTick{}; ///< Of the hold, then of each repeat.

@@ -11,6 +11,9 @@
 /// The instrument's ten keys: three soft keys, two run/stop keys, four arrows and Select.
 enum class ButtonType { Btn1, Btn2, Btn3, LeftHold, RightHold, Left, Right, Up, Down, Select };
 
+/// The two buttons on the handle of a scanner or a probe.
+enum class ScannerButton { Start, Balance };
+
 inline constexpr std::array softKeyTypes{ButtonType::Btn1, ButtonType::Btn2, ButtonType::Btn3};
 
 [[nodiscard]] constexpr bool isSoftKey(ButtonType key)
@@ -70,7 +73,6 @@ public:
     void addTempOverride(ButtonType key, const QString& text = {}, Handler handler = {});
     /// Does nothing for a key that is not borrowed.
     void popOverride(ButtonType key);
-    [[nodiscard]] bool borrowed(ButtonType key) const { return !at(key).beneath.empty(); }
 
     /// While on, the arrows and Select go to the open popup. Turning it off when it is not on throws `logic_error`.
     void TogglePopupMode(bool on);

@@ -12,10 +12,10 @@ void InstrumentKeys::hardwareBtnPressed(ButtonType key)
         controller.State().ButtonPress(key);
 }
 
-void InstrumentKeys::hardwareBtnTapped(std::optional<ButtonType> key)
+void InstrumentKeys::hardwareBtnTapped(ScannerButton button)
 {
-    if (!ignore_hw_press && !onlyDismisses() && key)
-        controller.State().ButtonTap(*key);
+    if (!ignore_hw_press && !onlyDismisses())
+        controller.State().ScannerButtonPressed(button);
 }
 
 bool InstrumentKeys::onlyDismisses()

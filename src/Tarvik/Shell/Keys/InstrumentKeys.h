@@ -13,9 +13,8 @@ public:
 
     void hardwareBtnPressed(ButtonType key);
     void hardwareBtnReleased(ButtonType key);
-    /// A press and its release at once, of a button elsewhere on the unit that stands for `key` now, or for none: the
-    /// scanner's. It is dropped while a key of the case is down.
-    void hardwareBtnTapped(std::optional<ButtonType> key);
+    /// A press and its release at once, of a button of the scanner. It is dropped while a key of the case is down.
+    void hardwareBtnTapped(ScannerButton button);
     /// A key that is down as the wait begins does nothing more either.
     void setWaiting(bool on);
     /// The keys of a physical keyboard that stand for the probe: `key` is a `Qt::Key`.
