@@ -125,10 +125,10 @@ void FrameLoop::acquireFrame()
         if (technique.IsNoiseTest())
             partners.noiseTest.step();
     } else {
-        // A probe that rests brings no frame that would look at the alarms again, yet what is shown of the slices that
-        // were looked at changes: with a null, a clear or a display null, and with every setting that has the displays
-        // drawn afresh, such as a rotation, a scale or the alarm region. The output and the indicator follow it before
-        // it is drawn.
+        // A probe that rests brings no frame that would look at the alarms again, yet what is shown of the slices
+        // looked at last changes: with a null, a clear or a display null, and with every setting that has the displays
+        // drawn afresh (a rotation, a scale, an automatic calibration, the alarm region). The output and the indicator
+        // follow before the displays draw it.
         bool lookedAgain = false;
         const auto lookAgain = [&] {
             checkAlarms(lookedAt.slices);
