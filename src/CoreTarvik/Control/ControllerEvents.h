@@ -61,7 +61,7 @@ signals:
 
     // The simulation keys
     /// Empty when the array has been pulled.
-    void simulatedArrayChanged(const QString& partNumber);
+    void simulatedArrayChanged(const QString& partNumber, const QString& serialNumber);
     /// 0 is air.
     void simulatedCouponChanged(int coupon);
     /// 0 is the bare metal.

@@ -138,7 +138,7 @@ void StatusMonitor::arrayChanged(const Inquiry& attached)
 void StatusMonitor::noteSocket(bool arrayPresent)
 {
     const TarvoProbeInfo& probe = modes.attachedProbe();
-    const Socket now{arrayPresent, probe.FlexId(), probe.DruvaId()};
+    const Socket now{arrayPresent, probe.FlexId(), probe.FlexSN(), probe.DruvaId(), probe.DruvaSN()};
     const std::optional<Socket> before = std::exchange(socket, now);
     if (!before || *before == now || !state.IsAcquiring())
         return;

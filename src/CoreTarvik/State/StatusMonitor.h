@@ -36,11 +36,14 @@ public:
     void showProbeMismatch();
 
 private:
-    /// What the probe socket holds, as far as a run's data are concerned.
+    /// What the probe socket holds, as far as a run's data are concerned: each probe by its model and its serial
+    /// number, since another one of the same model measures otherwise.
     struct Socket {
         bool array = false;
         QString arrayId;
+        QString arraySerial;
         QString scannerId;
+        QString scannerSerial;
         bool operator==(const Socket&) const = default;
     };
     /// The texts that say why a run ended: on its own, in a calibration, and in the tools.

@@ -45,9 +45,10 @@ void SimulatedInstrument::setLiftoffLevel(int level)
     changeSpecimen();
 }
 
-void SimulatedInstrument::attachArray(const QString& partNumber)
+void SimulatedInstrument::attachArray(const QString& partNumber, const QString& serialNumber)
 {
     arrayPartNumber = partNumber;
+    arraySerialNumber = serialNumber;
     changeSpecimen();
     arrayCounts = 0;
     arrayTime = {};
@@ -274,7 +275,7 @@ Inquiry SimulatedInstrument::inquiry() const
     if (now.FlexArrayPresent) {
         now.FlexArrayPartNumber = arrayPartNumber;
         now.FlexArrayName = ArrayProbe::find(arrayPartNumber).name;
-        now.FlexArraySerialNumber = "A31207";
+        now.FlexArraySerialNumber = arraySerialNumber;
         now.FlexArrayDistance = Base::roundTo<std::int64_t>(arrayCounts);
         now.FlexArraySeconds = static_cast<int>(arrayTime / 1s);
         now.ElectronicModuleSeconds = EarlierModuleSeconds + static_cast<int>(unit.clock().now() / 1s);

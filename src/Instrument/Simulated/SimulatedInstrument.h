@@ -20,8 +20,10 @@ public:
     void selectCoupon(int number);
     /// 0 is the bare coupon, 1 and 2 are the shims.
     void setLiftoffLevel(int level);
-    void attachArray(const QString& partNumber);
-    void detachArray() { attachArray({}); }
+    /// The array that the unit starts with has this serial number.
+    static constexpr const char* FirstArraySerialNumber = "A31207";
+    void attachArray(const QString& partNumber, const QString& serialNumber = FirstArraySerialNumber);
+    void detachArray() { attachArray({}, {}); }
 
     void setBasicConfigStuff(const BasicConfig& config) override;
     void setEncoderStuff(const EncoderConfig& axial, const EncoderConfig& transverse) override;
@@ -102,6 +104,7 @@ private:
 
     Simulated::Coupons::Placement placement;
     QString arrayPartNumber;
+    QString arraySerialNumber = FirstArraySerialNumber;
     bool probeChanged = true;
     double arrayCounts = 0;
     Platform::Uptime arrayTime{};

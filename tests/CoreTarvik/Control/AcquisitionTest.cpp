@@ -21,6 +21,18 @@ struct Acquiring : testing::Test, TestInstrument {
         return window.at(window.length - 1);
     }
 
+    /// The probe moves to each reading in turn, and comes to rest at the last.
+    void scanOver(std::initializer_list<const char*> readings)
+    {
+        steer("scan_speed", "4");
+        for (const char* reading : readings) {
+            steer("hold", reading);
+            runFor(300ms);
+        }
+        steer("scan_speed", "0");
+        runFor(100ms);
+    }
+
     void useEncodedArray()
     {
         technique.setProbe(ProbeType::SurfaceArray);
@@ -192,6 +204,93 @@ TEST_F(Acquiring, AfterANullOrAClearTheAlarmFollowsTheDataThatIsThere)
         controller.HaltAcquisition();
     }
 }
+
+/// Something done to a probe that rests inside the alarm region, after which it is shown outside.
+struct RestingChange {
+    const char* name;
+    std::function<void(Acquiring&)> make;
+};
+
+void PrintTo(const RestingChange& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+struct AtRest : Acquiring, testing::WithParamInterface<RestingChange> {};
+
+// A probe sampled by distance sends nothing at rest, so no new frame would take the alarm out of what is now shown.
+TEST_P(AtRest, TheAlarmFollowsWhatIsShownOfTheResting)
+{
+    technique.setCalAngle(90);
+    technique.setCalScaleHt(4);
+    technique.setCalScaleWid(4);
+    technique.setLockAspectRatio(false);
+    useEncodedArray();
+    const auto output = [&] { return unit.outputs().value("alarm"); };
+    std::optional<ECData::AlarmStatus> shown;
+    QObject::connect(&controller, &ECController::mainPageUpdateAlarms, [&](const auto& status) { shown = status; });
+    bool drawnAlarming = false;
+    QObject::connect(&controller, &ECController::mainPageRedraw, [&] { drawnAlarming = shown.has_value(); });
+    controller.SetAlarmStuff(
+        0, {{.x1 = 1, .x2 = 3, .y1 = -1, .y2 = 1}, ChannelSettings::AlarmInside, ChannelSettings::AlarmBox});
+    controller.StartAcquisition();
+    scanOver({"130,0"});
+    ASSERT_EQ(output(), "true");
+    ASSERT_TRUE(shown && shown->alarms.contains(0));
+
+    GetParam().make(*this);
+    runFor(200ms);
+    EXPECT_EQ(output(), "false");
+    EXPECT_EQ(shown, std::nullopt);
+    EXPECT_FALSE(drawnAlarming) << "the plane is drawn as it alarms";
+    EXPECT_TRUE(state.IsAcquiring());
+}
+
+const RestingChange restingChanges[] = {
+    {"RotatedByKeysInLiveCalibration",
+     [](Acquiring& t) {
+         t.hold(ButtonType::Select, 500ms);
+         t.press("Adjust Rotation");
+         t.press(ButtonType::Up, 180);
+         ASSERT_NEAR(std::abs(t.controller.GetRotation(0)), 180, 1);
+         t.press("Done");
+     }},
+    {"ScaledByKeysInLiveCalibration",
+     [](Acquiring& t) {
+         t.hold(ButtonType::Select, 500ms);
+         t.press("Adjust Scale");
+         const float before = t.controller.GetHorizontalVoltsPerDiv(0);
+         t.hold(ButtonType::Left, 2s);
+         ASSERT_GT(t.controller.GetHorizontalVoltsPerDiv(0), 3 * before);
+         t.press("Done");
+     }},
+    {"TurnedOnThePlane", [](Acquiring& t) { t.controller.RotateBy(180); }},
+    {"ShrunkOnThePlane", [](Acquiring& t) { t.controller.ScaleHorizontal(0.25f); }},
+    {"AutoRotatedAtOnce",
+     [](Acquiring& t) {
+         t.hold(ButtonType::Select, 500ms);
+         t.press("Adjust Rotation");
+         t.press("Auto Rotate");
+         t.scanOver({"400,0", "130,0"});
+         // A second press cuts the wait short.
+         t.press("Auto Rotate");
+         ASSERT_NE(t.controller.GetRotation(0), 0);
+     }},
+    {"AutoScaledAfterItsWait",
+     [](Acquiring& t) {
+         t.hold(ButtonType::Select, 500ms);
+         t.press("Adjust Scale");
+         t.press("Auto Scale Defect");
+         t.scanOver({"1300,3000", "130,0"});
+         ASSERT_TRUE(t.controller.AwaitingLiveCalibration());
+         t.runFor(6s);
+         ASSERT_FALSE(t.controller.AwaitingLiveCalibration());
+     }},
+    {"RegionMovedAway", [](Acquiring& t) { t.controller.SetAlarmElement(0, ECController::AlarmElement::Y1, 2); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(, AtRest, testing::ValuesIn(restingChanges),
+                         [](const testing::TestParamInfo<RestingChange>& info) { return info.param.name; });
 
 TEST_F(Acquiring, TheSpeedOfAnEncodedScanIsReportedAndFallsToZeroAtRest)
 {

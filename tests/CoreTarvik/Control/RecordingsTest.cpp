@@ -111,39 +111,79 @@ TEST_F(Recordings, SteppingFromADeletedFileGoesOnFromWhereItStood)
     }
 }
 
+/// The instrument says that something else is attached now: what the simulated unit cannot do by itself.
+std::function<void(Recordings&)> reported(void (*change)(Inquiry&))
+{
+    return [change](Recordings& r) {
+        Inquiry attached = r.state.Status().OneWireInquiry;
+        change(attached);
+        emit r.state.Status().ProbeChanged(attached);
+    };
+}
+
+QStringList identityOf(const TarvoProbeInfo& probe)
+{
+    return {probe.FlexId(), probe.FlexSN(), probe.DruvaId(), probe.DruvaSN()};
+}
+
 TEST_F(Recordings, AProbeChangedDuringARunEndsItThereAndTheRecordingNamesTheFirst)
 {
     const struct {
         const char* name;
-        void (ECController::*change)();
+        std::function<void(Recordings&)> change;
     } changes[] = {
-        {"AnotherArray", &ECController::simulateOneWireInstall},
-        {"ArrayPulled", &ECController::simulateOneWireRemoval},
+        {"AnotherArray", [](Recordings& r) { r.controller.simulateOneWireInstall(); }},
+        {"ArrayPulled", [](Recordings& r) { r.controller.simulateOneWireRemoval(); }},
+        {"AnotherScanner", reported([](Inquiry& attached) { attached.DruvaPartNumber = "006"; })},
+        {"ScannerPulled", reported([](Inquiry& attached) { attached.DruvaPresent = false; })},
+        // Another probe of the same model, with no removal before it.
+        {"AnotherScannerOfTheModel", reported([](Inquiry& attached) { attached.DruvaSerialNumber += "1"; })},
+        {"AnotherArrayOfTheModel", reported([](Inquiry& attached) { attached.FlexArraySerialNumber += "1"; })},
     };
     controller.SelectApplication("Surface Array");
     for (const auto& [name, change] : changes) {
         SCOPED_TRACE(name);
-        while (probe.FlexFamily() != technique.ArrayAssembly())
+        // An array of the technique's family in the socket; an empty one only reads as the rigid array.
+        while (probe.FlexSN().isEmpty() || probe.FlexFamily() != technique.ArrayAssembly())
             controller.simulateOneWireInstall();
         runFor(1100ms);
-        const QString first = probe.FlexId();
+        // Back to what is really attached, after a change that was only reported.
+        emit state.Status().ProbeChanged(state.Status().OneWireInquiry);
+        const QStringList first = identityOf(probe);
         controller.StartAcquisition();
         runFor(2s);
         ASSERT_TRUE(state.IsAcquiring());
         const int measured = data.AvailableSlices();
         faults.clear();
 
-        (controller.*change)();
+        change(*this);
         EXPECT_FALSE(state.IsAcquiring());
         EXPECT_THAT(faults, testing::ElementsAre("Probe changed, acquisition stopped"));
         runFor(2s);
         EXPECT_EQ(data.AvailableSlices(), measured) << "nothing of the second probe";
 
         controller.SelectStoredDataFile(saveDataFile(name));
-        EXPECT_EQ(data.ProbeInfo().FlexId(), first);
+        EXPECT_EQ(identityOf(data.ProbeInfo()), first);
         EXPECT_EQ(data.AvailableSlices(), measured);
         controller.exitReviewMode();
     }
+}
+
+TEST_F(Recordings, TheSameProbeReportedAgainDuringARunKeepsIt)
+{
+    controller.SelectApplication("Surface Array");
+    while (probe.FlexFamily() != technique.ArrayAssembly())
+        controller.simulateOneWireInstall();
+    runFor(1100ms);
+    controller.StartAcquisition();
+    runFor(1s);
+    Inquiry again = state.Status().OneWireInquiry;
+    again.FlexArrayDistance += 1000;
+    again.FlexArraySeconds += 60;
+    emit state.Status().ProbeChanged(again);
+    runFor(1s);
+    EXPECT_TRUE(state.IsAcquiring());
+    EXPECT_THAT(faults, IsEmpty());
 }
 
 } // namespace

@@ -92,6 +92,20 @@ TEST_F(Status, AMismatchedArrayRefusesTheStartAndIsComplainedOfUntilItMatches)
     EXPECT_EQ(state.ActivePanel(), PanelFunction::ProbeInfo);
 }
 
+TEST_F(Status, AnArrayAttachedOnTheSimulatedUnitIsTheOneItsInstrumentGoesOnReporting)
+{
+    useArrayTechnique();
+    do
+        controller.simulateOneWireInstall();
+    while (probe.FlexFamily() != technique.ArrayAssembly());
+    const QStringList attached{probe.FlexId(), probe.FlexSN()};
+    controller.StartAcquisition();
+    runFor(2s);
+    EXPECT_TRUE(state.IsAcquiring());
+    EXPECT_THAT(faults, testing::IsEmpty());
+    EXPECT_EQ(QStringList({probe.FlexId(), probe.FlexSN()}), attached);
+}
+
 TEST_F(Status, AnArrayPluggedInDuringReviewIsTheLiveOneAfterwards)
 {
     record(100ms);

@@ -29,7 +29,7 @@ void DisplayRefresh::serveWithData(int slices)
     refreshDisplays(fromScratch ? -slices : slices);
 }
 
-void DisplayRefresh::refreshDisplays(int slices)
+void DisplayRefresh::refreshDisplays(int slices, const std::function<void()>& beforeDrawing)
 {
     // The nulls are stored with the set-up, and on a stand-in's slices the instrument's signal would come back off
     // centre. That holds too for one asked for before the stand-in took over.
@@ -50,6 +50,8 @@ void DisplayRefresh::refreshDisplays(int slices)
     }
 
     need_refresh = false;
+    if (beforeDrawing)
+        beforeDrawing();
     if (need_colormap_init && controller.isHeard(&ECController::mainPageSetCscanColors)) {
         emit controller.mainPageSetCscanColors();
         need_colormap_init = false;

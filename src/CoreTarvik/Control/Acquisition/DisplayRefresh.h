@@ -2,6 +2,8 @@
 
 #include "CoreTarvik/Control/ControllerDuty.h"
 
+#include <functional>
+
 /// Nothing that changes what the displays show draws them. It leaves a request here, and the next frame serves all the
 /// requests with one drawing.
 class DisplayRefresh : public ControllerDuty {
@@ -13,12 +15,13 @@ public:
     void requestCentering(int chan) { need_center = chan; }
     void dropAdjustments();
 
-    /// The frame has brought no data.
-    void serve() { refreshDisplays(0); }
+    /// The frame has brought no data. When the displays are to be drawn, `beforeDrawing` runs first, on what they
+    /// will show.
+    void serve(const std::function<void()>& beforeDrawing = {}) { refreshDisplays(0, beforeDrawing); }
     void serveWithData(int slices);
 
 private:
-    void refreshDisplays(int slices);
+    void refreshDisplays(int slices, const std::function<void()>& beforeDrawing = {});
 
     bool need_refresh = true;
     bool need_redraw = false;

@@ -117,15 +117,22 @@ void FrameLoop::acquireFrame()
         if (technique.IsNoiseTest())
             partners.noiseTest.step();
     } else {
-        // A probe that rests sends nothing when it is sampled by distance, but its settings may still change.
+        // A probe that rests brings no frame that would look at the alarms again, yet what is shown of the slices
+        // looked at last changes: with a null, a clear or a display null, and with every setting that has the displays
+        // drawn afresh (a rotation, a scale, an automatic calibration, the alarm region). The output and the indicator
+        // follow before the displays draw it.
+        bool lookedAgain = false;
+        const auto lookAgain = [&] {
+            checkAlarms(lookedAt.slices);
+            lookedAgain = true;
+        };
+        // A probe sampled by distance sends nothing at rest, but its settings may still change.
         if (technique.EncoderSampling())
-            partners.refresh.serve();
+            partners.refresh.serve(lookAgain);
         if (elapsed > standstill && probe.EncoderAssembly().HasAxialEncoder())
             emit controller.mainPageUpdateCurrentSpeed(0);
-        // A null, a clear or a display null changes the slices that were looked at, and a probe that rests brings no
-        // frame that would look again.
-        if (data.LastDataClear != lookedAt.cleared)
-            checkAlarms(lookedAt.slices);
+        if (!lookedAgain && data.LastDataClear != lookedAt.cleared)
+            lookAgain();
     }
     partners.liveCalibration.countDown();
 }

@@ -8,6 +8,8 @@ namespace {
 
 constexpr int liftoffLevels = 3;
 constexpr int coupons = 9;
+/// Of every array that the simulation attaches; the instrument then reports the same.
+constexpr auto simulatedSerialNumber = "123456789";
 
 /// Better conductors lie further out and further round; a shim draws the reading in and turns it a little.
 EcDataPoint readingOf(int coupon, int level)
@@ -31,14 +33,14 @@ void SimulationAids::attachNextArray()
     const QString id = family.GenericIsSpecific ? family.GenericBaseId : family.GenericBaseId + '1';
 
     state.SimulateArrayOneWireEvent(false, {}, {}, {});
-    state.SimulateArrayOneWireEvent(true, id, "123456789", "i should be ignored");
-    emit controller.simulatedArrayChanged(id);
+    state.SimulateArrayOneWireEvent(true, id, simulatedSerialNumber, "i should be ignored");
+    emit controller.simulatedArrayChanged(id, simulatedSerialNumber);
 }
 
 void SimulationAids::detachArray()
 {
     state.SimulateArrayOneWireEvent(false, {}, {}, {});
-    emit controller.simulatedArrayChanged({});
+    emit controller.simulatedArrayChanged({}, {});
 }
 
 void SimulationAids::setLiftoffLevel(int level)
