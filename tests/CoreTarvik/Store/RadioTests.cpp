@@ -100,6 +100,18 @@ TEST_F(Radios, AScanWithTheRadioOffSaysThatItIsOffAndListsNothing)
     EXPECT_THAT(system.Networks(), IsEmpty());
 }
 
+TEST_F(Radios, AScanUnderWayWhenTheRadioGoesOffHasNothingMoreToSay)
+{
+    start();
+    const QCoro::Task<> scan = system.ScanWifi();
+    await(system.ChangeWifi(false), 1s);
+    EXPECT_EQ(system.WifiInfo(), "Powered Off");
+    clock.advance(2s);
+    ASSERT_TRUE(scan.isReady());
+    EXPECT_EQ(system.WifiInfo(), "Powered Off");
+    EXPECT_THAT(system.Networks(), IsEmpty());
+}
+
 TEST_F(Radios, EachKindOfNetworkGetsItsOwnKindOfCredential)
 {
     start();
@@ -278,5 +290,81 @@ TEST_F(Radios, SwitchingWifiOffEndsTheCasting)
     EXPECT_THAT(system.MiraDevices(), IsEmpty());
     EXPECT_TRUE(system.CanMira() && !displayIsKeptOn());
 }
+
+/// A Bluetooth radio whose service takes as long to answer each reading as the test says.
+class SlowRadio : public Platform::Bluetooth {
+public:
+    struct Answer {
+        std::chrono::milliseconds after;
+        Platform::RadioState state;
+    };
+
+    explicit SlowRadio(Platform::Clock& clock) : clock(clock) {}
+
+    std::deque<Answer> answers; ///< Of the next readings. Once they have been given, it answers at once that it is on.
+    int readings = 0;
+
+    QCoro::Task<Platform::RadioState> radioState() override
+    {
+        ++readings;
+        const Answer answer = answers.empty() ? Answer{0ms, Platform::RadioState::On} : answers.front();
+        if (!answers.empty())
+            answers.pop_front();
+        const bool elapsed = co_await clock.delay(answer.after, &owner);
+        co_return elapsed ? answer.state : Platform::RadioState::Error;
+    }
+    QCoro::Task<Platform::RadioSwitch> switchRadio(bool) override { co_return Platform::RadioSwitch::Unanswered; }
+    std::unique_ptr<Platform::DeviceWatcher> watch() override { return nullptr; }
+    QCoro::Task<Pairing> pair(QString, Protection) override { co_return Pairing::Failed; }
+    QCoro::Task<Unpairing> unpair(QString) override { co_return Unpairing::Failed; }
+
+private:
+    Platform::Clock& clock;
+    QObject owner;
+};
+
+struct TwoReadings {
+    const char* name;
+    SlowRadio::Answer older;
+    SlowRadio::Answer newer;
+};
+
+void PrintTo(const TwoReadings& readings, std::ostream* out)
+{
+    *out << readings.name;
+}
+
+class RadioReadings : public testing::TestWithParam<TwoReadings> {};
+
+TEST_P(RadioReadings, TheNewestReadingsAnswerStandsAndARadioInErrorIsReadAgain)
+{
+    using enum Platform::RadioState;
+    Platform::SteppedClock clock;
+    SlowRadio radio(clock);
+    BluetoothService service(radio, clock);
+    radio.answers = {GetParam().older, GetParam().newer};
+    const QCoro::Task<bool> older = service.readRadio();
+    clock.advance(10ms);
+    const QCoro::Task<bool> newer = service.readRadio();
+    clock.advance(3s);
+    ASSERT_TRUE(older.isReady() && newer.isReady());
+    EXPECT_EQ(service.status(), QString(GetParam().newer.state == On ? "Enabled" : "Error"));
+
+    clock.advance(6s);
+    EXPECT_EQ(service.status(), QString("Enabled"));
+    EXPECT_EQ(radio.readings, GetParam().newer.state == On ? 2 : 3);
+}
+
+INSTANTIATE_TEST_SUITE_P(Radios, RadioReadings,
+                         testing::Values(TwoReadings{"AnOlderOnAnsweredAfterANewerError",
+                                                     {2s, Platform::RadioState::On},
+                                                     {1s, Platform::RadioState::Error}},
+                                         TwoReadings{"AnOlderErrorAnsweredAfterANewerOn",
+                                                     {2s, Platform::RadioState::Error},
+                                                     {1s, Platform::RadioState::On}},
+                                         TwoReadings{"AnswersInTheirOrder",
+                                                     {1s, Platform::RadioState::On},
+                                                     {2s, Platform::RadioState::Error}}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace

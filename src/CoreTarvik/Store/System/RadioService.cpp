@@ -48,12 +48,14 @@ bool RadioService::isKnown() const
     return state && state != RadioState::Error && state != RadioState::Unknown && !waitingSwitch;
 }
 
-QCoro::Task<> RadioService::readRadio()
+QCoro::Task<bool> RadioService::readRadio()
 {
     const QPointer alive(this);
+    const Platform::NewestAnswer::Ticket asked = reads.ask();
     const RadioState found = co_await radio.radioState();
-    if (!alive)
-        co_return;
+    // A reading sent before the service went away, or came back, may be answered after one sent since.
+    if (!alive || !reads.take(asked))
+        co_return false;
     const bool wasInError = std::exchange(state, found) == RadioState::Error;
     refused = false;
     if (found == RadioState::Error) {
@@ -67,13 +69,14 @@ QCoro::Task<> RadioService::readRadio()
     if (isKnown())
         wantedOn = isEnabled();
     emit changed();
+    co_return true;
 }
 
 QCoro::Task<> RadioService::readAgain()
 {
     const QPointer alive(this);
-    co_await readRadio();
-    if (alive && state != RadioState::Error)
+    const bool stands = co_await readRadio();
+    if (alive && stands && state != RadioState::Error)
         emit answeredAgain();
 }
 

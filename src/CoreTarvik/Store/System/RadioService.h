@@ -2,6 +2,7 @@
 
 #include "CoreTarvik/Store/System/Announcer.h"
 #include "Platform/Clock.h"
+#include "Platform/NewestAnswer.h"
 #include "Platform/Radio.h"
 
 #include <optional>
@@ -26,7 +27,8 @@ public:
     /// A switch waits for the service to answer.
     [[nodiscard]] bool isSwitchWaiting() const { return waitingSwitch.has_value(); }
 
-    QCoro::Task<> readRadio();
+    /// False when a reading sent later has been answered first: the newest reading's answer stands.
+    QCoro::Task<bool> readRadio();
     /// True when the radio was switched, or its service has answered at last, so that it has to be read again.
     [[nodiscard]] QCoro::Task<bool> change(bool enable);
 
@@ -64,4 +66,5 @@ private:
     bool wantedOn = false;             ///< As last found or asked to be.
     std::optional<bool> waitingSwitch; ///< Asked for while the service did not answer.
     Platform::Timer askAgain;          ///< For a waiting switch, or a radio in error.
+    Platform::NewestAnswer reads;
 };

@@ -16,6 +16,8 @@ WifiService::WifiService(Platform::Wifi& wifi, Platform::Network& network, Platf
 
 void WifiService::clearNetworks()
 {
+    // The radio is off or gone: what a scan under way still finds is of before.
+    scans.supersede();
     adapterFound = false;
     networks.clear();
     emit listChanged();
@@ -30,9 +32,11 @@ QCoro::Task<> WifiService::ScanWifi()
         co_return setInfo(Aapp::Translate("Powered Off"));
     setInfo(Aapp::Translate("Scanning for networks..."));
     const QPointer alive(this);
+    const Platform::NewestAnswer::Ticket asked = scans.ask();
     const Platform::WifiScan scan = co_await wifi.scan();
-    // With no adapter there is nothing more to say, and the line keeps its text.
-    if (!alive || !scan.adapterFound)
+    // With no adapter there is nothing more to say, and the line keeps its text. A scan that a newer one has
+    // overtaken has nothing to say either.
+    if (!alive || !scans.take(asked) || !scan.adapterFound)
         co_return;
 
     adapterFound = true;

@@ -2,6 +2,7 @@
 
 #include "CoreTarvik/Store/System/RadioService.h"
 #include "CoreTarvik/Store/System/WiFiNetworkDisplay.h"
+#include "Platform/NewestAnswer.h"
 
 /// The Wi-Fi radio, the networks in range, and joining one.
 class WifiService : public RadioService {
@@ -35,4 +36,5 @@ private:
     Platform::Network& network;
     std::vector<WiFiNetworkDisplay::Ptr> networks;
     bool adapterFound = false;
+    Platform::NewestAnswer scans;
 };
