@@ -1173,6 +1173,13 @@ void nullsAndGoesOn(const Table& t)
     EXPECT_TRUE(TestApp::state().IsAcquiring());
 }
 
+/// The wizard's points are all measured from its one null.
+void nullsNothingPastTheAirPoint(const Table& t)
+{
+    EXPECT_EQ(t.waits, t.beforeEvent.waits) << "no null";
+    EXPECT_EQ(TestApp::state().WizardStep(), t.beforeEvent.wizardStep);
+}
+
 const Meaning meanings[] = {
     {"Review", "ScannerStart",
      [](const Table& t) {
@@ -1187,6 +1194,8 @@ const Meaning meanings[] = {
          EXPECT_EQ(TestApp::state().WizardStep(), t.beforeEvent.wizardStep + 1)
              << "the air point taken, on to a coupon";
      }},
+    {"ConductivityCoupons", "ScannerBalance", nullsNothingPastTheAirPoint},
+    {"ConductivityShims", "ScannerBalance", nullsNothingPastTheAirPoint},
     {"LiveCalibration", "ScannerStart", stopsTheRun},
     {"LiveCalibration", "ScannerBalance", nullsAndGoesOn},
 };
