@@ -55,6 +55,13 @@ void SimulatedInstrument::attachArray(const QString& partNumber, const QString& 
     probeChanged = true;
 }
 
+std::optional<int> SimulatedInstrument::drivenFrequency(int chan) const
+{
+    if (!scan || chan < 0 || chan >= std::ssize(scan->layout().setup().channels))
+        return std::nullopt;
+    return scan->layout().setup().channels[chan].frequency;
+}
+
 void SimulatedInstrument::changeSpecimen()
 {
     catchUp();

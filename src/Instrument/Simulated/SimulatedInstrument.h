@@ -24,6 +24,9 @@ public:
     static constexpr const char* FirstArraySerialNumber = "A31207";
     void attachArray(const QString& partNumber, const QString& serialNumber = FirstArraySerialNumber);
     void detachArray() { attachArray({}, {}); }
+    /// What the scan under way drives a channel's coils with, in Hz; none before a configuration is sent or for a
+    /// channel that it does not have.
+    [[nodiscard]] std::optional<int> drivenFrequency(int chan) const;
 
     void setBasicConfigStuff(const BasicConfig& config) override;
     void setEncoderStuff(const EncoderConfig& axial, const EncoderConfig& transverse) override;
