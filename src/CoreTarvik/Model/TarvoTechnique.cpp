@@ -390,10 +390,9 @@ void TarvoTechnique::initNoiseTestMode()
             setNumFreqs(1, MultiDriveConfigMode::Normal);
         updateMixChans();
         band.restart();
-        for (const auto& channel : RawChans()) {
-            channel->setFreq(band.current);
+        tuneToNoiseFrequencies();
+        for (const auto& channel : RawChans())
             channel->assignFilterParams({});
-        }
     });
 }
 
@@ -433,13 +432,17 @@ bool TarvoTechnique::incrementNoiseFrequencySpecial()
 {
     if (!band.advancePair())
         return false;
-    change(Property::TestMode, [this] {
-        if (NumRawChans() == 2) {
-            GetChan(0)->setFreq(band.current);
-            GetChan(1)->setFreq(band.current2);
-        }
-    });
+    change(Property::TestMode, [this] { tuneToNoiseFrequencies(); });
     return true;
+}
+
+void TarvoTechnique::tuneToNoiseFrequencies()
+{
+    const ChannelLayout chans = layout();
+    for (int chan = 0; chan < NumRawChans(); ++chan) {
+        const bool second = NoiseTestPairsFrequencies() && chans.frequencyOf(chan, NumRawChans()) == 1;
+        GetChan(chan)->setFreq(second ? band.current2 : band.current);
+    }
 }
 
 bool TarvoTechnique::IsoOverrideNeeded() const

@@ -227,6 +227,12 @@ public:
     void setSweptMin(int hz) { updateBand(band.min, hz); }
     void setSweptMax(int hz) { updateBand(band.max, hz); }
     void setNoiseInc(int hz) { updateBand(band.step, hz); }
+    /// Whether the noise test measures its band in pairs of frequencies, one on the channels of each of the technique's
+    /// two frequencies, rather than every channel on one frequency.
+    [[nodiscard]] bool NoiseTestPairsFrequencies() const
+    {
+        return NumFreqs() == 2 && Probe() != ProbeType::SurfaceArray;
+    }
     /// Tunes to the next frequency, or pair of frequencies. False when there is none.
     bool incrementNoiseFrequency();
     bool incrementNoiseFrequencySpecial();
@@ -294,6 +300,8 @@ private:
     template <class T>
     void updateLayout(Tracked<T>& setting, T value, Property property);
     void updateBand(int& limit, int hz);
+    /// Each raw channel to the noise test's frequency: those of the second frequency to the second of a pair.
+    void tuneToNoiseFrequencies();
     void updateIsoResult(float& result, float value);
     void announce(Property property);
     void noteAvailableChannels();

@@ -1,5 +1,6 @@
 #include "support/Instrument/TestInstrument.h"
 
+using testing::Contains;
 using testing::ElementsAre;
 using testing::IsEmpty;
 
@@ -150,6 +151,154 @@ TEST_F(Testing, ANoiseTestStoppedPartOfTheWayStartsAgainAtTheBottomOfItsBand)
         QString(contentOf(root / "usb/STICK/Tarvik/NoiseTests" / saved[0])).split('\n', Qt::SkipEmptyParts);
     EXPECT_EQ(lines.size(), 4) << "the header and each of the three frequencies";
 }
+
+/// A technique for the noise test, made from the live one, the figures that each line of its results has, and how the
+/// test is run over the band from 50 to 70 kHz.
+struct NoiseCase {
+    const char* name;
+    std::function<void(TarvoTechnique&)> make;
+    int figuresPerLine;
+    int step = 10'000;           ///< Hz
+    bool stoppedPartWay = false; ///< and started again
+};
+
+void twoDrives(TarvoTechnique& technique, int frequencies, MultiDriveConfigMode multiDrive)
+{
+    technique.setMotor(MotorType::Druva);
+    technique.setProbe(ProbeType::RotatingScanner);
+    technique.setMode(DriveMode::ReflectionPlusAbsolute);
+    technique.setNumFreqs(frequencies, multiDrive);
+}
+
+void PrintTo(const NoiseCase& noiseCase, std::ostream* out)
+{
+    *out << noiseCase.name;
+}
+
+const NoiseCase noiseCases[] = {
+    {"OneFrequencyPencil", [](TarvoTechnique&) {}, 1},
+    {"OneFrequencyPencilOnAStepThatDoesNotDivideTheBand", [](TarvoTechnique&) {}, 1, 15'000},
+    {"TwoFrequencyPencil", [](TarvoTechnique& t) { t.setNumFreqs(2); }, 2},
+    {"TwoFrequencyPencilOnAStepThatDoesNotDivideTheBand", [](TarvoTechnique& t) { t.setNumFreqs(2); }, 2, 15'000},
+    {"TwoDriveBoltHoleOnOneFrequency", [](TarvoTechnique& t) { twoDrives(t, 1, MultiDriveConfigMode::Normal); }, 1},
+    {"TwoDriveBoltHoleOnTwoFrequencies", [](TarvoTechnique& t) { twoDrives(t, 2, MultiDriveConfigMode::Normal); }, 2},
+    {"TwoDriveBoltHoleStoppedPartWay", [](TarvoTechnique& t) { twoDrives(t, 2, MultiDriveConfigMode::Normal); }, 2,
+     10'000, true},
+    {"TwoDriveBoltHoleABA", [](TarvoTechnique& t) { twoDrives(t, 2, MultiDriveConfigMode::ABA); }, 2},
+    {"TwoDriveBoltHoleABB", [](TarvoTechnique& t) { twoDrives(t, 2, MultiDriveConfigMode::ABB); }, 2},
+    {"ArrayOnTwoFrequencies",
+     [](TarvoTechnique& t) {
+         t.setProbe(ProbeType::SurfaceArray);
+         t.setNumFreqs(2);
+     },
+     3},
+};
+
+struct NoiseTestOf : Testing, testing::WithParamInterface<NoiseCase> {
+    /// What the instrument drove each channel at, and what each coil of each channel gave, when the test took the
+    /// figures of one line.
+    struct Step {
+        std::vector<int> tuned; ///< Hz, by raw channel
+        struct Figure {
+            double millivolts;
+            int hertz;
+        };
+        std::vector<Figure> figures;
+    };
+
+    NoiseTestOf()
+    {
+        GetParam().make(technique);
+        controller.SelectTechnique(technique);
+        state.setActivePanel(PanelFunction::Tools);
+        state.toggleNoiseTestingAction();
+        technique.setSweptMax(70'000);
+        technique.setNoiseInc(GetParam().step);
+        faults.clear();
+
+        // The figures of a line are taken before the next frequency is set, and those of the last before they are
+        // saved.
+        QObject::connect(&technique, &TarvoTechnique::propertyChanged, [this](TechniqueProperty property) {
+            if (property == TechniqueProperty::TestMode)
+                takeStep();
+        });
+        QObject::connect(&state, &AppState::mainPageShowFault, [this] { takeStep(); });
+    }
+
+    void takeStep()
+    {
+        if (!state.IsAcquiring() || (!steps.empty() && takenAt == unit.clock().now()))
+            return;
+        takenAt = unit.clock().now();
+        Step& step = steps.emplace_back();
+        for (int chan = 0; chan < data.Technique().NumRawChans(); ++chan) {
+            step.tuned.push_back(instrument.drivenFrequency(chan).value_or(0));
+            for (int coil = 0; coil < instrument.getNumCoils(chan); ++coil) {
+                const Measurement* noise =
+                    data.measurer().gatherNoiseResults(data.Technique().SampleRate() / 4, chan, coil);
+                if (noise)
+                    step.figures.push_back(
+                        {1000.0 * noise->VppVolts.value_or(noise->VMaxVolts.value_or(0)), step.tuned.back()});
+            }
+        }
+    }
+
+    /// The frequencies at which coils gave this figure, as it is written.
+    [[nodiscard]] static std::set<int> madeAt(const Step& step, double millivolts)
+    {
+        std::set<int> hertz;
+        for (const Step::Figure& figure : step.figures)
+            if (std::abs(figure.millivolts - millivolts) < 0.0051)
+                hertz.insert(figure.hertz);
+        return hertz;
+    }
+
+    std::vector<Step> steps;
+    Platform::Uptime takenAt{};
+};
+
+TEST_P(NoiseTestOf, NamesOnEachLineTheFrequenciesThatItsFiguresWereMeasuredAt)
+{
+    if (GetParam().stoppedPartWay) {
+        press(ButtonType::LeftHold);
+        runFor(2500ms);
+        press(ButtonType::LeftHold);
+        ASSERT_THAT(noiseResults(), IsEmpty());
+        steps.clear();
+    }
+    press(ButtonType::LeftHold);
+    for (int second = 0; second < 20 && state.IsAcquiring(); ++second)
+        runFor(1s);
+    ASSERT_FALSE(state.IsAcquiring());
+    const std::vector<std::string> saved = noiseResults();
+    ASSERT_EQ(saved.size(), 1) << faults.join("; ").toStdString();
+    const QString text = contentOf(root / "usb/STICK/Tarvik/NoiseTests" / saved[0]);
+    QStringList lines = text.split('\n', Qt::SkipEmptyParts);
+    lines.removeFirst();
+    ASSERT_EQ(lines.size(), steps.size()) << text.toStdString();
+    ASSERT_GE(lines.size(), 3) << text.toStdString();
+
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        SCOPED_TRACE(lines[i].toStdString());
+        const Step& step = steps[i];
+        std::set<int> named;
+        int beside = 0; // Hz: the frequency named before a figure
+        int figures = 0;
+        for (const QString& word : lines[i].split(' ')) {
+            if (!word.contains('.')) {
+                named.insert(beside = word.toInt());
+                continue;
+            }
+            ++figures;
+            EXPECT_THAT(madeAt(step, word.toDouble()), Contains(beside)) << word.toStdString();
+        }
+        EXPECT_EQ(figures, GetParam().figuresPerLine);
+        EXPECT_EQ(std::set<int>(step.tuned.begin(), step.tuned.end()), named) << "the frequencies of the channels";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, NoiseTestOf, testing::ValuesIn(noiseCases),
+                         [](const testing::TestParamInfo<NoiseCase>& info) { return info.param.name; });
 
 TEST_F(Testing, TheSelfTestsDoNotStartThroughALostLinkAndALossEndsThem)
 {

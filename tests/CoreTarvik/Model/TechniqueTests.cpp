@@ -306,6 +306,44 @@ TEST(TestModes, TheNoiseTestStepsThroughItsBand)
     EXPECT_EQ(pairs, (decltype(pairs){{50'000, 70'000}, {60'000, 70'000}, {70'000, 70'000}}));
 }
 
+TEST(TestModes, TheNoiseTestTunesEachFrequencysChannelsWithinItsBand)
+{
+    using Tuned = std::vector<std::vector<int>>; // kHz, by channel, at each step
+    struct Band {
+        int min, max, step; // kHz
+        Recipe technique;
+        Tuned tuned;
+    };
+    const Band bands[] = {
+        {50, 70, 10, {}, {{50}, {60}, {70}}},
+        {50, 75, 10, {}, {{50}, {60}, {70}, {75}}},
+        {60, 60, 10, {}, {{60}}},
+        {50, 70, 10, {.freqs = 2}, {{50, 60}, {50, 70}, {60, 70}, {70, 70}}},
+        {50, 75, 10, {.freqs = 2}, {{50, 60}, {50, 70}, {60, 70}, {70, 75}, {75, 75}}},
+        {60, 60, 10, {.freqs = 2}, {{60, 60}}},
+        {50, 60, 10, multiDrive, {{50, 50, 60, 60}, {60, 60, 60, 60}}},
+        {50, 60, 10, {multiDrive.probe, multiDrive.mode, 2, MultiDriveConfigMode::ABB}, {{50, 50, 60}, {60, 60, 60}}},
+        {50, 60, 10, {ProbeType::SurfaceArray, DriveMode::Reflection, 2}, {{50, 50}, {60, 60}}},
+    };
+    for (const Band& band : bands) {
+        Technique technique(band.technique);
+        technique.setApplication("Noise Testing");
+        technique.setSweptMin(band.min * 1000);
+        technique.setSweptMax(band.max * 1000);
+        technique.setNoiseInc(band.step * 1000);
+        const bool pairs = technique.NoiseTestPairsFrequencies();
+        Tuned tuned;
+        do {
+            std::vector<int> kHz;
+            for (int chan = 0; chan < technique.NumRawChans(); ++chan)
+                kHz.push_back(technique.GetChan(chan)->Freq() / 1000);
+            tuned.push_back(kHz);
+        } while (pairs ? technique.incrementNoiseFrequencySpecial() : technique.incrementNoiseFrequency());
+        EXPECT_EQ(tuned, band.tuned) << band.min << " to " << band.max << " kHz on " << band.technique.freqs
+                                     << " frequencies, " << int(band.technique.probe);
+    }
+}
+
 TEST(TestModes, NameTheirApplicationInTheOperatorsLanguage)
 {
     const TestUnit unit;

@@ -37,8 +37,8 @@ void NoiseTest::step()
 
     instrument.stopAcquire();
     noise_measurements += resultLine() + '\n';
-    const bool finished =
-        !(usesFrequencyPairs() ? technique.incrementNoiseFrequencySpecial() : technique.incrementNoiseFrequency());
+    const bool finished = !(technique.NoiseTestPairsFrequencies() ? technique.incrementNoiseFrequencySpecial()
+                                                                  : technique.incrementNoiseFrequency());
     if (finished) {
         saveResults();
     } else if (retune()) {
@@ -50,11 +50,6 @@ void NoiseTest::step()
                   Aapp::Translate("The noise test did not finish.\nNoise results have not been saved."));
     }
     controller.HaltAcquisition();
-}
-
-bool NoiseTest::usesFrequencyPairs() const
-{
-    return technique.NumFreqs() == 2 && technique.Probe() != ProbeType::SurfaceArray;
 }
 
 QString NoiseTest::headerLine() const
@@ -72,10 +67,11 @@ QString NoiseTest::headerLine() const
 QString NoiseTest::resultLine()
 {
     QString line = QString::number(technique.NoiseCurrentFrequency());
-    if (usesFrequencyPairs()) {
-        line += millivolts(0, 0);
+    if (technique.NoiseTestPairsFrequencies()) {
+        // Each figure comes from a channel on the frequency named before it.
+        line += millivolts(firstChannelOn(0), 0);
         line += ' ' + QString::number(technique.NoiseCurrentFrequency2());
-        return line + millivolts(1, 0);
+        return line + millivolts(firstChannelOn(1), 0);
     }
 
     // One coil stands for each input of the instrument.
@@ -86,6 +82,15 @@ QString NoiseTest::resultLine()
             line += millivolts(chan, *coil);
     }
     return line;
+}
+
+int NoiseTest::firstChannelOn(int frequency) const
+{
+    const ChannelLayout layout = technique.layout();
+    for (int chan = 0; chan < technique.NumRawChans(); ++chan)
+        if (layout.frequencyOf(chan, technique.NumRawChans()) == frequency)
+            return chan;
+    return 0;
 }
 
 /// The noise of the last quarter second, with a blank before it.

@@ -19,9 +19,10 @@ public:
     void step();
 
 private:
-    [[nodiscard]] bool usesFrequencyPairs() const;
     [[nodiscard]] QString headerLine() const;
     [[nodiscard]] QString resultLine();
+    /// The first raw channel on the technique's first (0) or second (1) frequency.
+    [[nodiscard]] int firstChannelOn(int frequency) const;
     [[nodiscard]] QString millivolts(int chan, int coil);
     /// False when the instrument refuses the next frequency.
     [[nodiscard]] bool retune();

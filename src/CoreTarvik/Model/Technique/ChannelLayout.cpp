@@ -128,6 +128,12 @@ int ChannelLayout::firstSourceOf(int mix) const
     return multiDrive == MultiDriveConfigMode::ABB ? mix + 1 : mix;
 }
 
+int ChannelLayout::frequencyOf(int raw, int rawChans) const
+{
+    const int frequencies = std::max(numFreqs, 1);
+    return std::clamp(raw * frequencies / std::max(rawChans, 1), 0, frequencies - 1);
+}
+
 int ChannelLayout::secondSourceOf(int mix, int rawChans) const
 {
     return firstSourceOf(mix) + (multiDrive == MultiDriveConfigMode::ABA ? 2 : rawChans / std::max(numFreqs, 1));

@@ -29,4 +29,7 @@ struct ChannelLayout {
     [[nodiscard]] std::optional<int> sisterOf(int index, bool isMix, int rawChans) const;
     [[nodiscard]] int firstSourceOf(int mix) const;
     [[nodiscard]] int secondSourceOf(int mix, int rawChans) const;
+    /// Which of the frequencies a raw channel runs on, from 0. The channels of one frequency stand together, those of
+    /// the first frequency first.
+    [[nodiscard]] int frequencyOf(int raw, int rawChans) const;
 };

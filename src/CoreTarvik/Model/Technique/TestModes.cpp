@@ -46,7 +46,7 @@ std::vector<int> TestBand::sweptFrequencies() const
 void TestBand::restart()
 {
     current = min;
-    current2 = min + step;
+    current2 = std::min(max, min + step);
 }
 
 bool TestBand::advance()
