@@ -186,6 +186,13 @@ const NoiseCase noiseCases[] = {
      10'000, true},
     {"TwoDriveBoltHoleABA", [](TarvoTechnique& t) { twoDrives(t, 2, MultiDriveConfigMode::ABA); }, 2},
     {"TwoDriveBoltHoleABB", [](TarvoTechnique& t) { twoDrives(t, 2, MultiDriveConfigMode::ABB); }, 2},
+    {"DifferentialBobbinOnTwoFrequencies",
+     [](TarvoTechnique& t) {
+         t.setProbe(ProbeType::Bobbin);
+         t.setMode(DriveMode::Differential);
+         t.setNumFreqs(2);
+     },
+     2},
     {"ArrayOnTwoFrequencies",
      [](TarvoTechnique& t) {
          t.setProbe(ProbeType::SurfaceArray);
