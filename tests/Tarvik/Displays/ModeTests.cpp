@@ -133,6 +133,129 @@ TEST_F(Modes, TheSweptFrequencyTestNamesItsStrongestResponse)
     expectEvenPercentages(50);
 }
 
+/// What changes the live technique's frequencies once the sweep on show has been measured.
+struct Retuning {
+    const char* name;
+    bool whileScanning;
+    void (*retune)(TestDisplays&);
+};
+
+void PrintTo(const Retuning& retuning, std::ostream* out)
+{
+    *out << retuning.name;
+}
+
+/// As the channel details apply an edited frequency.
+void retuneChannelTen(TestDisplays& unit)
+{
+    unit.technique.GetChan(10)->setFreq(2'000'000);
+    unit.controller.TestTechnique(false);
+    unit.data.updateLiveTechParams(unit.technique);
+}
+
+const Retuning retunings[] = {
+    {"RangeRaisedAtRest", false,
+     [](TestDisplays& unit) {
+         unit.technique.setSweptMax(3'100'000);
+         unit.technique.setSweptMin(1'000'000);
+     }},
+    {"RangeNarrowedAtRest", false,
+     [](TestDisplays& unit) {
+         unit.technique.setSweptMin(100'000);
+         unit.technique.setSweptMax(400'000);
+     }},
+    {"OneChannelRetunedAtRest", false, retuneChannelTen},
+    {"OneChannelRetunedWhileScanning", true, retuneChannelTen},
+};
+
+struct RetunedSweep : Modes, testing::WithParamInterface<Retuning> {
+    /// What the instrument drives the channels of its scan with, lowest first.
+    [[nodiscard]] std::vector<double> drivenFrequencies() const
+    {
+        std::vector<double> hertz;
+        for (int chan = 0; instrument.drivenFrequency(chan); ++chan)
+            hertz.push_back(*instrument.drivenFrequency(chan));
+        std::ranges::sort(hertz);
+        return hertz;
+    }
+    /// Each as its frequency and its amplitude.
+    [[nodiscard]] std::vector<std::pair<double, double>> plottedPoints()
+    {
+        std::vector<std::pair<double, double>> points;
+        for (const CalibrationCurve::Ref& point : curveDisplay().sweep().value().Refs())
+            points.emplace_back(point.key, point.answer);
+        return points;
+    }
+    [[nodiscard]] std::vector<double> plottedFrequencies()
+    {
+        std::vector<double> hertz;
+        std::ranges::transform(plottedPoints(), std::back_inserter(hertz), &std::pair<double, double>::first);
+        return hertz;
+    }
+    /// The strongest response is named at one of those frequencies, and the curve's peak lies among them.
+    void expectFiguresAmong(const std::vector<double>& driven)
+    {
+        const std::string readouts = curveReadouts().toStdString();
+        EXPECT_TRUE(std::ranges::any_of(driven, [&](double hertz) {
+            return readouts.starts_with(
+                ("Max Instrument Response: " + FreqString(Base::roundTo(hertz)) + "\n").toStdString());
+        })) << readouts;
+        const std::optional<double> peak = curveDisplay().plotted().value().peakKey();
+        ASSERT_TRUE(peak);
+        EXPECT_GE(*peak, driven.front());
+        EXPECT_LE(*peak, driven.back());
+    }
+};
+
+TEST_P(RetunedSweep, ShowsEveryPointAtTheFrequencyThatMeasuredIt)
+{
+    state.setActivePanel(PanelFunction::Tools);
+    state.toggleSweptFrequencyAction();
+    layOut();
+    controller.StartAcquisition();
+    runFor(2s);
+    const std::vector<double> measuredAt = drivenFrequencies();
+    ASSERT_EQ(measuredAt.size(), 32u);
+    if (!GetParam().whileScanning) {
+        controller.HaltAcquisition();
+        layOut();
+    }
+    const std::vector<std::pair<double, double>> measured = plottedPoints();
+    const QString named = curveReadouts();
+    EXPECT_EQ(plottedFrequencies(), measuredAt);
+
+    // The setter, as it closes, asks for a frame.
+    GetParam().retune(*this);
+    controller.Refresh();
+    runFor(1s);
+    // The instrument goes on with the scan that it was given until the next start.
+    if (GetParam().whileScanning) {
+        ASSERT_EQ(drivenFrequencies(), measuredAt);
+    }
+    EXPECT_EQ(plottedFrequencies(), measuredAt);
+    expectFiguresAmong(measuredAt);
+    if (!GetParam().whileScanning) {
+        EXPECT_EQ(plottedPoints(), measured);
+        EXPECT_EQ(curveReadouts(), named);
+    }
+
+    // The next run sweeps the new frequencies, and shows them from its first frame on, however recently the last
+    // sweep was drawn.
+    layOut();
+    controller.HaltAcquisition();
+    controller.StartAcquisition();
+    runFrame();
+    const std::vector<double> measuredNext = drivenFrequencies();
+    ASSERT_NE(measuredNext, measuredAt);
+    EXPECT_EQ(plottedFrequencies(), measuredNext);
+    runFor(2s);
+    EXPECT_EQ(plottedFrequencies(), measuredNext);
+    expectFiguresAmong(measuredNext);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, RetunedSweep, testing::ValuesIn(retunings),
+                         [](const testing::TestParamInfo<Retuning>& info) { return info.param.name; });
+
 TEST_F(Modes, TheIsoTestMeasuresTheInstrumentsCircle)
 {
     state.setActivePanel(PanelFunction::Tools);

@@ -66,9 +66,12 @@ CalibrationCurve CurveDisplay::measureResponse() const
 {
     CalibrationCurve response(CalibrationCurve::Type::Velmar, CalibrationCurve::Mode::Continuous);
     const int end = data.cursor().GetAxialCursorEndOffset(state.IsAcquiring());
-    for (int chan = 0; chan < std::min(data.NumRawAndMixChans(), technique.NumRawAndMixChans()); ++chan) {
+    // Each amplitude goes with the frequency of the data set's channel that holds it: the live technique may have been
+    // retuned since (a new range at rest, a channel's details while scanning), and is measured only from the next
+    // start.
+    for (int chan = 0; chan < data.NumRawAndMixChans(); ++chan) {
         const PreparedWindow signal = data.prepared(chan);
-        response.addRef(technique.GetChan(chan)->Freq(),
+        response.addRef(data.channel(chan).FrequencyHz(),
                         signal && signal.length > end ? std::sqrt(signal.at(signal.length - 1 - end).squaredMagnitude())
                                                       : 0);
     }
@@ -78,9 +81,12 @@ CalibrationCurve CurveDisplay::measureResponse() const
 void CurveDisplay::composeSweep()
 {
     // The plot and its readouts show one measurement, renewed no faster than the readouts can be read, but at once
-    // when the first response comes.
-    if (!response || response->RangeMax() <= 0 || readoutsDue(500ms))
+    // when the first response comes, and when the data set has started another recording: what it held before was
+    // measured at other frequencies, or is gone.
+    if (!response || response->RangeMax() <= 0 || responseGeneration != data.Generation() || readoutsDue(500ms)) {
         response = measureResponse();
+        responseGeneration = data.Generation();
+    }
     footer.clear();
     if (response->NumRefs() < 2)
         return;

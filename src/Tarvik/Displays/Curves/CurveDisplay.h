@@ -10,6 +10,8 @@ public:
 
     [[nodiscard]] const QString& readouts() const { return footer; }
     [[nodiscard]] const std::optional<CurveChart>& plotted() const { return chart; }
+    /// The frequency sweep on show: for each of its channels, the frequency in Hz and the amplitude measured there.
+    [[nodiscard]] const std::optional<CalibrationCurve>& sweep() const { return response; }
 
 private:
     void compose() override;
@@ -25,6 +27,7 @@ private:
     void paintIsoTable(QPainter& painter) const;
 
     std::optional<CalibrationCurve> response;
+    std::uint64_t responseGeneration = 0; ///< The data set's, when `response` was measured.
     std::optional<CurveChart> chart;
     QString title, footer;
     std::optional<std::array<QString, 6>> isoTable;
