@@ -10,6 +10,8 @@ public:
 
     [[nodiscard]] const QString& readouts() const { return footer; }
     [[nodiscard]] const std::optional<CurveChart>& plotted() const { return chart; }
+    /// The ISO test's table: horizontal, vertical and diameter in mV, then angle, phase and orthogonality errors.
+    [[nodiscard]] const std::optional<std::array<QString, 6>>& isoFigures() const { return isoTable; }
 
 private:
     void compose() override;
@@ -28,5 +30,6 @@ private:
     std::optional<CurveChart> chart;
     QString title, footer;
     std::optional<std::array<QString, 6>> isoTable;
+    QString tableSettings; ///< The test and settings that the table was last measured under.
     std::optional<Platform::Uptime> last_update;
 };
