@@ -304,7 +304,7 @@ private:
     DisplayRefresh refresh{*this};
     InstrumentSetup setup{*this};
     NoiseTest noiseTest{*this, setup};
-    IsoTest isoTest{*this, setup};
+    IsoTest isoTest{*this};
     SelfTests selfTests{*this};
     Acquisition acquisition{*this, {setup, noiseTest, selfTests, saves, wizard}};
     FrameLoop frames{*this, {acquisition, refresh, liveCalibration, noiseTest, saves}};

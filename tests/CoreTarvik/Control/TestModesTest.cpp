@@ -181,8 +181,8 @@ TEST_F(Testing, TheSelfTestsDoNotStartThroughALostLinkAndALossEndsThem)
     EXPECT_TRUE(controller.StartDiagnostics(report, control));
 }
 
-/// A change that the operator makes to an ISO test, by the action of one of its keys or in its "Select Test" setter,
-/// from the test and frequency that it starts at.
+/// A change that the operator makes to an ISO test at rest, by one of its keys or in its "Select Test" setter, from the
+/// test and frequency that it starts at.
 struct IsoChange {
     const char* name;
     IsoFunction test;
@@ -249,40 +249,7 @@ TEST_P(IsoSettings, AtRestTheDataOfOtherSettingsIsDroppedAndTheNextRunIsAtTheNew
     EXPECT_THAT(faults, IsEmpty());
 }
 
-TEST_P(IsoSettings, WhileAcquiringTheInstrumentTakesTheNewSettingsAtOnceAndNothingMeasuredBeforeStays)
-{
-    beginTest();
-    controller.StartAcquisition();
-    runFor(1s);
-    const int before = data.AvailableSlices();
-    ASSERT_GT(before, technique.SampleRate() / 2);
-
-    change();
-    runFor(100ms);
-    EXPECT_TRUE(state.IsAcquiring());
-    expectMeasuredAtTheSettings();
-    if (GetParam().changes)
-        EXPECT_LT(data.AvailableSlices(), technique.SampleRate() / 5) << "a tenth of a second since the change";
-    else
-        EXPECT_GT(data.AvailableSlices(), before);
-    EXPECT_THAT(faults, IsEmpty());
-}
-
 INSTANTIATE_TEST_SUITE_P(, IsoSettings, testing::ValuesIn(isoChanges),
                          [](const testing::TestParamInfo<IsoChange>& info) { return info.param.name; });
-
-TEST_F(Testing, AnIsoTestWhoseNewSettingsTheInstrumentRefusesStopsAndKeepsNothingOfTheOldOnes)
-{
-    state.toggleIsoTestingAction();
-    controller.StartAcquisition();
-    runFor(1s);
-    set("refuses", "config");
-    faults.clear();
-
-    state.incIsoFreqAction();
-    EXPECT_FALSE(state.IsAcquiring());
-    EXPECT_EQ(data.AvailableSlices(), 0);
-    EXPECT_THAT(faults, ElementsAre("The instrument cannot run this technique.\nCheck its settings and try again."));
-}
 
 } // namespace

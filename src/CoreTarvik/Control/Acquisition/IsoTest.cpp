@@ -1,15 +1,8 @@
 #include "CoreTarvik/Control/Acquisition/IsoTest.h"
 
-#include "Base/Log.h"
 #include "CoreTarvik/Control/ECController.h"
 
-namespace {
-
-constexpr Base::Logger Log{"ECController"};
-
-} // namespace
-
-IsoTest::IsoTest(ECController& controller, InstrumentSetup& setup) : ControllerDuty(controller), setup(setup)
+IsoTest::IsoTest(ECController& controller) : ControllerDuty(controller)
 {
     connect(&technique, &TarvoTechnique::propertyChanged, this, &IsoTest::followTechnique);
 }
@@ -27,13 +20,9 @@ void IsoTest::followTechnique()
     if (!before || *before == *current)
         return;
 
+    // The keys and the setter change them at rest, and the next start sends them to the instrument.
     forgetResults();
-    if (state.IsAcquiring() && !retune()) {
-        showFault(InstrumentSetup::refusalMessage());
-        controller.HaltAcquisition();
-    }
-    if (!state.IsAcquiring())
-        data.clearData();
+    data.clearData();
     controller.Refresh();
 }
 
@@ -42,14 +31,4 @@ void IsoTest::forgetResults()
     for (const auto result : {&TarvoTechnique::setIsoDiam, &TarvoTechnique::setIsoBal, &TarvoTechnique::setIsoAngle,
                               &TarvoTechnique::setIsoPhase, &TarvoTechnique::setIsoOrtho})
         (technique.*result)(0);
-}
-
-bool IsoTest::retune()
-{
-    Log.info("Retuning for the ISO test");
-    instrument.stopAcquire();
-    if (!setup.send(true))
-        return false;
-    setup.prepareDataSet();
-    return instrument.startAcquire();
 }

@@ -145,22 +145,16 @@ void CurveDisplay::composeDepthCurve()
 void CurveDisplay::iso_draw()
 {
     title = Aapp::Translate("Test:") + " " + AppState::isoTestName(technique.IsoTest());
-    const QString settings =
+    footer =
         QStringList{
             Aapp::Translate("Frequency:") + " " + FreqString(technique.IsoFreq()),
             Aapp::Translate("Drive:") + " " + QString::number(technique.IsoDrive()) + Aapp::Translate("Volts"),
             Aapp::Translate("Gain:") + " " + QString::number(technique.IsoGain()) + Aapp::Translate("dB"),
             Aapp::Translate("Input:") + " " + QString::number(technique.IsoInput() + 1),
+            "\n\n" + isoKeysText(technique.IsoTest()),
         }
             .join('\n');
-    footer = settings + "\n\n\n" + isoKeysText(technique.IsoTest());
-
-    // The table is renewed no faster than it can be read, but at once under other settings: it never shows figures
-    // beside settings that did not make them.
-    const QString measuredAt = title + '\n' + settings;
-    const bool otherSettings = measuredAt != tableSettings;
-    tableSettings = measuredAt;
-    if (readoutsDue(100ms) || !isoTable || otherSettings)
+    if (readoutsDue(100ms) || !isoTable)
         measureIsoTest();
 }
 
