@@ -4,6 +4,7 @@
 #include "CoreTarvik/Control/Acquisition/DisplayRefresh.h"
 #include "CoreTarvik/Control/Acquisition/FrameLoop.h"
 #include "CoreTarvik/Control/Acquisition/InstrumentSetup.h"
+#include "CoreTarvik/Control/Acquisition/IsoTest.h"
 #include "CoreTarvik/Control/Acquisition/NoiseTest.h"
 #include "CoreTarvik/Control/Acquisition/SelfTests.h"
 #include "CoreTarvik/Control/Actions/AlarmActions.h"
@@ -303,6 +304,7 @@ private:
     DisplayRefresh refresh{*this};
     InstrumentSetup setup{*this};
     NoiseTest noiseTest{*this, setup};
+    IsoTest isoTest{*this};
     SelfTests selfTests{*this};
     Acquisition acquisition{*this, {setup, noiseTest, selfTests, saves, wizard}};
     FrameLoop frames{*this, {acquisition, refresh, liveCalibration, noiseTest, saves}};

@@ -337,4 +337,75 @@ TEST_F(Testing, TheSelfTestsDoNotStartThroughALostLinkAndALossEndsThem)
     EXPECT_TRUE(controller.StartDiagnostics(report, control));
 }
 
+/// A change that the operator makes to an ISO test at rest, by one of its keys or in its "Select Test" setter, from the
+/// test and frequency that it starts at.
+struct IsoChange {
+    const char* name;
+    IsoFunction test;
+    int hertz;
+    void (*make)(AppState&, TarvoTechnique&);
+    bool changes = true;
+};
+
+void PrintTo(const IsoChange& change, std::ostream* out)
+{
+    *out << change.name;
+}
+
+const IsoChange isoChanges[] = {
+    {"FrequencyUp", IsoFunction::ExitationFreq, 1000,
+     [](AppState& state, TarvoTechnique&) { state.incIsoFreqAction(); }},
+    {"FrequencyDown", IsoFunction::ExitationFreq, 1000,
+     [](AppState& state, TarvoTechnique&) { state.decIsoFreqAction(); }},
+    {"DriveDown", IsoFunction::OutputVoltage, 1000,
+     [](AppState& state, TarvoTechnique&) { state.decIsoDriveAction(); }},
+    {"GainUp", IsoFunction::GainAccuracy, 1000, [](AppState& state, TarvoTechnique&) { state.incIsoGainAction(); }},
+    {"SelectedTest", IsoFunction::ExitationFreq, 1000,
+     [](AppState&, TarvoTechnique& technique) { technique.setIsoTest(IsoFunction::CommonModeRejection); }},
+    {"SelectedFrequency", IsoFunction::ExitationFreq, 1000,
+     [](AppState&, TarvoTechnique& technique) { technique.setIsoFreq(100'000); }},
+    {"SelectedInput", IsoFunction::ExitationFreq, 1000,
+     [](AppState&, TarvoTechnique& technique) { technique.setIsoInput(2); }},
+    {"FrequencyAlreadyAtTheTop", IsoFunction::ExitationFreq, 10'000'000,
+     [](AppState& state, TarvoTechnique&) { state.incIsoFreqAction(); }, false},
+};
+
+struct IsoSettings : Testing, testing::WithParamInterface<IsoChange> {
+    void beginTest()
+    {
+        state.toggleIsoTestingAction();
+        technique.setIsoTest(GetParam().test);
+        technique.setIsoFreq(GetParam().hertz);
+    }
+    void change() { GetParam().make(state, technique); }
+
+    /// The data set holds what the instrument measured at the settings that the technique names.
+    void expectMeasuredAtTheSettings()
+    {
+        EXPECT_EQ(instrument.drivenFrequency(0), technique.IsoFreq());
+        EXPECT_EQ(static_cast<int>(instrument.getDriveMode()), static_cast<int>(technique.Mode()));
+        const TarvoTechnique& measured = data.Technique();
+        EXPECT_EQ(measured.GetChan(0)->Freq(), technique.IsoFreq());
+        EXPECT_EQ(measured.GetChan(0)->Drive(), technique.IsoDrive());
+        EXPECT_EQ(measured.Gain(), technique.IsoGain());
+        EXPECT_EQ(measured.Mode(), technique.Mode());
+    }
+};
+
+TEST_P(IsoSettings, AtRestTheDataOfOtherSettingsIsDroppedAndTheNextRunIsAtTheNewOnes)
+{
+    beginTest();
+    record(1s);
+    ASSERT_GT(data.AvailableSlices(), 0);
+
+    change();
+    EXPECT_EQ(data.AvailableSlices() > 0, !GetParam().changes);
+    record(500ms);
+    expectMeasuredAtTheSettings();
+    EXPECT_THAT(faults, IsEmpty());
+}
+
+INSTANTIATE_TEST_SUITE_P(, IsoSettings, testing::ValuesIn(isoChanges),
+                         [](const testing::TestParamInfo<IsoChange>& info) { return info.param.name; });
+
 } // namespace

@@ -267,6 +267,29 @@ TEST_F(Modes, TheIsoTestMeasuresTheInstrumentsCircle)
     EXPECT_GT(technique.IsoDiam(), 0);
 }
 
+TEST_F(Modes, TheIsoTableOnlyEverShowsFiguresMeasuredAtTheSettingsBesideIt)
+{
+    const auto measured = [&] { return !curveDisplay().isoFigures().value()[2].trimmed().isEmpty(); };
+    const auto expectFrequency = [&](int hertz) {
+        EXPECT_THAT(curveReadouts().toStdString(), HasSubstr("Frequency: " + FreqString(hertz).toStdString()));
+    };
+    state.setActivePanel(PanelFunction::Tools);
+    state.toggleIsoTestingAction();
+    technique.setIsoFreq(10'000);
+    controller.StartAcquisition();
+    layOut();
+    runFor(1s);
+    controller.HaltAcquisition();
+    layOut();
+    ASSERT_TRUE(measured());
+    ASSERT_GT(technique.IsoDiam(), 0);
+    press(ButtonType::Up);
+    runFor(frameTime);
+    expectFrequency(100'000);
+    EXPECT_FALSE(measured());
+    EXPECT_EQ(technique.IsoDiam(), 0);
+}
+
 TEST_F(Modes, ADepthCurveCanBeCalibratedWithOrWithoutReferences)
 {
     setUp({ProbeType::Pencil, DriveMode::Reflection});

@@ -12,6 +12,8 @@ public:
     [[nodiscard]] const std::optional<CurveChart>& plotted() const { return chart; }
     /// The frequency sweep on show: for each of its channels, the frequency in Hz and the amplitude measured there.
     [[nodiscard]] const std::optional<CalibrationCurve>& sweep() const { return response; }
+    /// The ISO test's table: horizontal, vertical and diameter in mV, then angle, phase and orthogonality errors.
+    [[nodiscard]] const std::optional<std::array<QString, 6>>& isoFigures() const { return isoTable; }
 
 private:
     void compose() override;
