@@ -28,7 +28,9 @@ void IsoTest::followTechnique()
 
 void IsoTest::forgetResults()
 {
-    for (const auto result : {&TarvoTechnique::setIsoDiam, &TarvoTechnique::setIsoBal, &TarvoTechnique::setIsoAngle,
-                              &TarvoTechnique::setIsoPhase, &TarvoTechnique::setIsoOrtho})
-        (technique.*result)(0);
+    technique.setIsoDiam(0);
+    technique.setIsoBal(0);
+    technique.setIsoAngle(0);
+    technique.setIsoPhase(0);
+    technique.setIsoOrtho(0);
 }
