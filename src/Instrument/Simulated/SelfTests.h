@@ -8,7 +8,8 @@
 
 namespace Simulated {
 
-/// Runs a group of self-tests by the clock. "instrument/failing_test" makes one of them fail.
+/// Runs a group of self-tests by the clock. The temperatures are the unit's own, so that a board over its limit fails;
+/// the other figures are drawn inside their bands, and "instrument/failing_test" makes one of them fail.
 class SelfTests {
 public:
     SelfTests(const Platform::Clock& clock, const Platform::UnitFile& settings, std::uint32_t seed);
