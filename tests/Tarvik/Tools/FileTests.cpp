@@ -71,7 +71,88 @@ struct TechniqueCopies : FileScreens, testing::WithParamInterface<bool> {
 INSTANTIATE_TEST_SUITE_P(, TechniqueCopies, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Import" : "Backup"; });
 
+/// A copy to the drive, queued as the screen that sends it queues it.
+struct SentToTheDrive {
+    const char* kind;
+    fs::path (*source)(FileScreens&);
+    fs::path destination; ///< Below the drive's "Tarvik".
+    bool recording;       ///< Sent to its counterpart on the drive, as "Copy To USB" sends it.
+};
+
+void PrintTo(const SentToTheDrive& sent, std::ostream* out)
+{
+    *out << sent.kind;
+}
+
+const SentToTheDrive sentToTheDrive[] = {
+    {"Log", [](FileScreens& unit) { return *FileHandler::ChooseLogFolder(unit.places()) / "Log - 20230228.log"; },
+     "Logs", false},
+    {"CrashDump", [](FileScreens& unit) { return unit.places().local / "CrashDump/core"; }, "Logs", false},
+    {"TechniqueBackup",
+     [](FileScreens& unit) { return unit.places().documents / "Applications/Sub-Surface/Weld/Weld.xml"; },
+     "Techniques/Sub-Surface/Weld", false},
+    {"Recording", [](FileScreens& unit) { return unit.recordings / "a.tvk"; }, "Data Files/Surface Cracks/Default Pencil", true},
+    {"Screenshot", [](FileScreens& unit) { return unit.screenshots / "0.jpg"; }, "Pictures/Surface Cracks/Default Pencil", true},
+};
+
+/// Each kind of copy, cut off by the drive that it was going to, and then tried again by "Retry All" or "Overwrite
+/// All".
+struct ACopyCutOffByAPulledDrive : FileScreens,
+                                   testing::WithParamInterface<std::tuple<SentToTheDrive, const char*>> {
+    [[nodiscard]] const SentToTheDrive& copy() const { return std::get<0>(GetParam()); }
+
+    /// Queued and left waiting, as the jobs behind the one under way are when the drive goes.
+    fs::path queueAndPull()
+    {
+        const fs::path source = copy().source(*this);
+        writeFile(source, "what was sent");
+        if (copy().recording) {
+            files.Processor().Export(source, false, false);
+        } else {
+            fs::create_directories(drive / copy().destination);
+            files.Processor().QueueCopy(source, drive / copy().destination, true);
+        }
+        pullDrive();
+        return source;
+    }
+
+    [[nodiscard]] QString detailOfTheProblem()
+    {
+        const auto& problems = files.Processor().Messages();
+        return problems.size() == 1 ? problems[0].Message.section(u'\n', 1) : "not one problem";
+    }
+};
+INSTANTIATE_TEST_SUITE_P(, ACopyCutOffByAPulledDrive,
+                         testing::Combine(testing::ValuesIn(sentToTheDrive),
+                                          testing::Values("Retry All", "Overwrite All")),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).kind) +
+                                    (std::get<1>(info.param)[0] == 'R' ? "Retried" : "Overwritten");
+                         });
+
 } // namespace
+
+TEST_P(ACopyCutOffByAPulledDrive, IsDeliveredWhereItWasGoingOnceTheDriveIsBack)
+{
+    const fs::path source = queueAndPull();
+    EXPECT_EQ(detailOfTheProblem(), "External Storage Device unplugged");
+    plugDrive();
+    open(Kind::FileManagement);
+    selectRows({"File Management Errors", std::get<1>(GetParam())});
+    finishFileJobs();
+    EXPECT_EQ(contentOf(drive / copy().destination / source.filename()), "what was sent");
+    EXPECT_THAT(files.Processor().Messages(), testing::IsEmpty());
+}
+
+TEST_P(ACopyCutOffByAPulledDrive, TriedAgainWhileTheDriveIsStillOutIsStillListedAsUnplugged)
+{
+    queueAndPull();
+    open(Kind::FileManagement);
+    screen->arrowLeft(); // Without a drive, the kinds of internal files are offered at once.
+    selectRows({"File Management Errors", std::get<1>(GetParam())});
+    finishFileJobs();
+    EXPECT_EQ(detailOfTheProblem(), "External Storage Device unplugged");
+}
 
 TEST_F(FileScreens, AnImportThatRunsOutOfRoomKeepsTheOldTechniqueAndCanBeCompleted)
 {
