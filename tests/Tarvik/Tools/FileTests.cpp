@@ -1,4 +1,6 @@
 #include "CoreTarvik/Model/TarvoTechnique.h"
+#include "CoreTarvik/Store/Serving/ServingHost.h"
+#include "CoreTarvik/Store/Serving/SharedFolders.h"
 #include "Tarvik/Tools/Files/BrowserBars.h"
 #include "Tarvik/Tools/Media/PictureView.h"
 #include "Tarvik/Widgets/Screen/TitleBar.h"
@@ -91,14 +93,15 @@ const SentToTheDrive sentToTheDrive[] = {
     {"TechniqueBackup",
      [](FileScreens& unit) { return unit.places().documents / "Applications/Sub-Surface/Weld/Weld.xml"; },
      "Techniques/Sub-Surface/Weld", false},
-    {"Recording", [](FileScreens& unit) { return unit.recordings / "a.tvk"; }, "Data Files/Surface Cracks/Default Pencil", true},
-    {"Screenshot", [](FileScreens& unit) { return unit.screenshots / "0.jpg"; }, "Pictures/Surface Cracks/Default Pencil", true},
+    {"Recording", [](FileScreens& unit) { return unit.recordings / "a.tvk"; },
+     "Data Files/Surface Cracks/Default Pencil", true},
+    {"Screenshot", [](FileScreens& unit) { return unit.screenshots / "0.jpg"; },
+     "Pictures/Surface Cracks/Default Pencil", true},
 };
 
 /// Each kind of copy, cut off by the drive that it was going to, and then tried again by "Retry All" or "Overwrite
 /// All".
-struct ACopyCutOffByAPulledDrive : FileScreens,
-                                   testing::WithParamInterface<std::tuple<SentToTheDrive, const char*>> {
+struct ACopyCutOffByAPulledDrive : FileScreens, testing::WithParamInterface<std::tuple<SentToTheDrive, const char*>> {
     [[nodiscard]] const SentToTheDrive& copy() const { return std::get<0>(GetParam()); }
 
     /// Queued and left waiting, as the jobs behind the one under way are when the drive goes.
@@ -286,6 +289,47 @@ TEST_F(FileScreens, ARecordingIsReviewedCopiedExportedAndDeleted)
     EXPECT_FALSE(exists(file));
     EXPECT_EQ(texts(), "No Files Found");
     EXPECT_TRUE(controller.cached_filepaths().empty());
+}
+
+TEST_F(FileScreens, WhatIsWrittenOnTheDateSetIsDatedByItWhereverItIsRead)
+{
+    ASSERT_TRUE(unit.calendar().setTimeZone("Etc/UTC"));
+    ASSERT_TRUE(unit.calendar().setDateTime(QDateTime(QDate(2023, 2, 28), QTime(22, 46, 54), Qt::UTC)));
+    record(1s);
+    saveDataFile("run");
+    ASSERT_TRUE(files.SaveDiagnostics("<html></html>", "100427_DiagInt.html"));
+
+    const std::vector<std::pair<const char*, std::function<QString()>>> readers = {
+        {"the file manager",
+         [&] {
+             browse("Tarvik File Manager", "Data Files");
+             return row("run.tvk").detail;
+         }},
+        {"a report's copy on the drive",
+         [&] {
+             EXPECT_EQ(await(files.BackupDiagnostics()), "Backup complete");
+             const std::vector<std::string> copies = namesIn(drive / "diagnostics");
+             return copies.size() == 1 ? QString::fromStdString(copies[0]) : "not one copy";
+         }},
+        {"the PC link",
+         [&] {
+             PcLink::FileTransfer::TarvFileId folder;
+             folder.set_filecategory(PcLink::FileTransfer::DataFiles);
+             folder.set_application("Surface Cracks");
+             folder.set_technique("Default Pencil");
+             const auto listing = SharedFolders(std::make_shared<ServingHost>(unit, files)).listing(folder);
+             if (listing.files_size() != 1)
+                 return QString("nothing listed");
+             const auto dated = PcLink::FileTransfer::fromSurrogate(listing.files(0).datemodified());
+             const auto seconds = std::chrono::floor<std::chrono::seconds>(dated.moment).time_since_epoch().count();
+             return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate);
+         }},
+    };
+    for (const auto& [reader, dateShown] : readers) {
+        const QString shown = dateShown();
+        EXPECT_TRUE(shown.contains("2/28/2023") || shown.contains("2023-02-28"))
+            << reader << ": " << shown.toStdString();
+    }
 }
 
 TEST_F(FileScreens, AnExportIsOfferedAgainWhenAnotherDriveTakesTheUsedOnesPlace)
