@@ -139,3 +139,18 @@ TEST_F(SelfTest, TheTemperaturesAreTheBoardsOwnAndFailOverTheirLimit)
         EXPECT_EQ(report.toHTML(control).contains("FAIL"), !heat.passes);
     }
 }
+
+TEST_F(SelfTest, TheArrayCheckFailsWithoutAnArrayAttached)
+{
+    control.GroupTestReq = DiagReportGroup::DIAGNOSTICS_W_ARRAY;
+    for (const bool attached : {true, false}) {
+        SCOPED_TRACE(attached);
+        if (!attached)
+            instrument.detachArray();
+        ask(DiagAction::START);
+        wait(60s);
+        ASSERT_EQ(report.TestReports.back().Test, DiagTest::ArrayCheck);
+        EXPECT_EQ(report.TestReports.back().Pass(), attached);
+        EXPECT_EQ(report.GeneralMessage, attached ? "All tests passed" : "Failed tests = 1");
+    }
+}

@@ -72,32 +72,32 @@ SelfTests::SelfTests(const Platform::Clock& clock, const Platform::UnitFile& set
 {
 }
 
-void SelfTests::control(const DiagControl& request)
+void SelfTests::control(const DiagControl& request, bool arrayAttached)
 {
     banked = elapsed();
     resumedAt = clock.now();
     const bool unfinished = banked < TestDuration * std::ssize(results);
     switch (request.Action) {
-    case DiagAction::START: start(request); break;
+    case DiagAction::START: start(request, arrayAttached); break;
     case DiagAction::PAUSE: phase = phase == Phase::Running && unfinished ? Phase::Paused : phase; break;
     case DiagAction::CONTINUE: phase = phase == Phase::Paused ? Phase::Running : phase; break;
     case DiagAction::ABORT: phase = unfinished ? Phase::Aborted : phase; break;
     }
 }
 
-void SelfTests::start(const DiagControl& request)
+void SelfTests::start(const DiagControl& request, bool arrayAttached)
 {
     results.clear();
     const auto enabled = request.TestStates();
     for (int test = 0; test < DiagTestCount; ++test)
         if (enabled[test])
-            results.push_back(measure(static_cast<DiagTest>(test)));
+            results.push_back(measure(static_cast<DiagTest>(test), arrayAttached));
     date = request.Date;
     banked = {};
     phase = Phase::Running;
 }
 
-SingleReport SelfTests::measure(DiagTest test)
+SingleReport SelfTests::measure(DiagTest test, bool arrayAttached)
 {
     SingleReport result{test, SingleReport::State::Finished, {}};
     bool spoil = settings.number("instrument/failing_test") == static_cast<int>(test);
@@ -107,7 +107,9 @@ SingleReport SelfTests::measure(DiagTest test)
         const double scatter = static_cast<double>(random() % 41) / 200; // In steps that print as short figures.
         const bool spoiled = std::exchange(spoil, false);
         const double place = scatter + (spoiled ? 1.2 : 0.4);
-        const double value = check.own && !spoiled ? check.own(settings) : std::lerp(check.low, check.high, place);
+        double value = check.own && !spoiled ? check.own(settings) : std::lerp(check.low, check.high, place);
+        if (test == ArrayCheck && !arrayAttached)
+            value = 0;
         result.readings.push_back({check.name, value, check.low, check.high, QString::fromUtf8(check.unit)});
     }
     return result;

@@ -14,14 +14,15 @@ class SelfTests {
 public:
     SelfTests(const Platform::Clock& clock, const Platform::UnitFile& settings, std::uint32_t seed);
 
-    void control(const DiagControl& request);
+    /// Without an array attached, the array check finds no coil to answer.
+    void control(const DiagControl& request, bool arrayAttached);
     void report(DiagReport& report) const;
 
 private:
     enum class Phase { Idle, Running, Paused, Aborted };
 
-    void start(const DiagControl& request);
-    [[nodiscard]] SingleReport measure(DiagTest test);
+    void start(const DiagControl& request, bool arrayAttached);
+    [[nodiscard]] SingleReport measure(DiagTest test, bool arrayAttached);
     [[nodiscard]] Platform::Uptime elapsed() const;
     [[nodiscard]] QString message(const DiagReport& report) const;
 
