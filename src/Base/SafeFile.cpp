@@ -1,6 +1,7 @@
 #include "Base/SafeFile.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cstdio>
 #include <fcntl.h>
@@ -16,6 +17,8 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view temporaryMark = "_TMP_";
+
+std::atomic<std::chrono::milliseconds::rep> fileClockOffset{0};
 
 /// Makes a rename inside `folder` outlast a power cut, on the file systems that can.
 void flushFolder(const fs::path& folder)
@@ -77,6 +80,26 @@ FileIdentity identityIn(const struct stat& status)
 
 } // namespace
 
+void setFileClockOffset(std::chrono::milliseconds offset)
+{
+    fileClockOffset = offset.count();
+}
+
+std::optional<fs::file_time_type> fileClockTime()
+{
+    const std::chrono::milliseconds offset(fileClockOffset.load());
+    if (offset == offset.zero())
+        return std::nullopt;
+    return fs::file_time_type::clock::now() + offset;
+}
+
+void dateAsJustWritten(const fs::path& file)
+{
+    std::error_code ignored; // A file that cannot be dated keeps the host's time.
+    if (const std::optional<fs::file_time_type> now = fileClockTime())
+        fs::last_write_time(file, *now, ignored);
+}
+
 fs::path temporaryNameOf(const fs::path& target)
 {
     return target.parent_path() / target.stem().concat(temporaryMark).concat(target.extension().native());
@@ -128,6 +151,8 @@ void SafeFile::finish()
 {
     if (std::exchange(finished, true))
         return;
+    if (!modified)
+        modified = fileClockTime();
     if (!failure && modified)
         fs::last_write_time(temporary, *modified, failure);
     if (!failure)

@@ -2,6 +2,7 @@
 
 #include "Base/Bytes.h"
 
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <system_error>
@@ -15,6 +16,15 @@ namespace Base {
 [[nodiscard]] bool isTemporaryName(const std::filesystem::path& file);
 /// Whether a drive that ignores case could take a file of this name for a temporary one: no finished file may have it.
 [[nodiscard]] bool mayBeTakenForTemporary(const std::filesystem::path& file);
+
+/// How far the unit's clock stands from the host's. Files are dated by the unit's clock as they are written, as a unit
+/// whose system clock is set dates them; only a unit whose calendar is the host's plus an offset of its own, the
+/// simulated one, sets this. Callable from any thread.
+void setFileClockOffset(std::chrono::milliseconds offset);
+/// Now, by the unit's clock, where that is not the host's; none where the file system's own time is the unit's.
+[[nodiscard]] std::optional<std::filesystem::file_time_type> fileClockTime();
+/// Gives a file that has just been written outside a `SafeFile` the unit's time, where that is not the host's.
+void dateAsJustWritten(const std::filesystem::path& file);
 
 /// Writes a file so that, whenever the power goes, the target is wholly the old file or wholly the new one: under a
 /// temporary name, flushed to the device, then renamed. Without a successful commit the temporary file is removed.
@@ -33,7 +43,7 @@ public:
 
     /// Unbuffered: hand it large pieces. False once anything has failed.
     bool write(ByteView bytes);
-    /// Gives the finished file this modification time, as a copy keeps its source's.
+    /// Gives the finished file this modification time, as a copy keeps its source's. Otherwise it takes the unit's.
     void setModificationTime(std::filesystem::file_time_type time) { modified = time; }
     /// Puts the file in the place of the target, replacing what has its name.
     [[nodiscard]] bool commit();

@@ -111,3 +111,46 @@ TEST_F(SelfTest, AFailureIsNamedInTheReport)
 }
 
 } // namespace
+
+TEST_F(SelfTest, TheTemperaturesAreTheBoardsOwnAndFailOverTheirLimit)
+{
+    struct Case {
+        const char* board;
+        double fpga;
+        bool passes;
+    };
+    // The board is tested to 80 °C, its FPGA, 6 °C above it, to 90 °C; the unit shuts down at 85 °C.
+    for (const Case& heat : {Case{"41", 47, true}, Case{"80", 86, true}, Case{"83", 89, false}}) {
+        SCOPED_TRACE(heat.board);
+        set("board_celsius", heat.board);
+        ask(DiagAction::START);
+        wait(60s);
+        StatusInfo status;
+        instrument.refreshStatus(status);
+
+        ASSERT_EQ(report.TestReports.at(1).Test, DiagTest::Temperature);
+        const std::vector<DiagReading>& readings = report.TestReports[1].readings;
+        ASSERT_EQ(readings.size(), 2u);
+        EXPECT_DOUBLE_EQ(readings[0].value, QString(heat.board).toDouble());
+        EXPECT_DOUBLE_EQ(readings[1].value, heat.fpga);
+        EXPECT_EQ(status.FPGATemp, heat.fpga) << "the status screens show what the report says";
+        EXPECT_EQ(report.TestReports[1].Pass(), heat.passes);
+        EXPECT_EQ(report.GeneralMessage, heat.passes ? "All tests passed" : "Failed tests = 1");
+        EXPECT_EQ(report.toHTML(control).contains("FAIL"), !heat.passes);
+    }
+}
+
+TEST_F(SelfTest, TheArrayCheckFailsWithoutAnArrayAttached)
+{
+    control.GroupTestReq = DiagReportGroup::DIAGNOSTICS_W_ARRAY;
+    for (const bool attached : {true, false}) {
+        SCOPED_TRACE(attached);
+        if (!attached)
+            instrument.detachArray();
+        ask(DiagAction::START);
+        wait(60s);
+        ASSERT_EQ(report.TestReports.back().Test, DiagTest::ArrayCheck);
+        EXPECT_EQ(report.TestReports.back().Pass(), attached);
+        EXPECT_EQ(report.GeneralMessage, attached ? "All tests passed" : "Failed tests = 1");
+    }
+}

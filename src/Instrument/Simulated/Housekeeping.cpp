@@ -46,6 +46,16 @@ FaultInfo faultOf(int code)
 
 } // namespace
 
+double boardCelsius(const Platform::UnitFile& settings)
+{
+    return settings.number("instrument/board_celsius").value_or(0);
+}
+
+int fpgaCelsius(const Platform::UnitFile& settings)
+{
+    return Base::roundTo(boardCelsius(settings) + FpgaAboveBoard);
+}
+
 Housekeeping::Housekeeping(Platform::SimulatedUnit& unit) : unit(unit)
 {
     connect(&unit.settings(), &Platform::UnitFile::changed, this, &Housekeeping::settingChanged);
@@ -78,7 +88,7 @@ void Housekeeping::refresh(StatusInfo& status)
     status.BatteryPct = battery;
     if (!settings.text("power/mains").isEmpty())
         status.PluggedIn = settings.flag("power/mains");
-    status.FPGATemp = Base::roundTo(settings.number("instrument/board_celsius").value_or(0) + FpgaAboveBoard);
+    status.FPGATemp = fpgaCelsius(settings);
 
     if (std::exchange(announcedBattery, battery) != battery)
         emit status.BatteryPercentChanged(battery);

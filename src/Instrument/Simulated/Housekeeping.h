@@ -7,6 +7,11 @@
 
 namespace Simulated {
 
+/// What the simulated unit's measurement board and its FPGA read now, in °C, as "unit.ini" has them. The status and
+/// the self-tests both report these.
+[[nodiscard]] double boardCelsius(const Platform::UnitFile& settings);
+[[nodiscard]] int fpgaCelsius(const Platform::UnitFile& settings);
+
 /// The slow side of the hardware: battery, temperatures, faults and buttons, as "unit.ini" has them.
 class Housekeeping : public QObject {
 public:

@@ -1,6 +1,7 @@
 #include "Instrument/Simulated/SelfTests.h"
 
 #include "Base/Rounding.h"
+#include "Instrument/Simulated/Housekeeping.h"
 
 namespace Simulated {
 
@@ -16,7 +17,14 @@ struct Check {
     double low;
     double high;
     const char* unit;
+    /// What the simulated unit itself reads, where it has a figure of its own; the others are drawn inside the band.
+    double (*own)(const Platform::UnitFile&) = nullptr;
 };
+
+double fpga(const Platform::UnitFile& settings)
+{
+    return fpgaCelsius(settings);
+}
 
 using enum DiagTest;
 constexpr Check Checks[] = {
@@ -24,8 +32,8 @@ constexpr Check Checks[] = {
     {PowerSupply, "Analogue supply", 4.75, 5.25, "V"},
     {PowerSupply, "Drive supply, positive", 14.25, 15.75, "V"},
     {PowerSupply, "Drive supply, negative", -15.75, -14.25, "V"},
-    {Temperature, "Measurement board", 0, 80, "°C"},
-    {Temperature, "FPGA", 0, 90, "°C"},
+    {Temperature, "Measurement board", 0, 80, "°C", boardCelsius},
+    {Temperature, "FPGA", 0, 90, "°C", fpga},
     {GainDriveAccuracy, "Loop-back at 10 kHz", 0.97, 1.03, "V"},
     {GainDriveAccuracy, "Loop-back at 500 kHz", 0.97, 1.03, "V"},
     {GainDriveAccuracy, "Loop-back at 5 MHz", 0.9, 1.1, "V"},
@@ -64,32 +72,32 @@ SelfTests::SelfTests(const Platform::Clock& clock, const Platform::UnitFile& set
 {
 }
 
-void SelfTests::control(const DiagControl& request)
+void SelfTests::control(const DiagControl& request, bool arrayAttached)
 {
     banked = elapsed();
     resumedAt = clock.now();
     const bool unfinished = banked < TestDuration * std::ssize(results);
     switch (request.Action) {
-    case DiagAction::START: start(request); break;
+    case DiagAction::START: start(request, arrayAttached); break;
     case DiagAction::PAUSE: phase = phase == Phase::Running && unfinished ? Phase::Paused : phase; break;
     case DiagAction::CONTINUE: phase = phase == Phase::Paused ? Phase::Running : phase; break;
     case DiagAction::ABORT: phase = unfinished ? Phase::Aborted : phase; break;
     }
 }
 
-void SelfTests::start(const DiagControl& request)
+void SelfTests::start(const DiagControl& request, bool arrayAttached)
 {
     results.clear();
     const auto enabled = request.TestStates();
     for (int test = 0; test < DiagTestCount; ++test)
         if (enabled[test])
-            results.push_back(measure(static_cast<DiagTest>(test)));
+            results.push_back(measure(static_cast<DiagTest>(test), arrayAttached));
     date = request.Date;
     banked = {};
     phase = Phase::Running;
 }
 
-SingleReport SelfTests::measure(DiagTest test)
+SingleReport SelfTests::measure(DiagTest test, bool arrayAttached)
 {
     SingleReport result{test, SingleReport::State::Finished, {}};
     bool spoil = settings.number("instrument/failing_test") == static_cast<int>(test);
@@ -97,9 +105,12 @@ SingleReport SelfTests::measure(DiagTest test)
         if (check.test != test)
             continue;
         const double scatter = static_cast<double>(random() % 41) / 200; // In steps that print as short figures.
-        const double place = scatter + (std::exchange(spoil, false) ? 1.2 : 0.4);
-        result.readings.push_back({check.name, std::lerp(check.low, check.high, place), check.low, check.high,
-                                   QString::fromUtf8(check.unit)});
+        const bool spoiled = std::exchange(spoil, false);
+        const double place = scatter + (spoiled ? 1.2 : 0.4);
+        double value = check.own && !spoiled ? check.own(settings) : std::lerp(check.low, check.high, place);
+        if (test == ArrayCheck && !arrayAttached)
+            value = 0;
+        result.readings.push_back({check.name, value, check.low, check.high, QString::fromUtf8(check.unit)});
     }
     return result;
 }

@@ -8,19 +8,21 @@
 
 namespace Simulated {
 
-/// Runs a group of self-tests by the clock. "instrument/failing_test" makes one of them fail.
+/// Runs a group of self-tests by the clock. The temperatures are the unit's own, so that a board over its limit fails;
+/// the other figures are drawn inside their bands, and "instrument/failing_test" makes one of them fail.
 class SelfTests {
 public:
     SelfTests(const Platform::Clock& clock, const Platform::UnitFile& settings, std::uint32_t seed);
 
-    void control(const DiagControl& request);
+    /// Without an array attached, the array check finds no coil to answer.
+    void control(const DiagControl& request, bool arrayAttached);
     void report(DiagReport& report) const;
 
 private:
     enum class Phase { Idle, Running, Paused, Aborted };
 
-    void start(const DiagControl& request);
-    [[nodiscard]] SingleReport measure(DiagTest test);
+    void start(const DiagControl& request, bool arrayAttached);
+    [[nodiscard]] SingleReport measure(DiagTest test, bool arrayAttached);
     [[nodiscard]] Platform::Uptime elapsed() const;
     [[nodiscard]] QString message(const DiagReport& report) const;
 

@@ -70,7 +70,10 @@ public:
 
     [[nodiscard]] Inquiry inquiry() const override;
     void refreshStatus(StatusInfo& status) override;
-    void controlDiagnostics(const DiagControl& control) override { selfTests.control(control); }
+    void controlDiagnostics(const DiagControl& control) override
+    {
+        selfTests.control(control, !arrayPartNumber.isEmpty());
+    }
     void reportDiagnostics(const DiagControl& control, DiagReport& report) override;
 
     void setNapiActive(bool active) override { viewerAllowed = active; }

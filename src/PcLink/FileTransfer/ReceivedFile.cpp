@@ -120,6 +120,7 @@ bool ReceivedFile::store(const fs::path& destination)
     // What the operator saved under the name while the upload came in is not what the PC meant to replace.
     const bool replaces = Replacing && Base::identityOf(destination) == Replacing;
     if (replaces && onDisk()) {
+        Base::dateAsJustWritten(Filename);
         const std::error_code failure = Base::moveFileSafely(Filename, destination);
         if (!failure)
             return true;

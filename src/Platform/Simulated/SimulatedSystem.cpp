@@ -1,6 +1,7 @@
 #include "Platform/Simulated/SimulatedSystem.h"
 
 #include "Base/Rounding.h"
+#include "Base/SafeFile.h"
 #include "Platform/TimeZones.h"
 
 namespace Platform {
@@ -20,6 +21,11 @@ SimulatedCalendar::SimulatedCalendar(const std::filesystem::path& root, Clock& c
       remembered(root / "clock.ini", hostTime, clock)
 {
     take();
+}
+
+SimulatedCalendar::~SimulatedCalendar()
+{
+    Base::setFileClockOffset({});
 }
 
 QDateTime SimulatedCalendar::localTime() const
@@ -72,6 +78,9 @@ void SimulatedCalendar::take()
     const std::scoped_lock lock(mutex);
     offset = Base::roundTo<qint64>(stored);
     zone = named.isValid() ? named : QTimeZone::utc();
+    // From the host's own clock, by which the file system dates files, and which a stepped clock leaves behind.
+    const qint64 fromHost = offset == 0 ? 0 : hostMilliseconds() + offset - QDateTime::currentMSecsSinceEpoch();
+    Base::setFileClockOffset(std::chrono::milliseconds(fromHost));
 }
 
 bool SimulatedSystemInfo::setRegionAndLanguages(const QString& newRegion, const QStringList& newLanguages)

@@ -10,7 +10,11 @@ namespace Platform {
 /// The host's date and time plus an offset and a zone of the unit's own, which it remembers in "clock.ini".
 class SimulatedCalendar final : public Calendar {
 public:
+    /// Dates the files that the program writes by this calendar until it goes.
     SimulatedCalendar(const std::filesystem::path& root, Clock& clock);
+    ~SimulatedCalendar() override;
+    SimulatedCalendar(const SimulatedCalendar&) = delete;
+    SimulatedCalendar& operator=(const SimulatedCalendar&) = delete;
 
     [[nodiscard]] QDateTime localTime() const override;
     [[nodiscard]] bool setDateTime(const QDateTime& time) override;

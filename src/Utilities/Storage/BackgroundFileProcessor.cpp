@@ -112,6 +112,17 @@ OptionalPath BackgroundFileProcessor::GetUSBBuddy(const Path& file)
     return files.GetFolder(parent, nameOf(last));
 }
 
+OptionalPath BackgroundFileProcessor::DestinationOf(const FileManagementProblem& problem)
+{
+    if (problem.Dest || !problem.DestOnDrive)
+        return problem.Dest;
+    const OptionalPath product = files.GetUSBRoot();
+    OptionalPath folder = product ? std::optional(product->parent_path()) : std::nullopt;
+    for (const Path& part : *problem.DestOnDrive)
+        folder = files.GetFolder(folder, nameOf(part));
+    return folder;
+}
+
 QCoro::Task<> BackgroundFileProcessor::Delete(Path item, bool kickoff, bool no_ui, bool discreet,
                                               std::stop_token withdrawal)
 {
@@ -226,6 +237,8 @@ void BackgroundFileProcessor::forget(FileManagementProblem& problem, const Path&
     if (fromTheDrive)
         problem.Message = unpluggedText(problem);
     problem.DriveGone = problem.DriveGone || fromTheDrive;
+    if (toTheDrive)
+        problem.DestOnDrive = problem.Dest->lexically_relative(drive);
     if (fromTheDrive || toTheDrive)
         problem.Dest.reset();
 }

@@ -24,6 +24,9 @@ struct FileManagementProblem {
     /// The item lay on a drive that has been pulled since: its path may name a file of another drive by now, so the
     /// job is not tried again.
     bool DriveGone = false;
+    /// Where on its drive `Dest` lay, from the drive's root, once that drive has gone: a copy tried again goes to the
+    /// same folder of the drive plugged in then.
+    OptionalPath DestOnDrive;
 
     bool operator==(const FileManagementProblem&) const = default;
 };
@@ -59,6 +62,9 @@ public:
 
     /// The folder on the USB drive that matches the one in which a recording or a screenshot lies; made when missing.
     [[nodiscard]] OptionalPath GetUSBBuddy(const Path& file);
+    /// Where a copy that went wrong was going: its destination, or the same folder on the USB drive plugged in now,
+    /// made when missing. None when no drive is plugged in to hold it.
+    [[nodiscard]] OptionalPath DestinationOf(const FileManagementProblem& problem);
 
     /// The jobs of the batch that the operator is shown. It returns to 0 shortly after the last one, unless more have
     /// been queued meanwhile: those belong to the same batch.

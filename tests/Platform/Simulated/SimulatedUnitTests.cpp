@@ -1,3 +1,4 @@
+#include "Base/SafeFile.h"
 #include "support/Unit/TestUnit.h"
 
 using namespace Platform;
@@ -8,6 +9,26 @@ namespace {
 struct SimulatedUnitTest : testing::Test, TestUnit {};
 
 } // namespace
+
+TEST_F(SimulatedUnitTest, AFileIsDatedByTheCalendarAsItIsWrittenAndKeepsThatDate)
+{
+    const auto writtenAt = [](const std::filesystem::path& file) {
+        using namespace std::chrono;
+        const auto time = file_clock::to_sys(std::filesystem::last_write_time(file));
+        return QDateTime::fromMSecsSinceEpoch(floor<milliseconds>(time).time_since_epoch().count(), Qt::UTC);
+    };
+    const auto write = [&](const char* name) {
+        EXPECT_FALSE(Base::writeFileSafely(root / name, Base::bytesOf(std::string("run"))));
+        return writtenAt(root / name);
+    };
+    const QDateTime host = QDateTime::currentDateTimeUtc();
+    EXPECT_LT(std::abs(write("before.tvk").secsTo(host)), 60) << "the host's date, while the calendar keeps it";
+
+    const QDateTime set(QDate(2023, 2, 28), QTime(22, 46, 54), Qt::UTC);
+    ASSERT_TRUE(unit.calendar().setDateTime(set));
+    EXPECT_LT(std::abs(write("on the day.tvk").secsTo(set)), 2);
+    EXPECT_LT(std::abs(writtenAt(root / "before.tvk").secsTo(host)), 60) << "a file written earlier keeps its date";
+}
 
 TEST_F(SimulatedUnitTest, TimersFireInOrderAtTheirOwnMoments)
 {

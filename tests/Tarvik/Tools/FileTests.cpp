@@ -1,4 +1,6 @@
 #include "CoreTarvik/Model/TarvoTechnique.h"
+#include "CoreTarvik/Store/Serving/ServingHost.h"
+#include "CoreTarvik/Store/Serving/SharedFolders.h"
 #include "Tarvik/Tools/Files/BrowserBars.h"
 #include "Tarvik/Tools/Media/PictureView.h"
 #include "Tarvik/Widgets/Screen/TitleBar.h"
@@ -71,7 +73,89 @@ struct TechniqueCopies : FileScreens, testing::WithParamInterface<bool> {
 INSTANTIATE_TEST_SUITE_P(, TechniqueCopies, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Import" : "Backup"; });
 
+/// A copy to the drive, queued as the screen that sends it queues it.
+struct SentToTheDrive {
+    const char* kind;
+    fs::path (*source)(FileScreens&);
+    fs::path destination; ///< Below the drive's "Tarvik".
+    bool recording;       ///< Sent to its counterpart on the drive, as "Copy To USB" sends it.
+};
+
+void PrintTo(const SentToTheDrive& sent, std::ostream* out)
+{
+    *out << sent.kind;
+}
+
+const SentToTheDrive sentToTheDrive[] = {
+    {"Log", [](FileScreens& unit) { return *FileHandler::ChooseLogFolder(unit.places()) / "Log - 20230228.log"; },
+     "Logs", false},
+    {"CrashDump", [](FileScreens& unit) { return unit.places().local / "CrashDump/core"; }, "Logs", false},
+    {"TechniqueBackup",
+     [](FileScreens& unit) { return unit.places().documents / "Applications/Sub-Surface/Weld/Weld.xml"; },
+     "Techniques/Sub-Surface/Weld", false},
+    {"Recording", [](FileScreens& unit) { return unit.recordings / "a.tvk"; },
+     "Data Files/Surface Cracks/Default Pencil", true},
+    {"Screenshot", [](FileScreens& unit) { return unit.screenshots / "0.jpg"; },
+     "Pictures/Surface Cracks/Default Pencil", true},
+};
+
+/// Each kind of copy, cut off by the drive that it was going to, and then tried again by "Retry All" or "Overwrite
+/// All".
+struct ACopyCutOffByAPulledDrive : FileScreens, testing::WithParamInterface<std::tuple<SentToTheDrive, const char*>> {
+    [[nodiscard]] const SentToTheDrive& copy() const { return std::get<0>(GetParam()); }
+
+    /// Queued and left waiting, as the jobs behind the one under way are when the drive goes.
+    fs::path queueAndPull()
+    {
+        const fs::path source = copy().source(*this);
+        writeFile(source, "what was sent");
+        if (copy().recording) {
+            files.Processor().Export(source, false, false);
+        } else {
+            fs::create_directories(drive / copy().destination);
+            files.Processor().QueueCopy(source, drive / copy().destination, true);
+        }
+        pullDrive();
+        return source;
+    }
+
+    [[nodiscard]] QString detailOfTheProblem()
+    {
+        const auto& problems = files.Processor().Messages();
+        return problems.size() == 1 ? problems[0].Message.section(u'\n', 1) : "not one problem";
+    }
+};
+INSTANTIATE_TEST_SUITE_P(, ACopyCutOffByAPulledDrive,
+                         testing::Combine(testing::ValuesIn(sentToTheDrive),
+                                          testing::Values("Retry All", "Overwrite All")),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).kind) +
+                                    (std::get<1>(info.param)[0] == 'R' ? "Retried" : "Overwritten");
+                         });
+
 } // namespace
+
+TEST_P(ACopyCutOffByAPulledDrive, IsDeliveredWhereItWasGoingOnceTheDriveIsBack)
+{
+    const fs::path source = queueAndPull();
+    EXPECT_EQ(detailOfTheProblem(), "External Storage Device unplugged");
+    plugDrive();
+    open(Kind::FileManagement);
+    selectRows({"File Management Errors", std::get<1>(GetParam())});
+    finishFileJobs();
+    EXPECT_EQ(contentOf(drive / copy().destination / source.filename()), "what was sent");
+    EXPECT_THAT(files.Processor().Messages(), testing::IsEmpty());
+}
+
+TEST_P(ACopyCutOffByAPulledDrive, TriedAgainWhileTheDriveIsStillOutIsStillListedAsUnplugged)
+{
+    queueAndPull();
+    open(Kind::FileManagement);
+    screen->arrowLeft(); // Without a drive, the kinds of internal files are offered at once.
+    selectRows({"File Management Errors", std::get<1>(GetParam())});
+    finishFileJobs();
+    EXPECT_EQ(detailOfTheProblem(), "External Storage Device unplugged");
+}
 
 TEST_F(FileScreens, AnImportThatRunsOutOfRoomKeepsTheOldTechniqueAndCanBeCompleted)
 {
@@ -205,6 +289,47 @@ TEST_F(FileScreens, ARecordingIsReviewedCopiedExportedAndDeleted)
     EXPECT_FALSE(exists(file));
     EXPECT_EQ(texts(), "No Files Found");
     EXPECT_TRUE(controller.cached_filepaths().empty());
+}
+
+TEST_F(FileScreens, WhatIsWrittenOnTheDateSetIsDatedByItWhereverItIsRead)
+{
+    ASSERT_TRUE(unit.calendar().setTimeZone("Etc/UTC"));
+    ASSERT_TRUE(unit.calendar().setDateTime(QDateTime(QDate(2023, 2, 28), QTime(22, 46, 54), Qt::UTC)));
+    record(1s);
+    saveDataFile("run");
+    ASSERT_TRUE(files.SaveDiagnostics("<html></html>", "100427_DiagInt.html"));
+
+    const std::vector<std::pair<const char*, std::function<QString()>>> readers = {
+        {"the file manager",
+         [&] {
+             browse("Tarvik File Manager", "Data Files");
+             return row("run.tvk").detail;
+         }},
+        {"a report's copy on the drive",
+         [&] {
+             EXPECT_EQ(await(files.BackupDiagnostics()), "Backup complete");
+             const std::vector<std::string> copies = namesIn(drive / "diagnostics");
+             return copies.size() == 1 ? QString::fromStdString(copies[0]) : "not one copy";
+         }},
+        {"the PC link",
+         [&] {
+             PcLink::FileTransfer::TarvFileId folder;
+             folder.set_filecategory(PcLink::FileTransfer::DataFiles);
+             folder.set_application("Surface Cracks");
+             folder.set_technique("Default Pencil");
+             const auto listing = SharedFolders(std::make_shared<ServingHost>(unit, files)).listing(folder);
+             if (listing.files_size() != 1)
+                 return QString("nothing listed");
+             const auto dated = PcLink::FileTransfer::fromSurrogate(listing.files(0).datemodified());
+             const auto seconds = std::chrono::floor<std::chrono::seconds>(dated.moment).time_since_epoch().count();
+             return QDateTime::fromSecsSinceEpoch(seconds, Qt::UTC).toString(Qt::ISODate);
+         }},
+    };
+    for (const auto& [reader, dateShown] : readers) {
+        const QString shown = dateShown();
+        EXPECT_TRUE(shown.contains("2/28/2023") || shown.contains("2023-02-28"))
+            << reader << ": " << shown.toStdString();
+    }
 }
 
 TEST_F(FileScreens, AnExportIsOfferedAgainWhenAnotherDriveTakesTheUsedOnesPlace)

@@ -105,9 +105,14 @@ void FileErrorControl::overwrite(Problems problems)
 
 void FileErrorControl::copyAgain(const FileManagementProblem& problem, bool force)
 {
+    // One whose drive is still out stays listed as it is, since that is still why it cannot go.
+    const Utilities::OptionalPath destination = Processor.DestinationOf(problem);
+    if (!destination && problem.DestOnDrive)
+        return;
     Processor.RemoveMessage(problem);
-    if (problem.Dest && !isRecording(files, problem.Item))
-        Processor.QueueCopy(problem.Item, problem.Dest, true);
-    else
+    // Logs, crash dumps and technique backups have no counterpart on the drive: they go where they were sent.
+    if (isRecording(files, problem.Item))
         Processor.Export(problem.Item, false, force);
+    else
+        Processor.QueueCopy(problem.Item, destination, true);
 }
