@@ -24,7 +24,7 @@ struct FilterParams {
     float greenzone_cutoff = 0; ///< The spike filter leaves larger signals alone; volts or divisions.
     int low_cut = 10;           ///< High-pass cut-off, Hz.
     int high_cut = 100;         ///< Low-pass cut-off, Hz.
-    int hilobp_sharpness = 3;   ///< Of the high-pass and the low-pass. Files do not store it.
+    int hilobp_sharpness = 3;   ///< Of the high-pass and the low-pass: 0 short, 1 full, 2 and 3 thinned out.
     int cc_rate = 11;           ///< Data points of the continuous-nulling filter.
     bool hp_active = false;
     bool lp_active = false;
