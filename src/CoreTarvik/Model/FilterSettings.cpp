@@ -50,6 +50,9 @@ void readPasses(FilterParams& filters, const XmlElement& element)
     filters.cc_rate = element.get<int>("cc_rate");
     if (element.get<bool>("bp_active"))
         foldBandPass(filters, element.get<int>("bp_low_cut"), element.get<int>("bp_high_cut"));
+    // Between them they would pass nothing, and turn the signal over; the high-pass keeps the drift away.
+    if (filters.passesOutOfOrder())
+        filters.lp_active = false;
 }
 
 } // namespace

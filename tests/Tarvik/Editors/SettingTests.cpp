@@ -86,7 +86,7 @@ TEST_F(Settings, RowsAndTypedNumbersReachTheModelInItsOwnUnits)
         {Type::SpikeLength, "8", [&] { return filters().spike_length; }, 9},
         {Type::Highpass1, "70 Hz", [&] { return filters().low_cut; }, 70},
         {Type::Lowpass, "130 Hz", [&] { return filters().high_cut; }, 130},
-        {Type::Highpass1, "500", [&] { return filters().low_cut; }, 130},
+        {Type::Highpass1, "500", [&] { return filters().low_cut; }, 129},
         {Type::Alarms, "Vert-Outside", [&] { return channel().AlarmState() * 10 + channel().AlarmType(); }, 21},
         {Type::Alarms, "Off", [&] { return channel().AlarmState() * 10 + channel().AlarmType(); }, 1},
         {Type::CondAlarmMax, "58", [&] { return technique.CondAlarmMinMax().max; }, 99.998},
@@ -193,6 +193,132 @@ TEST_F(Settings, AnAutomaticFilterKeepsItsCustomValueAndOffersTheHoleDiameter)
     editor->arrowUpAsync();
     EXPECT_FALSE(filters().lp_active);
     EXPECT_EQ(softKeyTexts()[0], "");
+}
+
+// A low-pass at or under the high-pass leaves no band: its taps pass nothing and turn the signal over.
+TEST_F(Settings, EveryRouteKeepsTheLowpassAboveTheHighpass)
+{
+    // What the channel runs: the cut-offs of its high-pass and its low-pass in Hz, 0 for one that does not run.
+    const auto inUse = [this] {
+        const std::optional<Dsp::HiLoFilter>& band = data.channel(chan).chain().plan().band;
+        if (!band)
+            return std::pair{0, 0};
+        return std::pair{band->LowCut(), band->HighCut() < technique.InternalSampleRate() / 2 ? band->HighCut() : 0};
+    };
+    const auto inOrder = [&](bool lowpassRuns) {
+        const auto [highPass, lowPass] = inUse();
+        return (lowPass == 0 || highPass < lowPass) && (highPass > 0) == filters().hp_active &&
+               (lowPass > 0) == lowpassRuns && !filters().passesOutOfOrder();
+    };
+    // Every row that the arrows reach is applied on the way.
+    const auto arrowsDownThrough = [&](Type type) {
+        open(type);
+        bool allInOrder = true;
+        for (int row = 0; row < std::ssize(rowLabels(page)); ++row) {
+            editor->arrowDownAsync();
+            allInOrder = allInOrder && inOrder(filters().lp_active);
+        }
+        return allInOrder;
+    };
+    const auto onPencil = [this] { selectTechnique("Surface Cracks", "Aluminum 200 kHz"); };
+    const auto onScanner = [this] {
+        useScanner();
+        choose(Type::Lowpass, "Auto");
+    };
+    const struct Route {
+        const char* name;
+        std::function<bool()> taken; ///< False when a step on the way left the filters out of order.
+        bool lowpassRuns;
+    } routes[] = {
+        {"a custom lowpass left under a new highpass, reached by the arrows",
+         [&] {
+             onPencil();
+             openKeypad(Type::Lowpass);
+             enter("5");
+             choose(Type::Lowpass, "Off");
+             choose(Type::Highpass1, "10 Hz");
+             return arrowsDownThrough(Type::Lowpass) && filters().high_cut == 11;
+         },
+         true},
+        {"a custom lowpass remembered under a new highpass, beside a preset",
+         [&] {
+             onPencil();
+             openKeypad(Type::Lowpass);
+             enter("5");
+             choose(Type::Lowpass, "40 Hz");
+             choose(Type::Highpass1, "10 Hz");
+             return arrowsDownThrough(Type::Lowpass) && filters().high_cut == 11;
+         },
+         true},
+        {"a custom highpass left above a new lowpass, reached by the arrows",
+         [&] {
+             onPencil();
+             choose(Type::Lowpass, "Off");
+             openKeypad(Type::Highpass1);
+             enter("300");
+             choose(Type::Highpass1, "Off");
+             openKeypad(Type::Lowpass);
+             enter("100");
+             return arrowsDownThrough(Type::Highpass1) && filters().low_cut == 99;
+         },
+         true},
+        {"a highpass typed at the lowpass",
+         [&] {
+             onPencil();
+             openKeypad(Type::Highpass1);
+             enter("100");
+             return filters().low_cut == 99;
+         },
+         true},
+        {"a highpass typed over the automatic lowpass of a bolt hole",
+         [&] {
+             onScanner();
+             openKeypad(Type::Highpass1);
+             enter("999");
+             return true;
+         },
+         true},
+        {"the automatic lowpass of a bolt hole under a set highpass",
+         [&] {
+             onScanner();
+             choose(Type::Lowpass, "Off");
+             openKeypad(Type::Highpass1);
+             enter("999");
+             return arrowsDownThrough(Type::Lowpass);
+         },
+         true},
+        {"a smaller hole, which brings the automatic lowpass under the highpass",
+         [&] {
+             onScanner();
+             openKeypad(Type::Highpass1);
+             enter("400");
+             options.setLengthUnit(LengthUnit::INCH);
+             openKeypad(Type::HoleDiameter);
+             enter("0.1");
+             return filters().lp_active && filters().high_cut == FilterParams::Auto;
+         },
+         false},
+        {"a technique file that holds them out of order",
+         [&] {
+             onPencil();
+             FilterSettings reversed = filters();
+             reversed.lp_active = reversed.hp_active = true;
+             reversed.high_cut = 5;
+             reversed.low_cut = 10;
+             channel().assignFilterParams(reversed);
+             TarvoTechnique stored;
+             if (!stored.loadTechnique(technique.saveTechnique()))
+                 return false;
+             controller.SelectTechnique(stored);
+             return filters().low_cut == 10 && !filters().lp_active;
+         },
+         false},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        EXPECT_TRUE(route.taken());
+        EXPECT_TRUE(inOrder(route.lowpassRuns));
+    }
 }
 
 TEST_F(Settings, ANameCanOnlyMeanAFileOfItsOwn)
