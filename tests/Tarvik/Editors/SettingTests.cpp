@@ -225,31 +225,24 @@ TEST_F(Settings, EveryRouteKeepsTheLowpassAboveTheHighpass)
         useScanner();
         choose(Type::Lowpass, "Auto");
     };
+    // The lowpass is left at `lowpassRow` with its custom row at 5 Hz, under a highpass of 10 Hz.
+    const auto customLowpassUnderAHighpass = [&](const char* lowpassRow) {
+        onPencil();
+        openKeypad(Type::Lowpass);
+        enter("5");
+        choose(Type::Lowpass, lowpassRow);
+        choose(Type::Highpass1, "10 Hz");
+        return arrowsDownThrough(Type::Lowpass) && filters().high_cut == 11;
+    };
     const struct Route {
         const char* name;
         std::function<bool()> taken; ///< False when a step on the way left the filters out of order.
         bool lowpassRuns;
     } routes[] = {
         {"a custom lowpass left under a new highpass, reached by the arrows",
-         [&] {
-             onPencil();
-             openKeypad(Type::Lowpass);
-             enter("5");
-             choose(Type::Lowpass, "Off");
-             choose(Type::Highpass1, "10 Hz");
-             return arrowsDownThrough(Type::Lowpass) && filters().high_cut == 11;
-         },
-         true},
+         [&] { return customLowpassUnderAHighpass("Off"); }, true},
         {"a custom lowpass remembered under a new highpass, beside a preset",
-         [&] {
-             onPencil();
-             openKeypad(Type::Lowpass);
-             enter("5");
-             choose(Type::Lowpass, "40 Hz");
-             choose(Type::Highpass1, "10 Hz");
-             return arrowsDownThrough(Type::Lowpass) && filters().high_cut == 11;
-         },
-         true},
+         [&] { return customLowpassUnderAHighpass("40 Hz"); }, true},
         {"a custom highpass left above a new lowpass, reached by the arrows",
          [&] {
              onPencil();
