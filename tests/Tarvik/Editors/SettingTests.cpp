@@ -1,6 +1,7 @@
 // Worked examples of single settings.
 
 #include "Tarvik/Editors/EditorTest.h"
+#include "Tarvik/Widgets/Converters/MeasureTexts.h"
 #include "Tarvik/Widgets/Pads/KeyBoard.h"
 
 namespace {
@@ -92,7 +93,7 @@ TEST_F(Settings, RowsAndTypedNumbersReachTheModelInItsOwnUnits)
         {Type::CondAlarmMax, "58", [&] { return technique.CondAlarmMinMax().max; }, 99.998},
         {Type::LiftoffAlarmMax, "1", [&] { return technique.LiftoffAlarmMinMax().max; }, 39.370},
         {Type::CscanShadeF1, "1.5", [&] { return technique.CscanShadeF1(); }, 1.5},
-        {Type::CscanShadeF2, "High", [&] { return technique.CscanShadeF2(); }, 1.4},
+        {Type::CscanShadeF2, "2", [&] { return technique.CscanShadeF2(); }, 1.4},
         {Type::HoleDiameter, "0.375", [&] { return data.HoleDiameterInches(); }, 0.375},
         {Type::CalAngle, "Vertical", [&] { return technique.CalAngle(); }, 90},
     };
@@ -312,6 +313,36 @@ TEST_F(Settings, EveryRouteKeepsTheLowpassAboveTheHighpass)
         EXPECT_TRUE(route.taken());
         EXPECT_TRUE(inOrder(route.lowpassRuns));
     }
+}
+
+// The outer threshold keeps above the inner one, and a row offers only what it can store.
+TEST_F(Settings, EveryThresholdRowStoresTheValueThatItNames)
+{
+    const auto eachRowReached = [&](Type type, float (TarvoTechnique::*stored)() const) {
+        open(type);
+        QStringList mismatches;
+        for (int row = 0; row < std::ssize(rowLabels(page)); ++row) {
+            editor->arrowDownAsync();
+            const QString named = GridOffsetString((technique.*stored)());
+            if (!highlightedLabel(page).contains(named))
+                mismatches << highlightedLabel(page) + " stored " + named;
+        }
+        return mismatches.join(", ").toStdString();
+    };
+    openKeypad(Type::CscanShadeF1);
+    enter("2");
+    choose(Type::CscanShadeF1, "Low");
+    choose(Type::CscanShadeF2, "High");
+    // The custom outer threshold of 2 lies under the inner one now.
+    EXPECT_EQ(eachRowReached(Type::CscanShadeF1, &TarvoTechnique::CscanShadeF1), "");
+    EXPECT_GT(technique.CscanShadeF1(), technique.CscanShadeF2());
+
+    choose(Type::CscanShadeF2, "Low");
+    openKeypad(Type::CscanShadeF1);
+    enter("1.25");
+    // The inner threshold's "High" of 2 lies over the outer one.
+    EXPECT_EQ(eachRowReached(Type::CscanShadeF2, &TarvoTechnique::CscanShadeF2), "");
+    EXPECT_GT(technique.CscanShadeF1(), technique.CscanShadeF2());
 }
 
 TEST_F(Settings, ANameCanOnlyMeanAFileOfItsOwn)
