@@ -221,6 +221,10 @@ TEST_F(Settings, EveryRouteKeepsTheLowpassAboveTheHighpass)
         }
         return allInOrder;
     };
+    const auto typeIn = [this](Type type, const char* digits) {
+        openKeypad(type);
+        enter(digits);
+    };
     const auto onPencil = [this] { selectTechnique("Surface Cracks", "Aluminum 200 kHz"); };
     const auto onScanner = [this] {
         useScanner();
@@ -229,8 +233,7 @@ TEST_F(Settings, EveryRouteKeepsTheLowpassAboveTheHighpass)
     // The lowpass is left at `lowpassRow` with its custom row at 5 Hz, under a highpass of 10 Hz.
     const auto customLowpassUnderAHighpass = [&](const char* lowpassRow) {
         onPencil();
-        openKeypad(Type::Lowpass);
-        enter("5");
+        typeIn(Type::Lowpass, "5");
         choose(Type::Lowpass, lowpassRow);
         choose(Type::Highpass1, "10 Hz");
         return arrowsDownThrough(Type::Lowpass) && filters().high_cut == 11;
@@ -248,27 +251,23 @@ TEST_F(Settings, EveryRouteKeepsTheLowpassAboveTheHighpass)
          [&] {
              onPencil();
              choose(Type::Lowpass, "Off");
-             openKeypad(Type::Highpass1);
-             enter("300");
+             typeIn(Type::Highpass1, "300");
              choose(Type::Highpass1, "Off");
-             openKeypad(Type::Lowpass);
-             enter("100");
+             typeIn(Type::Lowpass, "100");
              return arrowsDownThrough(Type::Highpass1) && filters().low_cut == 99;
          },
          true},
         {"a highpass typed at the lowpass",
          [&] {
              onPencil();
-             openKeypad(Type::Highpass1);
-             enter("100");
+             typeIn(Type::Highpass1, "100");
              return filters().low_cut == 99;
          },
          true},
         {"a highpass typed over the automatic lowpass of a bolt hole",
          [&] {
              onScanner();
-             openKeypad(Type::Highpass1);
-             enter("999");
+             typeIn(Type::Highpass1, "999");
              return true;
          },
          true},
@@ -276,19 +275,16 @@ TEST_F(Settings, EveryRouteKeepsTheLowpassAboveTheHighpass)
          [&] {
              onScanner();
              choose(Type::Lowpass, "Off");
-             openKeypad(Type::Highpass1);
-             enter("999");
+             typeIn(Type::Highpass1, "999");
              return arrowsDownThrough(Type::Lowpass);
          },
          true},
         {"a smaller hole, which brings the automatic lowpass under the highpass",
          [&] {
              onScanner();
-             openKeypad(Type::Highpass1);
-             enter("400");
+             typeIn(Type::Highpass1, "400");
              options.setLengthUnit(LengthUnit::INCH);
-             openKeypad(Type::HoleDiameter);
-             enter("0.1");
+             typeIn(Type::HoleDiameter, "0.1");
              return filters().lp_active && filters().high_cut == FilterParams::Auto;
          },
          false},
