@@ -210,6 +210,11 @@ public:
     void AssignFilterParams(int chan, const FilterSettings& settings) { filters.assign(chan, settings); }
     /// What follows "Auto" in the description of a rotating scanner's automatic cut-off.
     [[nodiscard]] QString HiLowPassAutoDescription(bool lowPass) const { return filters.automaticCutoffText(lowPass); }
+    /// The figure of that description; none when the probe has no automatic cut-offs.
+    [[nodiscard]] std::optional<int> HiLowPassAutoCutoff(bool lowPass) const
+    {
+        return filters.automaticCutoff(lowPass);
+    }
     void SetHoleDiameterInches(double inches) { filters.setHoleDiameter(inches); }
 
     // The window of data on show, the measurement box and the coil mask. True when a pinch has changed something.

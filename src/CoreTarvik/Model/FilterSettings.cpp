@@ -50,6 +50,9 @@ void readPasses(FilterParams& filters, const XmlElement& element)
     filters.cc_rate = element.get<int>("cc_rate");
     if (element.get<bool>("bp_active"))
         foldBandPass(filters, element.get<int>("bp_low_cut"), element.get<int>("bp_high_cut"));
+    // Between them they would pass nothing, and turn the signal over; the high-pass keeps the drift away.
+    if (filters.passesOutOfOrder())
+        filters.lp_active = false;
 }
 
 } // namespace
@@ -90,6 +93,7 @@ void FilterSettings::saveTo(Utilities::XmlWriter& writer) const
     writer.attribute("bp_high_cut", 0);
     writer.attribute("cc_active", cc_active);
     writer.attribute("cc_rate", cc_rate);
+    writer.attribute("hilobp_sharpness", hilobp_sharpness);
     writer.endElement();
 }
 
@@ -100,6 +104,8 @@ void FilterSettings::loadFrom(const XmlElement& channel, std::optional<int> lega
     spike_active = element.get<bool>("spike_active");
     spike_length = element.get<int>("spike_length");
     greenzone_cutoff = element.get("greenzone_cutoff", 0.0f);
+    // Older files keep no sharpness, and leave the channel's as it is.
+    hilobp_sharpness = element.get("hilobp_sharpness", hilobp_sharpness);
 
     ma_active = element.get("ma_active", false);
     if (element.has("ma_active"))

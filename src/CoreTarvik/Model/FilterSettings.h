@@ -24,7 +24,7 @@ struct FilterParams {
     float greenzone_cutoff = 0; ///< The spike filter leaves larger signals alone; volts or divisions.
     int low_cut = 10;           ///< High-pass cut-off, Hz.
     int high_cut = 100;         ///< Low-pass cut-off, Hz.
-    int hilobp_sharpness = 3;   ///< Of the high-pass and the low-pass. Files do not store it.
+    int hilobp_sharpness = 3;   ///< Of the high-pass and the low-pass: 0 short, 1 full, 2 and 3 thinned out.
     int cc_rate = 11;           ///< Data points of the continuous-nulling filter.
     bool hp_active = false;
     bool lp_active = false;
@@ -34,6 +34,11 @@ struct FilterParams {
     /// Without a limit the spike filter runs first; with one it needs the scaled signal, and runs last.
     [[nodiscard]] bool preSpikeActive() const { return spike_active && !hasGreenzone(); }
     [[nodiscard]] bool postSpikeActive() const { return spike_active && hasGreenzone(); }
+    /// Both passes on at set cut-offs, the low-pass at or under the high-pass, so that no band is left between them.
+    [[nodiscard]] bool passesOutOfOrder() const
+    {
+        return hp_active && lp_active && low_cut != Auto && high_cut != Auto && high_cut <= low_cut;
+    }
 
     bool operator==(const FilterParams&) const = default;
 };
@@ -52,7 +57,8 @@ public:
 
     void saveTo(Utilities::XmlWriter& writer) const;
     /// Reads the filters inside a channel's element; throws `Base::CorruptData`. Old files give continuous nulling as
-    /// a frequency, which `legacySampleRate`, in samples per second, turns into a length.
+    /// a frequency, which `legacySampleRate`, in samples per second, turns into a length. A low-pass that a file holds
+    /// at or under its high-pass is read switched off.
     void loadFrom(const Utilities::XmlElement& channel, std::optional<int> legacySampleRate = {});
 
 private:

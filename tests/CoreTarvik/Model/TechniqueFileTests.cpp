@@ -36,7 +36,8 @@ QString channel(int chan, int freq, const char* isMix)
                R"(<FilterSettings median_active="True" median_continuous="True" median_hz="2.50" median_cm="1.270" )"
                R"(median_continuous_cutoff="30" spike_active="True" spike_length="7" greenzone_cutoff="0.250" )"
                R"(ma_active="True" ma_length="5" lp_active="True" high_cut="40" hp_active="True" low_cut="-1" )"
-               R"(bp_active="False" bp_low_cut="0" bp_high_cut="0" cc_active="True" cc_rate="10"/></TarvoTechChannel>)")
+               R"(bp_active="False" bp_low_cut="0" bp_high_cut="0" cc_active="True" cc_rate="10" hilobp_sharpness="1"/>)"
+               R"(</TarvoTechChannel>)")
         .arg(chan)
         .arg(freq)
         .arg(isMix);
@@ -188,6 +189,10 @@ TEST(TechniqueFile, OldFiltersAreConverted)
 
     EXPECT_EQ(Loaded({{"chan_version", "1.2"}, {"encodersampling", "False"}, {"samplerate", "200"}}).filters().cc_rate,
               21);
+
+    // Files from before the sharpness was kept leave it as a new channel has it.
+    EXPECT_EQ(Loaded().filters().hilobp_sharpness, 1);
+    EXPECT_EQ(Loaded(Edits{{"hilobp_sharpness", {}}}).filters().hilobp_sharpness, FilterParams().hilobp_sharpness);
 
     Technique endlessMedian;
     ASSERT_TRUE(endlessMedian.loadTechnique(file().replace(R"(median_hz="2.50")", R"(median_sec="0")")));

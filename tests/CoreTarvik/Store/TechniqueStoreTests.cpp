@@ -69,6 +69,25 @@ TEST_F(Techniques, TheLastUsedSettingsAreLaidOverTheStoredTechnique)
     EXPECT_FALSE(files.TechniqueExists("Surface Cracks", "Rib"));
 }
 
+TEST_F(Techniques, TheFilterSharpnessIsKeptByTheFileAndByTheLastUsedCopy)
+{
+    const auto sharpen = [this](int sharpness) {
+        FilterSettings filters = technique.GetChan(0)->Filters();
+        filters.hilobp_sharpness = sharpness;
+        technique.GetChan(0)->assignFilterParams(filters);
+    };
+    sharpen(1);
+    ASSERT_TRUE(files.SaveTechnique(technique));
+    EXPECT_EQ(load("Rib")->GetChan(0)->Filters().hilobp_sharpness, 1);
+
+    sharpen(2);
+    ASSERT_TRUE(files.CacheTechnique(technique));
+    const std::unique_ptr<TarvoTechnique> resumed = files.GetCachedTechnique("Surface Cracks");
+    ASSERT_NE(resumed, nullptr);
+    EXPECT_EQ(resumed->GetChan(0)->Filters().hilobp_sharpness, 2);
+    EXPECT_TRUE(resumed->Modified());
+}
+
 // The copy of the last used technique lies where the set-up of a technique of its name would.
 TEST_F(Techniques, NoneIsStoredUnderTheNameOfTheLastUsedCopy)
 {

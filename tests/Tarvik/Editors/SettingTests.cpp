@@ -1,6 +1,7 @@
 // Worked examples of single settings.
 
 #include "Tarvik/Editors/EditorTest.h"
+#include "Tarvik/Widgets/Converters/MeasureTexts.h"
 #include "Tarvik/Widgets/Pads/KeyBoard.h"
 
 namespace {
@@ -86,13 +87,13 @@ TEST_F(Settings, RowsAndTypedNumbersReachTheModelInItsOwnUnits)
         {Type::SpikeLength, "8", [&] { return filters().spike_length; }, 9},
         {Type::Highpass1, "70 Hz", [&] { return filters().low_cut; }, 70},
         {Type::Lowpass, "130 Hz", [&] { return filters().high_cut; }, 130},
-        {Type::Highpass1, "500", [&] { return filters().low_cut; }, 130},
+        {Type::Highpass1, "500", [&] { return filters().low_cut; }, 129},
         {Type::Alarms, "Vert-Outside", [&] { return channel().AlarmState() * 10 + channel().AlarmType(); }, 21},
         {Type::Alarms, "Off", [&] { return channel().AlarmState() * 10 + channel().AlarmType(); }, 1},
         {Type::CondAlarmMax, "58", [&] { return technique.CondAlarmMinMax().max; }, 99.998},
         {Type::LiftoffAlarmMax, "1", [&] { return technique.LiftoffAlarmMinMax().max; }, 39.370},
         {Type::CscanShadeF1, "1.5", [&] { return technique.CscanShadeF1(); }, 1.5},
-        {Type::CscanShadeF2, "High", [&] { return technique.CscanShadeF2(); }, 1.4},
+        {Type::CscanShadeF2, "2", [&] { return technique.CscanShadeF2(); }, 1.4},
         {Type::HoleDiameter, "0.375", [&] { return data.HoleDiameterInches(); }, 0.375},
         {Type::CalAngle, "Vertical", [&] { return technique.CalAngle(); }, 90},
     };
@@ -193,6 +194,151 @@ TEST_F(Settings, AnAutomaticFilterKeepsItsCustomValueAndOffersTheHoleDiameter)
     editor->arrowUpAsync();
     EXPECT_FALSE(filters().lp_active);
     EXPECT_EQ(softKeyTexts()[0], "");
+}
+
+// A low-pass at or under the high-pass leaves no band: its taps pass nothing and turn the signal over.
+TEST_F(Settings, EveryRouteKeepsTheLowpassAboveTheHighpass)
+{
+    // What the channel runs: the cut-offs of its high-pass and its low-pass in Hz, 0 for one that does not run.
+    const auto inUse = [this] {
+        const std::optional<Dsp::HiLoFilter>& band = data.channel(chan).chain().plan().band;
+        if (!band)
+            return std::pair{0, 0};
+        return std::pair{band->LowCut(), band->HighCut() < technique.InternalSampleRate() / 2 ? band->HighCut() : 0};
+    };
+    const auto inOrder = [&](bool lowpassRuns) {
+        const auto [highPass, lowPass] = inUse();
+        return (lowPass == 0 || highPass < lowPass) && (highPass > 0) == filters().hp_active &&
+               (lowPass > 0) == lowpassRuns && !filters().passesOutOfOrder();
+    };
+    // Every row that the arrows reach is applied on the way.
+    const auto arrowsDownThrough = [&](Type type) {
+        open(type);
+        bool allInOrder = true;
+        for (int row = 0; row < std::ssize(rowLabels(page)); ++row) {
+            editor->arrowDownAsync();
+            allInOrder = allInOrder && inOrder(filters().lp_active);
+        }
+        return allInOrder;
+    };
+    const auto typeIn = [this](Type type, const char* digits) {
+        openKeypad(type);
+        enter(digits);
+    };
+    const auto onPencil = [this] { selectTechnique("Surface Cracks", "Aluminum 200 kHz"); };
+    const auto onScanner = [this] {
+        useScanner();
+        choose(Type::Lowpass, "Auto");
+    };
+    // The lowpass is left at `lowpassRow` with its custom row at 5 Hz, under a highpass of 10 Hz.
+    const auto customLowpassUnderAHighpass = [&](const char* lowpassRow) {
+        onPencil();
+        typeIn(Type::Lowpass, "5");
+        choose(Type::Lowpass, lowpassRow);
+        choose(Type::Highpass1, "10 Hz");
+        return arrowsDownThrough(Type::Lowpass) && filters().high_cut == 11;
+    };
+    const struct Route {
+        const char* name;
+        std::function<bool()> taken; ///< False when a step on the way left the filters out of order.
+        bool lowpassRuns;
+    } routes[] = {
+        {"a custom lowpass left under a new highpass, reached by the arrows",
+         [&] { return customLowpassUnderAHighpass("Off"); }, true},
+        {"a custom lowpass remembered under a new highpass, beside a preset",
+         [&] { return customLowpassUnderAHighpass("40 Hz"); }, true},
+        {"a custom highpass left above a new lowpass, reached by the arrows",
+         [&] {
+             onPencil();
+             choose(Type::Lowpass, "Off");
+             typeIn(Type::Highpass1, "300");
+             choose(Type::Highpass1, "Off");
+             typeIn(Type::Lowpass, "100");
+             return arrowsDownThrough(Type::Highpass1) && filters().low_cut == 99;
+         },
+         true},
+        {"a highpass typed at the lowpass",
+         [&] {
+             onPencil();
+             typeIn(Type::Highpass1, "100");
+             return filters().low_cut == 99;
+         },
+         true},
+        {"a highpass typed over the automatic lowpass of a bolt hole",
+         [&] {
+             onScanner();
+             typeIn(Type::Highpass1, "999");
+             return true;
+         },
+         true},
+        {"the automatic lowpass of a bolt hole under a set highpass",
+         [&] {
+             onScanner();
+             choose(Type::Lowpass, "Off");
+             typeIn(Type::Highpass1, "999");
+             return arrowsDownThrough(Type::Lowpass);
+         },
+         true},
+        {"a smaller hole, which brings the automatic lowpass under the highpass",
+         [&] {
+             onScanner();
+             typeIn(Type::Highpass1, "400");
+             options.setLengthUnit(LengthUnit::INCH);
+             typeIn(Type::HoleDiameter, "0.1");
+             return filters().lp_active && filters().high_cut == FilterParams::Auto;
+         },
+         false},
+        {"a technique file that holds them out of order",
+         [&] {
+             onPencil();
+             FilterSettings reversed = filters();
+             reversed.lp_active = reversed.hp_active = true;
+             reversed.high_cut = 5;
+             reversed.low_cut = 10;
+             channel().assignFilterParams(reversed);
+             TarvoTechnique stored;
+             if (!stored.loadTechnique(technique.saveTechnique()))
+                 return false;
+             controller.SelectTechnique(stored);
+             return filters().low_cut == 10 && !filters().lp_active;
+         },
+         false},
+    };
+    for (const Route& route : routes) {
+        SCOPED_TRACE(route.name);
+        EXPECT_TRUE(route.taken());
+        EXPECT_TRUE(inOrder(route.lowpassRuns));
+    }
+}
+
+// The outer threshold keeps above the inner one, and a row offers only what it can store.
+TEST_F(Settings, EveryThresholdRowStoresTheValueThatItNames)
+{
+    const auto eachRowReached = [&](Type type, float (TarvoTechnique::*stored)() const) {
+        open(type);
+        QStringList mismatches;
+        for (int row = 0; row < std::ssize(rowLabels(page)); ++row) {
+            editor->arrowDownAsync();
+            const QString named = GridOffsetString((technique.*stored)());
+            if (!highlightedLabel(page).contains(named))
+                mismatches << highlightedLabel(page) + " stored " + named;
+        }
+        return mismatches.join(", ").toStdString();
+    };
+    openKeypad(Type::CscanShadeF1);
+    enter("2");
+    choose(Type::CscanShadeF1, "Low");
+    choose(Type::CscanShadeF2, "High");
+    // The custom outer threshold of 2 lies under the inner one now.
+    EXPECT_EQ(eachRowReached(Type::CscanShadeF1, &TarvoTechnique::CscanShadeF1), "");
+    EXPECT_GT(technique.CscanShadeF1(), technique.CscanShadeF2());
+
+    choose(Type::CscanShadeF2, "Low");
+    openKeypad(Type::CscanShadeF1);
+    enter("1.25");
+    // The inner threshold's "High" of 2 lies over the outer one.
+    EXPECT_EQ(eachRowReached(Type::CscanShadeF2, &TarvoTechnique::CscanShadeF2), "");
+    EXPECT_GT(technique.CscanShadeF1(), technique.CscanShadeF2());
 }
 
 TEST_F(Settings, ANameCanOnlyMeanAFileOfItsOwn)

@@ -44,22 +44,31 @@ void FilterActions::assign(int chan, const FilterSettings& filters)
     setupChanged();
 }
 
-QString FilterActions::automaticCutoffText(bool lowPass) const
+const TarvoTechnique& FilterActions::described() const
 {
     // The technique panel describes what the next acquisition will do, the others the data on show.
-    const bool upcoming = state.ActivePanel() == PanelFunction::Technique;
-    const TarvoTechnique& described = upcoming ? technique : data.Technique();
-    if (described.Probe() != ProbeType::RotatingScanner || described.Rpm() == 0)
-        return {};
+    return state.ActivePanel() == PanelFunction::Technique ? technique : data.Technique();
+}
 
+std::optional<int> FilterActions::automaticCutoff(bool lowPass) const
+{
+    const TarvoTechnique& scanner = described();
+    if (scanner.Probe() != ProbeType::RotatingScanner || scanner.Rpm() == 0)
+        return std::nullopt;
     const FilterControl& filters = data.filters();
-    const double speed = filters.surfaceSpeed(described.Rpm());
-    const int hertz =
-        lowPass ? filters.DetermineLowPassFilterCutoff(speed) : filters.DetermineHighPassFilterCutoff(speed);
-    const QString atSpeed = described.Rpm() == technique.Rpm()
-                                ? QString()
-                                : Utilities::format(" @ {0} {1}", described.Rpm(), Aapp::Translate("rpm"));
-    return Utilities::format(" ({0} {1}{2})", hertz, Aapp::Translate("Hz"), atSpeed);
+    const double speed = filters.surfaceSpeed(scanner.Rpm());
+    return lowPass ? filters.DetermineLowPassFilterCutoff(speed) : filters.DetermineHighPassFilterCutoff(speed);
+}
+
+QString FilterActions::automaticCutoffText(bool lowPass) const
+{
+    const std::optional<int> hertz = automaticCutoff(lowPass);
+    if (!hertz)
+        return {};
+    const int rpm = described().Rpm();
+    const QString atSpeed =
+        rpm == technique.Rpm() ? QString() : Utilities::format(" @ {0} {1}", rpm, Aapp::Translate("rpm"));
+    return Utilities::format(" ({0} {1}{2})", *hertz, Aapp::Translate("Hz"), atSpeed);
 }
 
 void FilterActions::setHoleDiameter(double inches)

@@ -8,9 +8,12 @@ public:
     explicit FilterActions(ECController& controller);
 
     void assign(int chan, const FilterSettings& filters);
+    /// A rotating scanner's automatic cut-off in Hz, at the speed of the technique described; none for other probes.
+    [[nodiscard]] std::optional<int> automaticCutoff(bool lowPass) const;
     [[nodiscard]] QString automaticCutoffText(bool lowPass) const;
     void setHoleDiameter(double inches);
 
 private:
+    [[nodiscard]] const TarvoTechnique& described() const;
     void adjustMix();
 };

@@ -22,14 +22,21 @@ Form shading(const char* title, Choices choices)
 Form threshold(const Editing& e, const char* title, float (TarvoTechnique::*get)() const,
                void (TarvoTechnique::*set)(float), std::vector<double> presets, double least, double most)
 {
+    // A preset beyond the other threshold is not offered, since it would be stored as something else.
+    std::vector<double> offered;
     QStringList labels;
-    for (const char* word : {TR_KEY("Low"), TR_KEY("Medium"), TR_KEY("High")})
-        labels << Utilities::format("{0} ({1})", Aapp::Translate(word), GridOffsetString(presets[labels.size()]));
+    const char* const words[] = {TR_KEY("Low"), TR_KEY("Medium"), TR_KEY("High")};
+    for (std::size_t index = 0; index < presets.size(); ++index) {
+        if (presets[index] < least || presets[index] > most)
+            continue;
+        offered.push_back(presets[index]);
+        labels << Utilities::format("{0} ({1})", Aapp::Translate(words[index]), GridOffsetString(presets[index]));
+    }
     return shading(
         title,
         e.withCustom({.get = [e, get] { return (e.technique.*get)(); },
                       .set = [=](double value) { (e.technique.*set)(float(std::min(std::max(value, least), most))); },
-                      .values = presets,
+                      .values = offered,
                       .label = GridOffsetString,
                       .keypad = always(Keypad::decimal(least, most, 0.25, 2, Aapp::Translate("divisions"))),
                       .presetLabels = labels}));

@@ -74,38 +74,57 @@ struct SwitchedFilter {
     int most;
     std::vector<double> presets;
     QString automatic;
+    /// The automatic cut-off, where it is known; it is offered only between the bounds.
+    std::optional<int> automaticHz;
 };
 
 Form formOf(const Editing& e, SwitchedFilter filter)
 {
     const FilterSettings& now = e.channel().Filters();
     const bool automatic = now.*filter.active && now.*filter.value == Auto;
+    const auto fits = [&](double value) { return value >= filter.least && value <= filter.most; };
     const Store set = [e, filter](double value) {
         change(e, [&](FilterParams& filters) {
             filters.*filter.active = true;
             filters.*filter.value = int(value);
         });
     };
-    Presets presets{.set = set,
-                    .label = inUnit(filter.unit),
-                    .keypad = always(Keypad::whole(filter.least, filter.most, 1, Aapp::Translate(filter.unit)))};
-    if (e.isRotating()) {
+    Presets presets{.set = set, .label = inUnit(filter.unit)};
+    // Under a high-pass at the top of the band no low-pass fits, and there is no number to type.
+    if (filter.least <= filter.most)
+        presets.keypad = always(Keypad::whole(filter.least, filter.most, 1, Aapp::Translate(filter.unit)));
+    const bool offersAuto = e.isRotating() && (automatic || !filter.automaticHz || fits(*filter.automaticHz));
+    if (offersAuto) {
         presets.values = {Auto};
         presets.presetLabels = QStringList{Aapp::Translate("Auto") + filter.automatic};
     }
-    std::ranges::copy_if(filter.presets, std::back_inserter(presets.values),
-                         [&](double value) { return value >= filter.least && value <= filter.most; });
+    std::ranges::copy_if(filter.presets, std::back_inserter(presets.values), fits);
     const double usual = std::min<double>(std::max<double>(filter.presets.front(), filter.least), filter.most);
     const int stored = now.*filter.value;
-    if (stored == Auto)
+    // The cut-off of a filter that is off is only what the custom row starts from, so it keeps within the bounds.
+    double offered = stored;
+    if (stored == Auto) {
         presets.firstCustom = usual;
-    presets.get = [current = stored == Auto && !e.isRotating() ? usual : stored] { return current; };
+        if (!offersAuto)
+            offered = usual;
+    } else if (!(now.*filter.active) && filter.least <= filter.most) {
+        offered = std::clamp<double>(stored, filter.least, filter.most);
+    }
+    presets.get = [offered] { return offered; };
 
     Choices choices = withCustom(e, presets);
     const auto switchOff = setterOf(e, filter.active);
     choices.rows.insert(choices.rows.begin(), {Aapp::Translate("Off"), [switchOff] { switchOff(false); }});
     choices.current = !(now.*filter.active) ? 0 : choices.current + 1;
     return withHoleDiameterKey(e, titled(filter.title, std::move(choices)).withRows(compactRows), automatic);
+}
+
+/// The cut-off that a high-pass or a low-pass has in use; none when it is off or its automatic one is not known.
+std::optional<int> cutoffInUse(const Editing& e, bool active, int cutoff, bool lowPass)
+{
+    if (!active)
+        return std::nullopt;
+    return cutoff == Auto ? e.controller.HiLowPassAutoCutoff(lowPass) : cutoff;
 }
 
 /// A share of the sample rate, as a round number.
@@ -289,33 +308,40 @@ Form describe<Type::GreenzoneCutoff>(const Editing& e)
         .leavingSoftKeys();
 }
 
+// The low-pass keeps above the high-pass, so that a band is left between them: at or under it, the taps would pass
+// nothing and turn the signal over.
+
 template <>
 Form describe<Type::Highpass1>(const Editing& e)
 {
     const FilterSettings& now = e.channel().Filters();
     const int nyquist = e.technique.InternalSampleRate() / 2;
+    const std::optional<int> lowPass = cutoffInUse(e, now.lp_active, now.high_cut, true);
     return formOf(e, {.title = e.isRotating() ? TR_KEY("Highpass Filter Cutoff") : TR_KEY("Highpass-1 Filter Cutoff"),
                       .active = &FilterParams::hp_active,
                       .value = &FilterParams::low_cut,
                       .unit = TR_KEY("Hz"),
                       .least = 0,
-                      .most = now.lp_active && now.high_cut != Auto ? std::min(nyquist, now.high_cut) : nyquist,
+                      .most = lowPass ? std::min(nyquist, *lowPass - 1) : nyquist,
                       .presets = {roundShare(e, 0.01), roundShare(e, 0.02)},
-                      .automatic = e.controller.HiLowPassAutoDescription(false)});
+                      .automatic = e.controller.HiLowPassAutoDescription(false),
+                      .automaticHz = e.controller.HiLowPassAutoCutoff(false)});
 }
 
 template <>
 Form describe<Type::Lowpass>(const Editing& e)
 {
     const FilterSettings& now = e.channel().Filters();
+    const std::optional<int> highPass = cutoffInUse(e, now.hp_active, now.low_cut, false);
     return formOf(e, {.title = TR_KEY("Lowpass Filter Cutoff"),
                       .active = &FilterParams::lp_active,
                       .value = &FilterParams::high_cut,
                       .unit = TR_KEY("Hz"),
-                      .least = now.hp_active && now.low_cut != Auto ? now.low_cut : 1,
+                      .least = highPass ? *highPass + 1 : 1,
                       .most = e.technique.InternalSampleRate() / 2,
                       .presets = {roundShare(e, 0.04), roundShare(e, 0.15)},
-                      .automatic = e.controller.HiLowPassAutoDescription(true)});
+                      .automatic = e.controller.HiLowPassAutoDescription(true),
+                      .automaticHz = e.controller.HiLowPassAutoCutoff(true)});
 }
 
 template <>

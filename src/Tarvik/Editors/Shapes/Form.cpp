@@ -103,10 +103,14 @@ Choices Presets::choices(std::optional<double>& remembered) const
     for (const double value : values)
         add(value, presetLabels.value(std::ssize(choices.rows), label(value)));
     if (keypad) {
-        // What was remembered for another probe may be more than this one can take.
+        // What was remembered for another probe, or under other settings, may be more or less than the keypad now
+        // takes; the present value stands as it is.
         const Keypad pad = keypad(*remembered);
-        const bool tooHigh = preset != values.end() && pad.toShown(*remembered) > pad.setup.MaxValue;
-        const double custom = tooHigh ? pad.toStored(pad.setup.MaxValue) : *remembered;
+        const double shown = pad.toShown(*remembered);
+        const bool beyond = preset != values.end() && (shown > pad.setup.MaxValue || shown < pad.setup.MinValue);
+        // As the keypad holds a value between its bounds.
+        const double custom =
+            beyond ? pad.toStored(std::min(pad.setup.MaxValue, std::max(pad.setup.MinValue, shown))) : *remembered;
         add(custom, label(custom));
         choices.rows.back().custom = NumberEntry{custom, set, pad};
     } else if (preset == values.end()) {
