@@ -324,6 +324,57 @@ TEST_F(Panels, APreferenceIsSavedWhenItsListClosesAndShowsAtOnce)
     EXPECT_TRUE(contentOf(places().documents / "LocalCache/display_options.xml").contains("HighContrast"));
 }
 
+TEST_F(Panels, AUnitChosenOnAKeypadIsKeptAsOneChosenAmongThePreferences)
+{
+    const auto editRow = [](const char* row) {
+        return [row](TestApp& t) {
+            t.chooseTechnique("Conductivity and Coating Thickness", "Paint Thickness 240 kHz");
+            t.press("Edit");
+            t.chooseRow(row);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(TestApp&)> openList;
+        std::function<int()> unit;
+        int chosen;
+        const char* stored;
+    } keypads[] = {
+        {"depth",
+         [](TestApp& t) {
+             t.chooseTechnique("Surface Cracks", "Aluminum 500 kHz with Alarm");
+             t.openPanel(PanelFunction::Calibration);
+             t.press("Manage Calibration");
+             t.chooseRow("Adjust Depth Curves");
+             t.press("Edit Cal Points");
+         },
+         [] { return int(controller().Options().DepthUnit()); }, int(DepthUnit::UM), "depth_unit=\"UM\""},
+        {"liftoff", editRow("Liftoff Calibration References"), [] { return int(controller().Options().LiftoffUnit()); },
+         int(LiftoffUnit::UM), "liftoff_unit=\"UM\""},
+        {"conductivity", editRow("Conductivity Calibration Coupons"),
+         [] { return int(controller().Options().ConductivityUnit()); }, int(ConductivityUnit::SIEMENS_PER_METER),
+         "conductivity_unit=\"SIEMENS_PER_METER\""},
+    };
+    for (const auto& keypad : keypads) {
+        SCOPED_TRACE(keypad.name);
+        keypad.openList(*this);
+        ASSERT_FALSE(rowLabels(window()).isEmpty());
+        tapRow(window(), rowLabels(window()).front());
+        for (int presses = 0; presses < 3 && keypad.unit() != keypad.chosen; ++presses)
+            tapKey(window(), inFront<KeyPad>(window()).setup().FunctionBtnText);
+        ASSERT_EQ(keypad.unit(), keypad.chosen);
+        tapKey(window(), "Enter");
+        const QString listed = rowLabels(window()).join(" / ");
+
+        switchOff();
+        switchOn();
+        EXPECT_EQ(keypad.unit(), keypad.chosen) << "after a restart";
+        EXPECT_TRUE(contentOf(places().documents / "LocalCache/display_options.xml").contains(keypad.stored));
+        keypad.openList(*this);
+        EXPECT_EQ(rowLabels(window()).join(" / "), listed);
+    }
+}
+
 TEST_F(Panels, AToolsRowThatTheNewProbeHasNoUseForGivesTheHighlightToTheFirstRow)
 {
     openPanel(PanelFunction::Tools);
