@@ -1,3 +1,6 @@
+#include "CoreTarvik/Data/Files/DataSetup.h"
+#include "Tarvik/Editors/Views/ChannelDetails.h"
+#include "Tarvik/Shell/Bars/MainButtonPanel.h"
 #include "support/App/TestApp.h"
 
 #include <map>
@@ -310,6 +313,108 @@ TEST_F(Panels, EveryRowOfEveryApplicationOpensAScreenAndGivesTheSoftKeysBack)
             ASSERT_EQ(softKeyTexts(), ownKeys) << rows.rows()[row].label.toStdString();
         }
     }
+}
+
+namespace {
+
+/// Where the editors of a technique's settings open from, for the technique in front.
+struct EditorHost {
+    const char* name;
+    /// Null where the technique has no such place.
+    std::function<Screen*(TestApp&)> open;
+    std::function<void(TestApp&)> close;
+};
+
+const EditorHost editorHosts[] = {
+    {"technique view",
+     [](TestApp& t) {
+         t.press("Edit");
+         return &inFront<Screen>(t.page());
+     },
+     [](TestApp& t) { t.press("Edit"); }},
+    {"channel details",
+     [](TestApp& t) -> Screen* {
+         t.openPanel(PanelFunction::Calibration);
+         for (int tries = TestApp::data().NumChans(); tries > 0 && !TestApp::state().DetailsChannel(); --tries)
+             TestApp::controller().IncrementChannel();
+         t.hold(ButtonType::Select, 1s);
+         return visible<ChannelDetails>(t.page());
+     },
+     [](TestApp& t) { t.press("Done"); }},
+    {"probe information",
+     [](TestApp& t) -> Screen* {
+         const MainButtonPanel* const bar = visible<MainButtonPanel>(t.window());
+         if (!bar || bar->areaOf(PanelFunction::ProbeInfo).isEmpty())
+             return nullptr;
+         t.openPanel(PanelFunction::ProbeInfo);
+         t.press("Edit");
+         return &inFront<Screen>(t.page());
+     },
+     [](TestApp& t) { t.press("Edit"); }},
+};
+
+/// Everything that an edit may reach: the technique, the probe, the display set-up and the preferences.
+QByteArray everySetting()
+{
+    return TestApp::technique().saveTechnique() + TestApp::controller().ProbeInfo().save() +
+           DataSetup::saveSetup(TestApp::data()) + TestApp::controller().Options().saveOptions();
+}
+
+/// Opens the editor of a row and backs out of it: Left leaves a list; a keypad or the keyboard takes Left as a move,
+/// and is cancelled; a view that takes it as a move has its Done.
+void openAndLeave(TestApp& t, Screen& host, RowList& rows, int row, const std::string& where)
+{
+    rows.activate(row);
+    const QPointer editor = qobject_cast<Screen*>(host.SpecificContent());
+    ASSERT_TRUE(editor) << where;
+    const auto stillOpen = [&editor] { return editor && !editor->hasEnded(); };
+    for (int presses = 0; presses < 3 && stillOpen(); ++presses)
+        t.press(ButtonType::Left);
+    if (stillOpen() && visible<KeyPanel>(*editor))
+        tapKey(*editor, visible<KeyPad>(*editor) ? "Cancel" : "close");
+    if (stillOpen() && TestApp::softKeyTexts().contains("Done"))
+        t.press("Done");
+    ASSERT_FALSE(stillOpen()) << where;
+}
+
+} // namespace
+
+TEST_F(Panels, AnEditorClosedWithNoChangeLeavesEveryTechniqueAsItWas)
+{
+    for (const QString& application : controller().Files().GetApplicationNames()) {
+        for (const QString& name : controller().Files().GetTechniqueNames(application)) {
+            chooseTechnique(application, name);
+            for (const EditorHost& place : editorHosts) {
+                Screen* const host = place.open(*this);
+                if (!host)
+                    continue;
+                for (RowList* const rows : host->findChildren<RowList*>()) {
+                    for (int row = 0; row < rows->count(); ++row) {
+                        const Row& shown = rows->rows()[row];
+                        if (!shown.isSelectable() || !shown.enabled || !shown.action)
+                            continue;
+                        const std::string where = (name + ", " + place.name + ": " + shown.label).toStdString();
+                        const QByteArray before = everySetting();
+                        openAndLeave(*this, *host, *rows, row, where);
+                        EXPECT_EQ(everySetting(), before) << where;
+                        EXPECT_FALSE(technique().Modified()) << where;
+                    }
+                }
+                place.close(*this);
+            }
+        }
+    }
+}
+
+TEST_F(Panels, TheConductivityProbeChosenInPlaceOfAnotherBringsItsOwnSampleRate)
+{
+    chooseTechnique("Conductivity and Coating Thickness", "Paint Thickness 240 kHz");
+    press("Edit");
+    change("Probe", "Other");
+    EXPECT_EQ(technique().SampleRate(), 200);
+    change("Probe", "Corvane Conductivity");
+    EXPECT_EQ(technique().SampleRate(), 400);
+    EXPECT_EQ(technique().BufferSeconds(), 10);
 }
 
 TEST_F(Panels, APreferenceIsSavedWhenItsListClosesAndShowsAtOnce)
