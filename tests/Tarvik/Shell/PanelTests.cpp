@@ -360,14 +360,23 @@ QByteArray everySetting()
            DataSetup::saveSetup(TestApp::data()) + TestApp::controller().Options().saveOptions();
 }
 
-/// Opens the editor of a row and backs out of it: Left leaves a list; a keypad or the keyboard takes Left as a move,
-/// and is cancelled; a view that takes it as a move has its Done.
-void openAndLeave(TestApp& t, Screen& host, RowList& rows, int row, const std::string& where)
+/// How the operator ends an editor without changing anything.
+enum class Ending {
+    /// Left leaves a list; a keypad or the keyboard takes Left as a move, and is cancelled; a view that takes it as a
+    /// move has its Done.
+    BackingOut,
+    /// A keypad or the keyboard entered as it opened, and then as above.
+    EnteringItAsItShows,
+};
+
+void openAndEnd(TestApp& t, Screen& host, RowList& rows, int row, Ending ending, const std::string& where)
 {
     rows.activate(row);
     const QPointer editor = qobject_cast<Screen*>(host.SpecificContent());
     ASSERT_TRUE(editor) << where;
     const auto stillOpen = [&editor] { return editor && !editor->hasEnded(); };
+    if (ending == Ending::EnteringItAsItShows && visible<KeyPanel>(*editor))
+        tapKey(*editor, "Enter");
     for (int presses = 0; presses < 3 && stillOpen(); ++presses)
         t.press(ButtonType::Left);
     if (stillOpen() && visible<KeyPanel>(*editor))
@@ -375,6 +384,26 @@ void openAndLeave(TestApp& t, Screen& host, RowList& rows, int row, const std::s
     if (stillOpen() && TestApp::softKeyTexts().contains("Done"))
         t.press("Done");
     ASSERT_FALSE(stillOpen()) << where;
+}
+
+/// Every editor that the host opens, ended in either way, leaves every setting as it was.
+void endEveryEditor(TestApp& t, Screen& host, const std::string& place)
+{
+    for (RowList* const rows : host.findChildren<RowList*>()) {
+        for (int row = 0; row < rows->count(); ++row) {
+            const Row shown = rows->rows()[row];
+            if (!shown.isSelectable() || !shown.enabled || !shown.action)
+                continue;
+            for (const Ending ending : {Ending::BackingOut, Ending::EnteringItAsItShows}) {
+                const std::string where = place + ": " + shown.label.toStdString() +
+                                          (ending == Ending::BackingOut ? ", backed out" : ", entered");
+                const QByteArray before = everySetting();
+                openAndEnd(t, host, *rows, row, ending, where);
+                EXPECT_EQ(everySetting(), before) << where;
+                EXPECT_FALSE(TestApp::technique().Modified()) << where;
+            }
+        }
+    }
 }
 
 } // namespace
@@ -385,22 +414,10 @@ TEST_F(Panels, AnEditorClosedWithNoChangeLeavesEveryTechniqueAsItWas)
         for (const QString& name : controller().Files().GetTechniqueNames(application)) {
             chooseTechnique(application, name);
             for (const EditorHost& place : editorHosts) {
-                Screen* const host = place.open(*this);
-                if (!host)
-                    continue;
-                for (RowList* const rows : host->findChildren<RowList*>()) {
-                    for (int row = 0; row < rows->count(); ++row) {
-                        const Row& shown = rows->rows()[row];
-                        if (!shown.isSelectable() || !shown.enabled || !shown.action)
-                            continue;
-                        const std::string where = (name + ", " + place.name + ": " + shown.label).toStdString();
-                        const QByteArray before = everySetting();
-                        openAndLeave(*this, *host, *rows, row, where);
-                        EXPECT_EQ(everySetting(), before) << where;
-                        EXPECT_FALSE(technique().Modified()) << where;
-                    }
+                if (Screen* const host = place.open(*this)) {
+                    endEveryEditor(*this, *host, name.toStdString() + ", " + place.name);
+                    place.close(*this);
                 }
-                place.close(*this);
             }
         }
     }
