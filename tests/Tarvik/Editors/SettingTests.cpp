@@ -65,6 +65,34 @@ TEST_F(Settings, TheFunctionKeyGoesRoundTheFrequencyUnitsOrChangesTheSign)
     EXPECT_EQ(data.geometry().getOriginOffsetX(0), -2);
 }
 
+TEST_F(Settings, AKeypadEnteredAsItShowsKeepsTheValueThatItRounds)
+{
+    // 0.1 dB of a scale, and 0.1 µm of a depth typed in mils, are what the pad shows and not what is stored.
+    options.setScaleUnit(ScaleUnit::DB);
+    options.setDepthUnit(DepthUnit::MILS);
+    data.depthCurves().setDefectRefs({7.87, 19.69});
+    controller.SetHorizontalVoltsPerDiv(0, 0.00043504f);
+    controller.SetVerticalVoltsPerDiv(0, 0.00127184f);
+    const auto settings = [this] {
+        return std::vector<double>{controller.GetHorizontalVoltsPerDiv(0), controller.GetVerticalVoltsPerDiv(0),
+                                   data.DefectRefs().front()};
+    };
+    const std::vector<double> before = settings();
+    for (const Type type : {Type::HGain, Type::VGain}) {
+        open(type);
+        tapKey(page, "Enter");
+    }
+    open(Type::DefectRef);
+    tapKey(page, "mils");
+    ASSERT_EQ(shown(), "199.9 μm");
+    tapKey(page, "Enter");
+    EXPECT_EQ(settings(), before);
+
+    open(Type::DefectRef);
+    enter("200");
+    EXPECT_DOUBLE_EQ(data.DefectRefs().front(), 200 / 25.4) << "what is typed is kept";
+}
+
 TEST_F(Settings, RowsAndTypedNumbersReachTheModelInItsOwnUnits)
 {
     options.setLengthUnit(LengthUnit::INCH);

@@ -1,3 +1,6 @@
+#include "CoreTarvik/Data/Files/DataSetup.h"
+#include "Tarvik/Editors/Views/ChannelDetails.h"
+#include "Tarvik/Shell/Bars/MainButtonPanel.h"
 #include "support/App/TestApp.h"
 
 #include <map>
@@ -312,6 +315,125 @@ TEST_F(Panels, EveryRowOfEveryApplicationOpensAScreenAndGivesTheSoftKeysBack)
     }
 }
 
+namespace {
+
+/// Where the editors of a technique's settings open from, for the technique in front.
+struct EditorHost {
+    const char* name;
+    /// Null where the technique has no such place.
+    std::function<Screen*(TestApp&)> open;
+    std::function<void(TestApp&)> close;
+};
+
+const EditorHost editorHosts[] = {
+    {"technique view",
+     [](TestApp& t) {
+         t.press("Edit");
+         return &inFront<Screen>(t.page());
+     },
+     [](TestApp& t) { t.press("Edit"); }},
+    {"channel details",
+     [](TestApp& t) -> Screen* {
+         t.openPanel(PanelFunction::Calibration);
+         for (int tries = TestApp::data().NumChans(); tries > 0 && !TestApp::state().DetailsChannel(); --tries)
+             TestApp::controller().IncrementChannel();
+         t.hold(ButtonType::Select, 1s);
+         return visible<ChannelDetails>(t.page());
+     },
+     [](TestApp& t) { t.press("Done"); }},
+    {"probe information",
+     [](TestApp& t) -> Screen* {
+         const MainButtonPanel* const bar = visible<MainButtonPanel>(t.window());
+         if (!bar || bar->areaOf(PanelFunction::ProbeInfo).isEmpty())
+             return nullptr;
+         t.openPanel(PanelFunction::ProbeInfo);
+         t.press("Edit");
+         return &inFront<Screen>(t.page());
+     },
+     [](TestApp& t) { t.press("Edit"); }},
+};
+
+/// Everything that an edit may reach: the technique, the probe, the display set-up and the preferences.
+QByteArray everySetting()
+{
+    return TestApp::technique().saveTechnique() + TestApp::controller().ProbeInfo().save() +
+           DataSetup::saveSetup(TestApp::data()) + TestApp::controller().Options().saveOptions();
+}
+
+/// How the operator ends an editor without changing anything.
+enum class Ending {
+    /// Left leaves a list; a keypad or the keyboard takes Left as a move, and is cancelled; a view that takes it as a
+    /// move has its Done.
+    BackingOut,
+    /// A keypad or the keyboard entered as it opened, and then as above.
+    EnteringItAsItShows,
+};
+
+void openAndEnd(TestApp& t, Screen& host, RowList& rows, int row, Ending ending, const std::string& where)
+{
+    rows.activate(row);
+    const QPointer editor = qobject_cast<Screen*>(host.SpecificContent());
+    ASSERT_TRUE(editor) << where;
+    const auto stillOpen = [&editor] { return editor && !editor->hasEnded(); };
+    if (ending == Ending::EnteringItAsItShows && visible<KeyPanel>(*editor))
+        tapKey(*editor, "Enter");
+    for (int presses = 0; presses < 3 && stillOpen(); ++presses)
+        t.press(ButtonType::Left);
+    if (stillOpen() && visible<KeyPanel>(*editor))
+        tapKey(*editor, visible<KeyPad>(*editor) ? "Cancel" : "close");
+    if (stillOpen() && TestApp::softKeyTexts().contains("Done"))
+        t.press("Done");
+    ASSERT_FALSE(stillOpen()) << where;
+}
+
+/// Every editor that the host opens, ended in either way, leaves every setting as it was.
+void endEveryEditor(TestApp& t, Screen& host, const std::string& place)
+{
+    for (RowList* const rows : host.findChildren<RowList*>()) {
+        for (int row = 0; row < rows->count(); ++row) {
+            const Row shown = rows->rows()[row];
+            if (!shown.isSelectable() || !shown.enabled || !shown.action)
+                continue;
+            for (const Ending ending : {Ending::BackingOut, Ending::EnteringItAsItShows}) {
+                const std::string where = place + ": " + shown.label.toStdString() +
+                                          (ending == Ending::BackingOut ? ", backed out" : ", entered");
+                const QByteArray before = everySetting();
+                openAndEnd(t, host, *rows, row, ending, where);
+                EXPECT_EQ(everySetting(), before) << where;
+                EXPECT_FALSE(TestApp::technique().Modified()) << where;
+            }
+        }
+    }
+}
+
+} // namespace
+
+TEST_F(Panels, AnEditorClosedWithNoChangeLeavesEveryTechniqueAsItWas)
+{
+    for (const QString& application : controller().Files().GetApplicationNames()) {
+        for (const QString& name : controller().Files().GetTechniqueNames(application)) {
+            chooseTechnique(application, name);
+            for (const EditorHost& place : editorHosts) {
+                if (Screen* const host = place.open(*this)) {
+                    endEveryEditor(*this, *host, name.toStdString() + ", " + place.name);
+                    place.close(*this);
+                }
+            }
+        }
+    }
+}
+
+TEST_F(Panels, TheConductivityProbeChosenInPlaceOfAnotherBringsItsOwnSampleRate)
+{
+    chooseTechnique("Conductivity and Coating Thickness", "Paint Thickness 240 kHz");
+    press("Edit");
+    change("Probe", "Other");
+    EXPECT_EQ(technique().SampleRate(), 200);
+    change("Probe", "Corvane Conductivity");
+    EXPECT_EQ(technique().SampleRate(), 400);
+    EXPECT_EQ(technique().BufferSeconds(), 10);
+}
+
 TEST_F(Panels, APreferenceIsSavedWhenItsListClosesAndShowsAtOnce)
 {
     press("Application...");
@@ -322,6 +444,57 @@ TEST_F(Panels, APreferenceIsSavedWhenItsListClosesAndShowsAtOnce)
     EXPECT_EQ(page().grab().toImage().pixelColor(2, 2), Qt::white);
     keepPicture(window(), "tools-light");
     EXPECT_TRUE(contentOf(places().documents / "LocalCache/display_options.xml").contains("HighContrast"));
+}
+
+TEST_F(Panels, AUnitChosenOnAKeypadIsKeptAsOneChosenAmongThePreferences)
+{
+    const auto editRow = [](const char* row) {
+        return [row](TestApp& t) {
+            t.chooseTechnique("Conductivity and Coating Thickness", "Paint Thickness 240 kHz");
+            t.press("Edit");
+            t.chooseRow(row);
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void(TestApp&)> openList;
+        std::function<int()> unit;
+        int chosen;
+        const char* stored;
+    } keypads[] = {
+        {"depth",
+         [](TestApp& t) {
+             t.chooseTechnique("Surface Cracks", "Aluminum 500 kHz with Alarm");
+             t.openPanel(PanelFunction::Calibration);
+             t.press("Manage Calibration");
+             t.chooseRow("Adjust Depth Curves");
+             t.press("Edit Cal Points");
+         },
+         [] { return int(controller().Options().DepthUnit()); }, int(DepthUnit::UM), "depth_unit=\"UM\""},
+        {"liftoff", editRow("Liftoff Calibration References"), [] { return int(controller().Options().LiftoffUnit()); },
+         int(LiftoffUnit::UM), "liftoff_unit=\"UM\""},
+        {"conductivity", editRow("Conductivity Calibration Coupons"),
+         [] { return int(controller().Options().ConductivityUnit()); }, int(ConductivityUnit::SIEMENS_PER_METER),
+         "conductivity_unit=\"SIEMENS_PER_METER\""},
+    };
+    for (const auto& keypad : keypads) {
+        SCOPED_TRACE(keypad.name);
+        keypad.openList(*this);
+        ASSERT_FALSE(rowLabels(window()).isEmpty());
+        tapRow(window(), rowLabels(window()).front());
+        for (int presses = 0; presses < 3 && keypad.unit() != keypad.chosen; ++presses)
+            tapKey(window(), inFront<KeyPad>(window()).setup().FunctionBtnText);
+        ASSERT_EQ(keypad.unit(), keypad.chosen);
+        tapKey(window(), "Enter");
+        const QString listed = rowLabels(window()).join(" / ");
+
+        switchOff();
+        switchOn();
+        EXPECT_EQ(keypad.unit(), keypad.chosen) << "after a restart";
+        EXPECT_TRUE(contentOf(places().documents / "LocalCache/display_options.xml").contains(keypad.stored));
+        keypad.openList(*this);
+        EXPECT_EQ(rowLabels(window()).join(" / "), listed);
+    }
 }
 
 TEST_F(Panels, AToolsRowThatTheNewProbeHasNoUseForGivesTheHighlightToTheFirstRow)

@@ -1,4 +1,6 @@
+#include "Tarvik/Editors/Views/ChannelDetails.h"
 #include "Tarvik/Shell/Overlays/StandaloneSetters.h"
+#include "Tarvik/Widgets/Converters/MeasureTexts.h"
 #include "support/App/TestApp.h"
 
 namespace {
@@ -88,3 +90,54 @@ INSTANTIATE_TEST_SUITE_P(, ClosedSetter, testing::Combine(testing::Range(0, 3), 
                              return "Setter" + std::to_string(std::get<0>(info.param)) + "ClosedBy" +
                                     std::to_string(std::get<1>(info.param));
                          });
+
+namespace {
+
+struct DetailsStep {
+    const char* application;
+    const char* technique;
+    const char* key;
+};
+
+struct SteppedDetails : AppTest, testing::WithParamInterface<DetailsStep> {};
+
+} // namespace
+
+TEST_P(SteppedDetails, ShowTheNextConfigurableChannelWithTheirOwnKeysAndHelp)
+{
+    chooseTechnique(GetParam().application, GetParam().technique);
+    openPanel(PanelFunction::Calibration);
+    // A weld array opens on its merge channel, whose settings are those of the coils behind it.
+    while (!state().DetailsChannel())
+        controller().IncrementChannel();
+    hold(ButtonType::Select, 1s);
+    const QString help = state().HelpText();
+    const QStringList keys{"Next Channel", "Prev Channel", "Done"};
+    ASSERT_EQ(softKeyTexts(), keys);
+
+    std::set<int> shown;
+    for (int step = 0; step < data().NumChans(); ++step) {
+        const int before = state().HeadChan();
+        press(GetParam().key);
+        ASSERT_TRUE(visible<ChannelDetails>(page())) << "closed at step " << step;
+        EXPECT_NE(state().HeadChan(), before);
+        EXPECT_TRUE(state().DetailsChannel()) << "a channel that cannot be configured";
+        EXPECT_EQ(softKeyTexts(), keys);
+        EXPECT_EQ(state().HelpText(), help);
+        EXPECT_TRUE(inFront<ChannelDetails>(page()).title().startsWith(ChanString(state().HeadChan())));
+        shown.insert(state().HeadChan());
+    }
+    EXPECT_EQ(std::ssize(shown), technique().NumRawAndMixChans());
+
+    press("Done");
+    EXPECT_FALSE(visible<ChannelDetails>(page()));
+    EXPECT_NE(softKeyTexts(), keys);
+    EXPECT_NE(state().HelpText(), help);
+}
+
+INSTANTIATE_TEST_SUITE_P(, SteppedDetails,
+                         testing::Values(DetailsStep{"Sub-Surface", "Two Frequencies 15 + 60 kHz", "Next Channel"},
+                                         DetailsStep{"Sub-Surface", "Two Frequencies 15 + 60 kHz", "Prev Channel"},
+                                         DetailsStep{"Surface Array", "Weld Array", "Next Channel"},
+                                         DetailsStep{"Surface Array", "Weld Array", "Prev Channel"}),
+                         [](const auto& info) { return std::to_string(info.index); });

@@ -61,6 +61,23 @@ TEST_F(Pads, TheKeypadUsesTheDecimalCommaAndNeverLeavesALoneSign)
     EXPECT_EQ(pad.CurrentValue(), 0.5);
 }
 
+TEST_F(Pads, TheKeypadWritesTheDecimalSignOfItsLanguageAsTheRowsDo)
+{
+    using enum Aapp::Language;
+    // Where a comma separates thousands, as in Chinese and Japanese, a decimal comma reads as another number.
+    const std::pair<Aapp::Language, QString> signs[] = {{ENGLISH, "."},    {FRENCH, ","},  {GERMAN, ","},
+                                                        {SPANISH, ","},    {CHINESE, "."}, {JAPANESE, "."},
+                                                        {PORTUGUESE, ","}, {RUSSIAN, ","}};
+    for (const auto& [language, sign] : signs) {
+        Aapp::SetLanguage(language);
+        KeyPad& pad = show(new KeyPad({.MinValue = 0.1, .MaxValue = 10, .MaxPrecision = 1, .Suffix = "MHz"}, 1.5));
+        EXPECT_EQ(pad.displayText(), "1" + sign + "5 MHz") << Aapp::LanguageString(language).toStdString();
+        EXPECT_EQ(pad.displayText(), Utilities::formatValue(1.5, "0.0", Aapp::Culture()) + " MHz");
+        typeOnPad(page, "2" + sign + "5");
+        EXPECT_EQ(pad.CurrentValue(), 2.5) << Aapp::LanguageString(language).toStdString();
+    }
+}
+
 TEST_F(Pads, AHeldStepKeyAccelerates)
 {
     KeyPad& pad = show(new KeyPad({.MaxValue = 1000, .ModeIsInt = true}, 0));

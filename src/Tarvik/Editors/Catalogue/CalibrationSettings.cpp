@@ -28,11 +28,15 @@ Keypad thicknessKeypad(ThicknessUnit unit, double least, double most, double ste
     return Keypad::decimal(least * factor, most * factor, step, unit.Precision(), unit.name()).scaled(factor);
 }
 
-/// The function key changes the unit for the whole instrument.
+/// The function key changes the unit for the whole instrument, and keeps it as the display preferences would.
 Keypad withUnitKey(Keypad keypad, std::function<Keypad()> nextUnit)
 {
     keypad.setup.FunctionBtnText = keypad.setup.Suffix;
-    keypad.nextUnit = std::move(nextUnit);
+    keypad.nextUnit = [nextUnit = std::move(nextUnit)] {
+        Keypad next = nextUnit();
+        ECController::me().RequestOptionsSave();
+        return next;
+    };
     return keypad;
 }
 

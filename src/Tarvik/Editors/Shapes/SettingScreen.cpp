@@ -255,12 +255,13 @@ void SettingScreen::openKeypad(NumberEntry number, Action restore)
         pad->setSuffix(number.keypad.suffix(number.value));
     typing = std::move(number);
     typing->restore = std::move(restore);
+    noteUntouched(*pad);
 
     connect(pad, &KeyPad::ValueChanged, this, [this, pad] { keypad_ValueChanged(*pad); });
     connect(pad, &KeyPad::FunctionKey, this, [this, pad] { keypad_FunctionKey(*pad); });
     connect(pad, &KeyPad::Cancel, this, &SettingScreen::CancelKeypad);
     connect(pad, &KeyPad::Enter, this, [this, pad] {
-        typing->store(typing->keypad.toStored(pad->CurrentValue()));
+        typing->store(typedValue(*pad));
         timeToBeDone(false);
     });
     openChild(pad, Cover::Sheet);
@@ -270,9 +271,24 @@ void SettingScreen::openKeypad(NumberEntry number, Action restore)
     }
 }
 
+void SettingScreen::noteUntouched(const KeyPad& pad)
+{
+    const KeyPad::Setup& bounds = pad.setup();
+    const double shown = typing->keypad.toShown(typing->value);
+    const bool within =
+        shown >= std::min(bounds.MinValue, bounds.MaxValue) && shown <= std::max(bounds.MinValue, bounds.MaxValue);
+    untouched = within ? std::optional(pad.CurrentValue()) : std::nullopt;
+}
+
+double SettingScreen::typedValue(const KeyPad& pad) const
+{
+    const double shown = pad.CurrentValue();
+    return shown == untouched ? typing->value : typing->keypad.toStored(shown);
+}
+
 void SettingScreen::keypad_ValueChanged(KeyPad& pad)
 {
-    const double value = typing->keypad.toStored(pad.CurrentValue());
+    const double value = typedValue(pad);
     if (typing->live)
         typing->store(value);
     if (typing->keypad.suffix)
@@ -284,11 +300,12 @@ void SettingScreen::keypad_FunctionKey(KeyPad& pad)
 {
     if (!typing->keypad.nextUnit)
         return pad.setCurrentValue(-pad.CurrentValue());
-    const double value = typing->keypad.toStored(pad.CurrentValue());
+    typing->value = typedValue(pad);
     const auto nextUnit = typing->keypad.nextUnit;
     typing->keypad = nextUnit();
     pad.setSetup(typing->keypad.setup);
-    pad.setCurrentValue(typing->keypad.toShown(value));
+    pad.setCurrentValue(typing->keypad.toShown(typing->value));
+    noteUntouched(pad);
 }
 
 void SettingScreen::CancelKeypad()

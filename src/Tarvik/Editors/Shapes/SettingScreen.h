@@ -47,6 +47,9 @@ private:
     void step(int direction);
 
     void openKeypad(NumberEntry number, Action restore);
+    /// A pad shows its value to its decimals: while it shows what it opened with, it stands for that value unrounded.
+    void noteUntouched(const KeyPad& pad);
+    [[nodiscard]] double typedValue(const KeyPad& pad) const;
     void keypad_ValueChanged(KeyPad& pad);
     void keypad_FunctionKey(KeyPad& pad);
     void openKeyboard(const TextEntry& text);
@@ -62,6 +65,7 @@ private:
     Describer describe;
     Form form;
     std::optional<NumberEntry> typing; ///< With the `restore` that a Cancel runs.
+    std::optional<double> untouched;   ///< What the pad showed as it opened, while that was the value itself.
     Action giveBack;                   ///< Undoes what the items of a menu applied, unless it is accepted.
     int rowBeforeTyping = RowList::none;
     bool cancelled = false;

@@ -35,8 +35,8 @@ QString modesOn(const std::vector<Mode>& valid, const std::vector<Mode>& off)
 
 } // namespace
 
-ChannelDetails::ChannelDetails(std::function<Screen*()> openMeasurementType)
-    : controller(ECController::me()), openMeasurementType(std::move(openMeasurementType))
+ChannelDetails::ChannelDetails(std::function<Screen*()> openMeasurementType, std::function<void(int)> stepChannel)
+    : controller(ECController::me()), openMeasurementType(std::move(openMeasurementType)), steps(std::move(stepChannel))
 {
     auto* const side = new QHBoxLayout;
     for (int column = 0; RowList * list : columns) {
@@ -60,8 +60,8 @@ void ChannelDetails::refresh()
     columns[1]->setRows(displayRows());
     goTo(place().lastCol, place().lastRow);
     if (!SpecificContent()) {
-        setSoftKeys({Aapp::Translate("Next Channel"), [this] { stepChannel(1); }},
-                    {Aapp::Translate("Prev Channel"), [this] { stepChannel(-1); }},
+        setSoftKeys({Aapp::Translate("Next Channel"), [this] { step(1); }},
+                    {Aapp::Translate("Prev Channel"), [this] { step(-1); }},
                     {Aapp::Translate("Done"), [this] { Cleanup(); }});
     }
 }
@@ -163,14 +163,21 @@ void ChannelDetails::edit(Screen* editor, std::optional<Type> type)
     });
 }
 
-void ChannelDetails::stepChannel(int step)
+void ChannelDetails::stepChannel(ECController& controller, int step)
 {
-    closeChild();
     for (int tries = controller.Data().NumChans(); tries > 0; --tries) {
         step > 0 ? controller.IncrementChannel(true) : controller.DecrementChannel(true);
         if (controller.State().DetailsChannel())
             break;
     }
+}
+
+void ChannelDetails::step(int direction)
+{
+    closeChild();
+    if (steps)
+        return steps(direction);
+    stepChannel(controller, direction);
     // Stepping refreshes the key table, which takes back the keys and the help line.
     controller.State().setHelpText(AppState::standaloneSetterText(true));
     refresh();

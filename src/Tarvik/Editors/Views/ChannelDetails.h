@@ -11,8 +11,13 @@ class ChannelDetails : public Screen {
     Q_OBJECT
 
 public:
-    /// `openMeasurementType` makes the tools list of that preference, which lies on a floor above.
-    explicit ChannelDetails(std::function<Screen*()> openMeasurementType);
+    /// `openMeasurementType` makes the tools list of that preference, which lies on a floor above. A step of the head
+    /// channel closes whatever stands beside the displays, so an opener that shows the details there takes the soft
+    /// keys' steps, by `stepChannel` and then showing the details anew; without it the details step by themselves.
+    explicit ChannelDetails(std::function<Screen*()> openMeasurementType, std::function<void(int)> stepChannel = {});
+
+    /// The head channel one step on, past the channels whose settings cannot be shown.
+    static void stepChannel(ECController& controller, int step);
 
     void refresh() override;
 
@@ -23,7 +28,7 @@ private:
     [[nodiscard]] Row row(const char* label, TechSettingsControlType type, std::optional<QString> value = {},
                           bool enabled = true);
     void edit(Screen* editor, std::optional<TechSettingsControlType> type);
-    void stepChannel(int step);
+    void step(int direction);
     void goTo(int column, int row);
     void move(int columns, int rows);
 
@@ -35,5 +40,6 @@ private:
 
     ECController& controller;
     std::function<Screen*()> openMeasurementType;
+    std::function<void(int)> steps;
     std::array<RowList*, 2> columns{new RowList, new RowList};
 };

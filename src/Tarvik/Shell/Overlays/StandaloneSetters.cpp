@@ -131,8 +131,15 @@ void StandaloneSetters::askQuestion(const QString& question, QStringList answers
 void StandaloneSetters::showChannelInfo()
 {
     makeRoom(SetterHeightMode::SetterInfoAndButtons);
-    open(new ChannelDetails([] { return openToolsScreen(ToolsSettingsControlType::MeasurementType); }));
+    open(new ChannelDetails([] { return openToolsScreen(ToolsSettingsControlType::MeasurementType); },
+                            [this](int step) { stepDetailsChan(step); }));
     state.setHelpText(AppState::standaloneSetterText(true));
+}
+
+void StandaloneSetters::stepDetailsChan(int step)
+{
+    ChannelDetails::stepChannel(controller, step);
+    showChannelInfo();
 }
 
 void StandaloneSetters::showLissPersistence()

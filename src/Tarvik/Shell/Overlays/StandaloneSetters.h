@@ -38,6 +38,8 @@ private:
     void subscribe();
     void askQuestion(const QString& question, QStringList answers);
     void showChannelInfo();
+    /// The details of the channel one step on: the step closes these, and they open again for that channel.
+    void stepDetailsChan(int step);
     void showLissPersistence();
 
     /// Closes what is open and gives the keys to whatever comes next.

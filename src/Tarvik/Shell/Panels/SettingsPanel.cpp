@@ -55,6 +55,7 @@ void SettingsPanel::closeEditorOfEndedEditing()
 
 void SettingsPanel::openEditor(TechSettingsControlType type, std::optional<int> channel)
 {
+    beforeEditing(type);
     openChild(new TechSettingsControl(type, subjectOf(channel)), Cover::Whole, [this, type] { afterEditing(type); });
 }
 

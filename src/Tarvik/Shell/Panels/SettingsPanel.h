@@ -27,6 +27,7 @@ protected:
     /// For a row touched while browsing. It may refuse.
     virtual void beginEditing() = 0;
     [[nodiscard]] virtual TechSettingsControl::Subject subjectOf(std::optional<int> channel) const = 0;
+    virtual void beforeEditing(TechSettingsControlType) {}
     virtual void afterEditing(TechSettingsControlType) {}
 
     /// Closes the open editor or question, as though the operator had.

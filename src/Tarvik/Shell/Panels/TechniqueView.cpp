@@ -58,10 +58,19 @@ TechSettingsControl::Subject TechniqueView::subjectOf(std::optional<int> channel
     return &technique;
 }
 
+void TechniqueView::beforeEditing(TechSettingsControlType)
+{
+    probeBeforeEditing = technique.Probe();
+}
+
 void TechniqueView::afterEditing(TechSettingsControlType type)
 {
     using enum TechSettingsControlType;
-    if (type == Probe && technique.Probe() == ProbeType::Conductivity) {
+    // A conductivity probe chosen in place of another brings its own acquisition; one left as it was keeps the
+    // technique's.
+    const bool conductivityChosen =
+        technique.Probe() == ProbeType::Conductivity && probeBeforeEditing != ProbeType::Conductivity;
+    if (type == Probe && conductivityChosen) {
         technique.setSampleRate(400);
         technique.setNumFreqs(1);
         technique.setMergeActive(false);

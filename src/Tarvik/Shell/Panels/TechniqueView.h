@@ -19,6 +19,7 @@ private:
     [[nodiscard]] bool isEditing() const override;
     void beginEditing() override;
     [[nodiscard]] TechSettingsControl::Subject subjectOf(std::optional<int> channel) const override;
+    void beforeEditing(TechSettingsControlType type) override;
     void afterEditing(TechSettingsControlType type) override;
 
     /// What the Edit key does; the key locks itself.
@@ -33,4 +34,6 @@ private:
     void saveWithSetup();
 
     TarvoTechnique& technique;
+    /// As the open editor found it.
+    ProbeType probeBeforeEditing{};
 };

@@ -14,9 +14,10 @@ constexpr int valueWidth = 200; ///< The least that the value needs beside the r
 /// The digit of each key, by `KeyInPath`.
 constexpr QStringView digitOfKey = u"  789 456 123 0  ";
 
+/// The language's own, as its readouts write it: a comma in Chinese or Japanese would read as a thousands separator.
 QString decimalChar()
 {
-    return Aapp::CurrentLanguage() == Aapp::Language::ENGLISH ? "." : ",";
+    return Aapp::Culture().decimalSeparator();
 }
 
 /// Where a key lies. The function key is alone in the first row; the others follow in rows of four.
