@@ -263,6 +263,7 @@ TEST_F(Panels, ATechniqueMovedToAnotherApplicationTakesItsWholeSetUpAlongUnderTh
         chooseRow(answer);
         const QString moved = copy + Utilities::format("({0})", turn);
         ASSERT_EQ(technique().Name(), moved);
+        EXPECT_THAT(faults(), Not(Contains("Unable to delete technique " + copy)));
         EXPECT_EQ(setUpIn(setUpOf(moved, "Sub-Surface"), moved), setUp);
         EXPECT_EQ(fs::exists(folderOf(copy)), originalStays);
         if (originalStays)
