@@ -165,7 +165,7 @@ public:
     /// False once the data set that the name was asked for has been replaced: the request is withdrawn.
     [[nodiscard]] bool FileNameRequestStands() const { return recordings.nameRequestStands(); }
     void SaveCSVDataFile(const std::filesystem::path& file) { recordings.exportCsv(file); }
-    [[nodiscard]] bool CheckCsvExists(const QString& name) const { return files.CheckCsvExists(technique, name); }
+    [[nodiscard]] bool CheckCsvExists(const std::filesystem::path& file) const { return files.CheckCsvExists(file); }
 
     // Channels. Those without a channel number act on the head channel.
 

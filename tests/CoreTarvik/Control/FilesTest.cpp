@@ -164,7 +164,7 @@ TEST_F(Files, NoNameIsAskedForWithoutDataAndAnExportLeavesTheOpenDataAlone)
     record(300ms);
     plugDrive();
     controller.SaveCSVDataFile(file);
-    EXPECT_TRUE(controller.CheckCsvExists("run.tvk"));
+    EXPECT_TRUE(controller.CheckCsvExists(file));
     EXPECT_EQ(data.AvailableSlices(), 60);
 }
 

@@ -151,16 +151,17 @@ TEST_F(Recordings, AMissingDriveFailsTheSaveAndOffersInternalStorage)
 
 TEST_F(Recordings, AnExportGoesOnlyToTheDrive)
 {
-    EXPECT_EQ(files.SaveCsvDataFile(technique, data, "run.tvk").message, "Unable to access raw data directory.");
+    const fs::path run = folder / "run.tvk";
+    EXPECT_EQ(files.SaveCsvDataFile(data, run).message, "Unable to access raw data directory.");
     EXPECT_THAT(popups, IsEmpty());
     plugDrive();
     {
         const FullDevice full;
-        EXPECT_EQ(files.SaveCsvDataFile(technique, data, "run.tvk").message, "Unable to create data file:\nrun.csv");
+        EXPECT_EQ(files.SaveCsvDataFile(data, run).message, "Unable to create data file:\nrun.csv");
     }
-    EXPECT_FALSE(files.CheckCsvExists(technique, "run.tvk"));
-    EXPECT_TRUE(files.SaveCsvDataFile(technique, data, "run.tvk").succeeded);
-    EXPECT_TRUE(files.CheckCsvExists(technique, "run.tvk"));
+    EXPECT_FALSE(files.CheckCsvExists(run));
+    EXPECT_TRUE(files.SaveCsvDataFile(data, run).succeeded);
+    EXPECT_TRUE(files.CheckCsvExists(run));
     EXPECT_THAT(namesIn(onDrive), ElementsAre("run.csv"));
 }
 

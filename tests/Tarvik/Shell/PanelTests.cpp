@@ -184,10 +184,9 @@ TEST_F(Panels, SavingAChangedLockedTechniqueMakesAnUnlockedCopyWithItsSetUp)
 
 TEST_F(Panels, ATechniqueMovedToAnotherApplicationTakesNoSetUpFromANamesakeThere)
 {
-    // A default technique asks nothing about its original when it is saved elsewhere. Whether it is saved there under
-    // a new name or numbered, it starts from the set-up in its own file, and a namesake there, turned its own way,
-    // gives it nothing and keeps every byte.
-    const float ownDefault = controller().GetRotation(0);
+    // A default technique asks nothing about its original when it is saved elsewhere, and keeps it. Whether it is
+    // saved there under a new name or numbered, it takes a copy of its own set-up along, and a namesake there, turned
+    // its own way, gives it nothing and keeps every byte.
     const fs::path namesake = folderOf(original, "Applications", "Sub-Surface");
     const fs::path namesakeSetUp = folderOf(original, "LocalCache/Applications", "Sub-Surface");
     writeFile(namesake / (original.toStdString() + ".xml"), fileOf(original));
@@ -217,7 +216,67 @@ TEST_F(Panels, ATechniqueMovedToAnotherApplicationTakesNoSetUpFromANamesakeThere
         EXPECT_EQ(namesakes(), before) << saved.toStdString();
 
         chooseTechnique("Sub-Surface", saved);
-        EXPECT_FLOAT_EQ(controller().GetRotation(0), ownDefault) << saved.toStdString();
+        EXPECT_FLOAT_EQ(controller().GetRotation(0), 20) << saved.toStdString();
+    }
+}
+
+TEST_F(Panels, ATechniqueMovedToAnotherApplicationTakesItsWholeSetUpAlongUnderTheNameItIsSavedBy)
+{
+    // A namesake where it goes has it numbered there, and keeps its own set-up, every byte of it.
+    press("Copy");
+    const QString copy = "Copy of " + original;
+    const auto setUpOf = [&](const QString& name, const char* application) {
+        return folderOf(name, "LocalCache/Applications", application);
+    };
+    const fs::path namesake = folderOf(copy, "Applications", "Sub-Surface");
+    writeFile(namesake / (copy.toStdString() + ".xml"), fileOf(copy));
+    for (const char* file : {"datasetup.xml", "balance_info.dat", "underlay.dat"})
+        writeFile(setUpOf(copy, "Sub-Surface") / file, "of the namesake");
+    const auto namesakes = [&] {
+        auto found = filesIn(namesake);
+        found.merge(filesIn(setUpOf(copy, "Sub-Surface")));
+        return found;
+    };
+    const auto before = namesakes();
+    /// Each file of a set-up by its name, the copy of the technique that it was saved with as "technique".
+    const auto setUpIn = [&](const fs::path& folder, const QString& name) {
+        std::map<std::string, QByteArray> found;
+        if (!fs::exists(folder))
+            return found;
+        for (const auto& [path, content] : filesIn(folder))
+            found[path.filename() == name.toStdString() + ".xml" ? "technique" : path.filename().string()] = content;
+        return found;
+    };
+
+    int turn = 0;
+    for (const auto& [answer, originalStays] :
+         {std::pair{"Keep Original", true}, std::pair{"Delete Original", false}}) {
+        SCOPED_TRACE(answer);
+        chooseTechnique("Surface Cracks", copy);
+        controller().SetRotation(0, float(20 + ++turn));
+        wait(2s);
+        writeFile(setUpOf(copy, "Surface Cracks") / "balance_info.dat", "registers");
+        writeFile(setUpOf(copy, "Surface Cracks") / "underlay.dat", "underlay");
+        const auto setUp = setUpIn(setUpOf(copy, "Surface Cracks"), copy);
+        ASSERT_EQ(setUp.size(), 4U) << "technique, datasetup.xml, balance_info.dat and underlay.dat";
+
+        tapRow(window(), "Application");
+        chooseRow("Sub-Surface");
+        press("Save");
+        chooseRow(answer);
+        const QString moved = copy + Utilities::format("({0})", turn);
+        ASSERT_EQ(technique().Name(), moved);
+        EXPECT_THAT(faults(), Not(Contains("Unable to delete technique " + copy)));
+        EXPECT_EQ(setUpIn(setUpOf(moved, "Sub-Surface"), moved), setUp);
+        EXPECT_EQ(fs::exists(folderOf(copy)), originalStays);
+        if (originalStays)
+            EXPECT_EQ(setUpIn(setUpOf(copy, "Surface Cracks"), copy), setUp);
+        else
+            EXPECT_FALSE(fs::exists(setUpOf(copy, "Surface Cracks"))) << "it went with the original";
+        wait(2s);
+        EXPECT_EQ(namesakes(), before);
+        chooseTechnique("Sub-Surface", moved);
+        EXPECT_FLOAT_EQ(controller().GetRotation(0), float(20 + turn));
     }
 }
 

@@ -6,6 +6,8 @@
 #include "Tarvik/Widgets/Screen/TitleBar.h"
 #include "ToolsTest.h"
 
+#include <ranges>
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -329,6 +331,54 @@ TEST_F(FileScreens, WhatIsWrittenOnTheDateSetIsDatedByItWhereverItIsRead)
         const QString shown = dateShown();
         EXPECT_TRUE(shown.contains("2/28/2023") || shown.contains("2023-02-28"))
             << reader << ": " << shown.toStdString();
+    }
+}
+
+TEST_F(FileScreens, EachRecordingIsExportedAndJudgedInTheFoldersOfItsOwnTechniqueWhicheverIsLive)
+{
+    struct Place {
+        const char* application;
+        const char* technique;
+    };
+    const Place live{"Surface Cracks", "Aluminum 500 kHz with Alarm"};
+    const Place places[] = {live, {"Surface Cracks", "Aluminum 200 kHz"}, {"Sub-Surface", "Spot Probe 20 kHz"}};
+    const auto exportOf = [&](const Place& place) {
+        return drive / "Data Files" / place.application / place.technique / "run (2).csv";
+    };
+    for (const Place& place : places | std::views::reverse) {
+        selectTechnique(place.application, place.technique);
+        record(1s);
+        for (const QString name : {"run", "run", "run"})
+            saveDataFile(name);
+    }
+    const fs::path liveRun =
+        *files.DatafilesLibrary() / "Data Files" / live.application / live.technique / "run (2).tvk";
+    ASSERT_TRUE(exists(liveRun));
+    controller.SaveCSVDataFile(liveRun);
+    const QByteArray liveExport = contentOf(exportOf(live));
+    ASSERT_FALSE(liveExport.isEmpty());
+
+    for (const Place& place : places) {
+        SCOPED_TRACE(place.technique);
+        const bool own = &place == &places[0];
+        browse("Export Data as CSV to USB", "Data Files");
+        press("Up One Level");
+        press("Up One Level");
+        selectRows({place.application, place.technique});
+        goTo("run (2).tvk");
+        EXPECT_EQ(row("run (2).tvk").value, own ? "Exported" : "Export");
+        if (own)
+            continue;
+        faults.clear();
+        selectRows({"run (2).tvk"});
+        runFor(100ms);
+        EXPECT_FALSE(state.ReviewMode());
+        EXPECT_EQ(faults, QStringList(Utilities::format("Saved file as:\n\n{0}/\n{1}/\nrun (2).csv", place.application,
+                                                        place.technique)));
+        EXPECT_TRUE(contentOf(exportOf(place)).startsWith(QByteArray("Technique: ") + place.technique + ','));
+        EXPECT_EQ(row("run (2).tvk").value, "Exported");
+        EXPECT_EQ(namesIn(exportOf(live).parent_path()), std::vector<std::string>{"run (2).csv"});
+        EXPECT_EQ(contentOf(exportOf(live)), liveExport);
     }
 }
 

@@ -179,7 +179,7 @@ void Recordings::exportCsv(const std::filesystem::path& file)
 
     FileOutcome outcome = FileHandler::LoadDataFile(file, recording);
     if (outcome.succeeded)
-        outcome = files.SaveCsvDataFile(technique, recording, Utilities::nameOf(file));
+        outcome = files.SaveCsvDataFile(recording, file);
     if (!outcome.message.isEmpty())
         showFault(outcome.message);
 }

@@ -37,6 +37,14 @@ QString withoutDataFileExtension(QString name)
     return name;
 }
 
+/// The application and technique whose folders hold a recording: "Data Files"/app/tech/name.tvk, on the unit or the
+/// drive. Its export goes beside its copy on the drive.
+std::pair<QString, QString> filedUnder(const Path& recording)
+{
+    const Path tech = recording.parent_path();
+    return {Utilities::nameOf(tech.parent_path()), Utilities::nameOf(tech)};
+}
+
 OptionalPath reviewFolderOf(const ECData& data)
 {
     return data.ReviewPath.empty() ? std::nullopt : OptionalPath(data.ReviewPath.parent_path());
@@ -254,14 +262,18 @@ FileOutcome RecordingStore::SaveDataFile(SystemOptions& system, const ECData& da
 {
     const QString bare = withoutDataFileExtension(name);
     const OptionalPath root = bare.isEmpty() ? std::nullopt : GetRecordFolder(system, false);
-    return saveRecording({root, system.WriteToUsb(), data.Technique(), bare, ".tvk"}, [&](const ByteSink& sink) {
-        return DataFile::saveTo(data, sink, DataFile::Content::Recording, calendar.localTime());
-    });
+    const TarvoTechnique& technique = data.Technique();
+    return saveRecording({root, system.WriteToUsb(), technique.Application(), technique.Name(), bare, ".tvk"},
+                         [&](const ByteSink& sink) {
+                             return DataFile::saveTo(data, sink, DataFile::Content::Recording, calendar.localTime());
+                         });
 }
 
-FileOutcome RecordingStore::SaveCsvDataFile(const TarvoTechnique& current, ECData& data, const QString& name)
+FileOutcome RecordingStore::SaveCsvDataFile(ECData& data, const Path& recording)
 {
-    return saveRecording({availableRecordFolder(true, false), true, current, withoutDataFileExtension(name), ".csv"},
+    const auto [app, tech] = filedUnder(recording);
+    return saveRecording({availableRecordFolder(true, false), true, app, tech,
+                          withoutDataFileExtension(Utilities::nameOf(recording)), ".csv"},
                          [&](const ByteSink& sink) { return CsvExport::saveToCsv(data, sink); });
 }
 
@@ -273,8 +285,8 @@ FileOutcome RecordingStore::saveRecording(const Destination& to, const Writer& w
         return {false, files.TemporaryNameRefusal()};
     if (to.root && !files.CheckDiskSpace(to.root, to.onUsb, recordingSpace))
         return {false, noSpaceMessage(to.onUsb)};
-    const QString& app = to.technique.Application();
-    const QString& tech = to.technique.Name();
+    const QString& app = to.app;
+    const QString& tech = to.tech;
     const OptionalPath folder = files.GetFolder(files.GetFolder(to.root, app), tech);
     if (!folder)
         return {false, Aapp::Translate("Unable to access raw data directory.")};
@@ -293,11 +305,12 @@ FileOutcome RecordingStore::saveRecording(const Destination& to, const Writer& w
                                   suffixOf(*copy), to.extension)};
 }
 
-bool RecordingStore::CheckCsvExists(const TarvoTechnique& current, const QString& name) const
+bool RecordingStore::CheckCsvExists(const Path& recording) const
 {
+    const auto [app, tech] = filedUnder(recording);
     const OptionalPath recordings = findFolder(files.GetUSBRoot(), files.DataFilesFolderName);
-    const OptionalPath folder = findFolder(findFolder(recordings, current.Application()), current.Name());
-    return files.GetFile(folder, withoutDataFileExtension(name) + ".csv").has_value();
+    const OptionalPath folder = findFolder(findFolder(recordings, app), tech);
+    return files.GetFile(folder, withoutDataFileExtension(Utilities::nameOf(recording)) + ".csv").has_value();
 }
 
 FileOutcome RecordingStore::LoadDataFile(const OptionalPath& file, ECData& data)

@@ -41,9 +41,11 @@ public:
     [[nodiscard]] FileOutcome SaveDataFile(SystemOptions& system, const ECData& data, const QString& name);
     [[nodiscard]] static FileOutcome LoadDataFile(const Utilities::OptionalPath& file, ECData& data);
 
-    /// Always to the USB drive, into the folder of the `current` technique. `name` is the data file's.
-    [[nodiscard]] FileOutcome SaveCsvDataFile(const TarvoTechnique& current, ECData& data, const QString& name);
-    [[nodiscard]] bool CheckCsvExists(const TarvoTechnique& current, const QString& name) const;
+    /// The CSV export of the `recording` that `data` holds. Always to the USB drive, into the folders of the
+    /// application and technique that the recording is filed under, whichever technique is live.
+    [[nodiscard]] FileOutcome SaveCsvDataFile(ECData& data, const Utilities::Path& recording);
+    /// Whether the `recording` has its export in those folders on the drive.
+    [[nodiscard]] bool CheckCsvExists(const Utilities::Path& recording) const;
 
     /// The review set-up lies beside the data file that is under review.
     bool SaveReviewSetup(const ECData& data);
@@ -70,7 +72,8 @@ private:
     struct Destination {
         Utilities::OptionalPath root;
         bool onUsb;
-        const TarvoTechnique& technique;
+        QString app;
+        QString tech;
         QString name;
         QString extension;
     };

@@ -277,27 +277,50 @@ OptionalPath TechniqueStore::FindSetupDir(const TarvoTechnique& technique) const
 
 bool TechniqueStore::RenameSetupDir(const QString& app, const QString& oldName, const QString& newName)
 {
-    if (IsLastUsedName(oldName))
-        return CopySetupDir(app, oldName, newName) && deleteSetup(app, oldName);
-    return files.RenameItem(FindSetupDir(app, oldName), newName);
+    return RenameSetupDir(app, oldName, app, newName);
+}
+
+bool TechniqueStore::RenameSetupDir(const QString& app, const QString& oldName, const QString& newApp,
+                                    const QString& newName)
+{
+    if (IsLastUsedName(oldName) || newApp != app)
+        return CopySetupDir(app, oldName, newApp, newName) && deleteSetup(app, oldName);
+    return files.RenameItem(FindSetupDir(app, oldName), newName) && renameSetupTechnique(app, oldName, newName);
 }
 
 bool TechniqueStore::CopySetupDir(const QString& app, const QString& name, const QString& newName)
 {
-    if (!Utilities::isPlainName(newName))
+    return CopySetupDir(app, name, app, newName);
+}
+
+bool TechniqueStore::CopySetupDir(const QString& app, const QString& name, const QString& newApp,
+                                  const QString& newName)
+{
+    // A set-up lies only under an application and a name; the cache itself holds other things.
+    if (app.isEmpty() || !Utilities::isPlainName(newName) || !Utilities::isPlainName(newApp))
         return false;
     const OptionalPath source = FindSetupDir(app, name);
     // Merged into what a technique of that name left behind, the copy would be neither the one nor the other.
-    if (const OptionalPath destination = FindSetupDir(app, newName); destination != source)
+    if (const OptionalPath destination = FindSetupDir(newApp, newName); destination != source)
         files.DeleteItem(destination, false);
+    if (!source)
+        return false;
     if (!IsLastUsedName(name))
-        return files.CopyFolder(source, findApplicationFolder(app, true), newName);
-    const OptionalPath destination = GetSetupDir(app, newName);
-    return source && destination && std::ranges::all_of(setupItems(app, name), [&](const Path& item) {
+        return files.CopyFolder(source, GetApplicationFolder(newApp, true), newName) &&
+               renameSetupTechnique(newApp, name, newName);
+    const OptionalPath destination = GetSetupDir(newApp, newName);
+    return destination && std::ranges::all_of(setupItems(app, name), [&](const Path& item) {
                return Utilities::isFolder(item)
                           ? files.CopyFolder(item, destination, Utilities::toText(item.filename()))
                           : !Utilities::copyFile(item, *destination / item.filename());
            });
+}
+
+bool TechniqueStore::renameSetupTechnique(const QString& app, const QString& oldName, const QString& newName)
+{
+    // The copy of the technique that a set-up was saved with lies under the technique's name, as the set-up does.
+    const OptionalPath copy = Utilities::FileHandler::GetFile(FindSetupDir(app, newName), oldName + ".xml");
+    return !copy || oldName == newName || files.RenameItem(copy, newName + ".xml");
 }
 
 bool TechniqueStore::SaveSetupTechnique(const TarvoTechnique& technique)

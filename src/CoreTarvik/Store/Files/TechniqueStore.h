@@ -64,9 +64,13 @@ public:
     [[nodiscard]] Utilities::OptionalPath GetSetupDir(const TarvoTechnique& technique);
     [[nodiscard]] Utilities::OptionalPath FindSetupDir(const TarvoTechnique& technique) const;
     bool RenameSetupDir(const QString& app, const QString& oldName, const QString& newName);
+    /// Moves it to another application, or within one.
+    bool RenameSetupDir(const QString& app, const QString& oldName, const QString& newApp, const QString& newName);
     /// Gives `newName` the set-up of `name` in place of any that it had, none when `name` has none. False when
     /// there was nothing to copy, or it could not be copied.
     bool CopySetupDir(const QString& app, const QString& name, const QString& newName);
+    /// Into another application, or within one. The copy of the technique beside the set-up takes the new name.
+    bool CopySetupDir(const QString& app, const QString& name, const QString& newApp, const QString& newName);
     /// Writes a copy of the technique beside its set-up.
     bool SaveSetupTechnique(const TarvoTechnique& technique);
 
@@ -80,6 +84,8 @@ private:
     /// What the set-up folder of a technique holds of its set-up, balance and underlay.
     [[nodiscard]] std::vector<Utilities::Path> setupItems(const QString& app, const QString& name) const;
     bool deleteSetup(const QString& app, const QString& name);
+    /// In the set-up folder of `newName` of `app`.
+    bool renameSetupTechnique(const QString& app, const QString& oldName, const QString& newName);
     /// The application and the name that the last used technique of `app` was stored under when it was cached.
     [[nodiscard]] std::pair<QString, QString> storedAs(const TarvoTechnique& cached, const QString& app) const;
 

@@ -149,9 +149,9 @@ void TechniqueView::askAboutOriginal()
             return;
         FileHandler& files = controller.Files();
         const bool keep = question->chosen() == Keep;
-        if (technique.Application() == application)
-            keep ? files.CopySetupDir(application, name, technique.Name())
-                 : files.RenameSetupDir(application, name, technique.Name());
+        // Under the names that it is saved by, which may have been numbered: a namesake there keeps its own.
+        keep ? files.CopySetupDir(application, name, technique.Application(), technique.Name())
+             : files.RenameSetupDir(application, name, technique.Application(), technique.Name());
         if (!keep && !controller.DeleteTechnique(application, name))
             controller.ShowFault(Aapp::Translate("Unable to delete technique {0}", name));
     });
@@ -161,8 +161,8 @@ void TechniqueView::saveWithSetup()
 {
     const QString application = technique.CachedApplication();
     const QString name = technique.CachedName();
-    // A set-up is copied only within its own application: in another one, the folder of the old name belongs to a
-    // namesake there.
-    if (controller.SaveTechnique() && technique.Application() == application && technique.Name() != name)
-        controller.Files().CopySetupDir(application, name, technique.Name());
+    // The original stays, and so does its set-up; the technique saved under other names takes a copy along, never
+    // that of a namesake in the application that it was saved into.
+    if (controller.SaveTechnique() && (technique.Application() != application || technique.Name() != name))
+        controller.Files().CopySetupDir(application, name, technique.Application(), technique.Name());
 }

@@ -105,7 +105,7 @@ const FileTree::Entry* FileBrowserControl::selected() const
 
 bool FileBrowserControl::awaitsExport(const FileTree::Entry& entry) const
 {
-    return tree.place == Place::Csv && entry.modified && !controller.CheckCsvExists(entry.label);
+    return tree.place == Place::Csv && entry.modified && !controller.CheckCsvExists(entry.path);
 }
 
 void FileBrowserControl::showActionOfSelected()
