@@ -117,6 +117,57 @@ TEST_F(Views, ACouponIsAddedFromTheMaterialListOrNotAtAll)
     EXPECT_TRUE(technique.ConductivityRefs().empty());
 }
 
+TEST_F(Views, OtherCouponsOrShimsDropTheConductivityCalibrationAndAListLeftAsItWasKeepsIt)
+{
+    useConductivity();
+    const QString titanium = QString::number(technique.ConductivityRefs().front().pct_iacs(), 'f', 2);
+    const struct {
+        const char* edit;
+        Type list;
+        std::function<void()> change;
+        bool kept;
+    } edits[] = {
+        {"none", Type::ConductivityRefs, [] {}, true},
+        {"a coupon's value typed again", Type::ConductivityRefs,
+         [&] {
+             tapRow(page, rowLabels(page).front());
+             enter(titanium);
+         },
+         true},
+        {"a coupon added and cancelled", Type::ConductivityRefs,
+         [&] {
+             press("Add");
+             press("Cancel");
+         },
+         true},
+        {"a coupon given another value", Type::ConductivityRefs,
+         [&] {
+             tapRow(page, rowLabels(page).front());
+             enter("50");
+         },
+         false},
+        {"a coupon deleted", Type::ConductivityRefs, [&] { press("Delete"); }, false},
+        {"a shim given another thickness", Type::LiftoffRefs,
+         [&] {
+             tapRow(page, rowLabels(page).front());
+             enter("7");
+         },
+         false},
+    };
+    const std::vector<Material> coupons = technique.ConductivityRefs();
+    const std::vector<double> shims = technique.LiftoffRefs();
+    for (const auto& [edit, list, change, kept] : edits) {
+        SCOPED_TRACE(edit);
+        technique.setConductivityRefs(coupons);
+        technique.setLiftoffRefs(shims);
+        data.conductivity().setPoints({.cond_cal_pts = {{{900, -900}, {400, -2000}, {300, -2500}}}}, {});
+        open(list);
+        change();
+        close();
+        EXPECT_EQ(data.conductivity().points().cond_cal_pts.empty(), !kept);
+    }
+}
+
 TEST_F(Views, SortingTheMaterialsKeepsTheHighlight)
 {
     auto& chooser = show(new MaterialChooser(std::nullopt, true));
@@ -145,11 +196,14 @@ TEST_F(Views, CalibrationPointsStayWithTheirDepths)
     press("Delete");
     tapRow(page, "10");
     enter("40");
-    EXPECT_EQ(points, (Points{{0, at20}, {1, at30}, {2, at10}}));
+    EXPECT_EQ(points, (Points{{0, at20}, {1, at30}})) << "what was measured on 10 says nothing of 40";
+    tapRow(page, "30");
+    enter("30");
+    EXPECT_EQ(points, (Points{{0, at20}, {1, at30}})) << "a depth typed again is the same depth";
     tapRow(page, "20");
     enter("30");
     EXPECT_EQ(data.DefectRefs(), (std::vector{30.0, 40.0}));
-    EXPECT_EQ(points, (Points{{0, at30}, {1, at10}}));
+    EXPECT_EQ(points, (Points{{0, at30}}));
 
     press("Add");
     close();

@@ -53,6 +53,20 @@ void ConductivityCalibration::discard(Owner next)
     coatingFit = {};
 }
 
+bool ConductivityCalibration::keepOnlyForReferences(const TarvoTechnique& edited)
+{
+    const TarvoTechnique& held = data.Technique();
+    const bool same =
+        edited.ConductivityRefs() == held.ConductivityRefs() && edited.LiftoffRefs() == held.LiftoffRefs();
+    const bool any = !taken.conductivity.cond_cal_pts.empty() || !taken.coating.nc_liftoff_cal_pts.empty();
+    if (same || !any)
+        return false;
+    taken.conductivity.cond_cal_pts.clear();
+    taken.coating = {};
+    data.calibrateCurves();
+    return true;
+}
+
 ConductivityCalibration::Reading ConductivityCalibration::read(double h, double v) const
 {
     const double magnitude = ConductivityCurves::conductivityMag(h, v);
