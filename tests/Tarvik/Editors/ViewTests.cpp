@@ -1,5 +1,6 @@
 // The views that an editor hosts, and the channel details.
 
+#include "CoreTarvik/Data/Files/DataSetup.h"
 #include "Tarvik/Editors/EditorTest.h"
 #include "Tarvik/Editors/Views/ChannelDetails.h"
 #include "Tarvik/Editors/Views/MaterialChooser.h"
@@ -156,15 +157,24 @@ TEST_F(Views, OtherCouponsOrShimsDropTheConductivityCalibrationAndAListLeftAsItW
     };
     const std::vector<Material> coupons = technique.ConductivityRefs();
     const std::vector<double> shims = technique.LiftoffRefs();
+    const ConductivityPoints taken{
+        .cond_freq = channel().Freq(),
+        .cond_drive = channel().Drive(),
+        .cond_gain = technique.Gain(),
+        .cond_cal_pts =
+            std::vector(shims.size() + 1, std::vector<EcDataPoint>{{900, -900}, {400, -2000}, {300, -2500}})};
     for (const auto& [edit, list, change, kept] : edits) {
         SCOPED_TRACE(edit);
         technique.setConductivityRefs(coupons);
         technique.setLiftoffRefs(shims);
-        data.conductivity().setPoints({.cond_cal_pts = {{{900, -900}, {400, -2000}, {300, -2500}}}}, {});
+        data.conductivity().setPoints(taken, {});
+        technique.setDefaultSetup(QString::fromUtf8(DataSetup::saveSetup(data)));
         open(list);
         change();
         close();
         EXPECT_EQ(data.conductivity().points().cond_cal_pts.empty(), !kept);
+        controller.LoadSetupFromTechnique();
+        EXPECT_EQ(data.conductivity().points().cond_cal_pts.empty(), !kept) << "the set-up stored with the technique";
     }
 }
 

@@ -56,14 +56,13 @@ void ConductivityCalibration::discard(Owner next)
 bool ConductivityCalibration::keepOnlyForReferences(const TarvoTechnique& edited)
 {
     const TarvoTechnique& held = data.Technique();
-    const bool same =
-        edited.ConductivityRefs() == held.ConductivityRefs() && edited.LiftoffRefs() == held.LiftoffRefs();
-    const bool any = !taken.conductivity.cond_cal_pts.empty() || !taken.coating.nc_liftoff_cal_pts.empty();
-    if (same || !any)
+    if (edited.ConductivityRefs() == held.ConductivityRefs() && edited.LiftoffRefs() == held.LiftoffRefs())
         return false;
-    taken.conductivity.cond_cal_pts.clear();
-    taken.coating = {};
-    data.calibrateCurves();
+    if (!taken.conductivity.cond_cal_pts.empty() || !taken.coating.nc_liftoff_cal_pts.empty()) {
+        taken.conductivity.cond_cal_pts.clear();
+        taken.coating = {};
+        data.calibrateCurves();
+    }
     return true;
 }
 
