@@ -305,13 +305,14 @@ void CalibrationWizard::returnToProbePanel()
 
 CalibrationWizard::References CalibrationWizard::References::of(const TarvoTechnique& technique)
 {
-    return {technique.ConductivityRefs(), technique.LiftoffRefs()};
+    return {technique.ConductivityRefs(), technique.LiftoffRefs(), technique.DefaultSetup()};
 }
 
 void CalibrationWizard::References::giveBackTo(TarvoTechnique& technique) const
 {
     technique.setConductivityRefs(coupons);
     technique.setLiftoffRefs(shims);
+    technique.setDefaultSetup(defaultSetup);
 }
 
 CalibrationWizard::EncoderTest CalibrationWizard::encoderTest() const
@@ -359,6 +360,14 @@ void CalibrationWizard::clearDepthCurve()
 {
     for (int point = 0; point < std::ssize(data.DefectRefs()); ++point)
         data.depthCurves().RemoveDepthCurveCalPt(headChan(), point);
+    setupChanged();
+}
+
+void CalibrationWizard::referencesEdited()
+{
+    if (!data.conductivity().keepOnlyForReferences(technique))
+        return;
+    technique.setDefaultSetup(DataSetup::withoutCalPts(technique.DefaultSetup()));
     setupChanged();
 }
 

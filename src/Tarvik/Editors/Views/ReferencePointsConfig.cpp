@@ -1,7 +1,6 @@
 #include "Tarvik/Editors/Views/ReferencePointsConfig.h"
 
 #include "CoreTarvik/Control/ECController.h"
-#include "CoreTarvik/Data/Files/DataSetup.h"
 #include "Tarvik/Editors/TechSettingsControl.h"
 #include "Tarvik/Editors/Views/MaterialChooser.h"
 #include "Tarvik/Widgets/Converters/MeasureTexts.h"
@@ -112,14 +111,8 @@ void ReferencePointsConfig::sortPoints()
 
 void ReferencePointsConfig::followCoupons()
 {
-    // Coupons or shims other than those that the conductivity calibration took leave it to be taken again, and the
-    // set-up stored with the technique holds it no longer either.
-    TarvoTechnique& technique = controller.Technique();
-    if (reftype == RefType::FlawDepth || !controller.Data().conductivity().keepOnlyForReferences(technique))
-        return;
-    technique.setDefaultSetup(DataSetup::withoutCalPts(technique.DefaultSetup()));
-    controller.RequestSetupSave();
-    controller.Refresh();
+    if (reftype != RefType::FlawDepth)
+        controller.ReferencesEdited();
 }
 
 void ReferencePointsConfig::removePoint(int index)
