@@ -47,12 +47,16 @@ Calibration calibrationOf(const ECData& data, const TarvoProbeInfo& probe)
             data.Technique().DefaultSetup()};
 }
 
-/// As the operator would, entering a value in place of a coupon and changing a shim, in the wizard's first steps.
+/// As the operator would, entering a value in place of a coupon, changing a shim and adding one, in the wizard's first
+/// steps.
 void editReferences(RunningInstrument& on)
 {
     if (!on.technique.ConductivityRefs().empty())
         on.technique.SetConductivityRef(0, Material({}, 10));
     on.technique.SetLiftoffRef(0, on.technique.LiftoffRefs().at(0) + 1);
+    std::vector<double> shims = on.technique.LiftoffRefs();
+    shims.push_back(30);
+    on.technique.setLiftoffRefs(shims);
     on.controller.ReferencesEdited();
 }
 

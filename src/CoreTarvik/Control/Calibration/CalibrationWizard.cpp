@@ -250,9 +250,10 @@ void CalibrationWizard::cancelWizard()
     // The points, and the nulls, rotation and scale that each point and the fit set, all go back, and so do the coupons
     // and shims that the operator listed for it.
     if (const auto before = std::exchange(curvesBefore, std::nullopt); before && configuringCurves()) {
-        DataSetup::loadSetup(data, before->setup);
+        // The lists first: the points are checked against them as they are read.
         before->live.giveBackTo(technique);
         before->shown.giveBackTo(data.Technique());
+        DataSetup::loadSetup(data, before->setup);
     }
     if (const auto before = std::exchange(encoderBefore, std::nullopt); before && encoder)
         restoreEncoderTest(*before);
