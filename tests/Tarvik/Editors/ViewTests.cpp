@@ -173,6 +173,8 @@ TEST_F(Views, OtherCouponsOrShimsDropTheConductivityCalibrationAndAListLeftAsItW
         change();
         close();
         EXPECT_EQ(data.conductivity().points().cond_cal_pts.empty(), !kept);
+        EXPECT_TRUE(DataSetup::isSound(technique.DefaultSetup().toUtf8()));
+        EXPECT_TRUE(technique.DefaultSetup().contains("ChannelSettings")) << "the rest of it stays";
         controller.LoadSetupFromTechnique();
         EXPECT_EQ(data.conductivity().points().cond_cal_pts.empty(), !kept) << "the set-up stored with the technique";
     }
