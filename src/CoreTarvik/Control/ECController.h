@@ -238,6 +238,8 @@ public:
     /// None when the operator has cancelled.
     void CalibrationEntryDone(std::optional<float> value) { wizard.valueEntered(value); }
     void ClearHeadChanDepthCurveCalibration() { wizard.clearDepthCurve(); }
+    /// The operator has changed the technique's coupons or shims.
+    void ReferencesEdited() { wizard.referencesEdited(); }
 
     // Requests to the shell
 

@@ -27,6 +27,8 @@ struct Calibration {
     /// The technique's coupons, by name and value, and its shims.
     std::vector<std::pair<QString, int>> coupons;
     std::vector<double> shims;
+    /// What was measured on them, as the technique stores it.
+    QString defaultSetup;
 
     bool operator==(const Calibration&) const = default;
 };
@@ -37,16 +39,25 @@ Calibration calibrationOf(const ECData& data, const TarvoProbeInfo& probe)
     std::vector<std::pair<QString, int>> coupons;
     for (const Material& coupon : data.Technique().ConductivityRefs())
         coupons.emplace_back(coupon.name, coupon.tenkilo_resistivity);
-    return {data.conductivity().points().cond_cal_pts, data.conductivity().coating().nc_liftoff_cal_pts,
-            wheel ? std::optional(wheel->CountsPerCm()) : std::nullopt, coupons, data.Technique().LiftoffRefs()};
+    return {data.conductivity().points().cond_cal_pts,
+            data.conductivity().coating().nc_liftoff_cal_pts,
+            wheel ? std::optional(wheel->CountsPerCm()) : std::nullopt,
+            coupons,
+            data.Technique().LiftoffRefs(),
+            data.Technique().DefaultSetup()};
 }
 
-/// As the operator would, entering a value in place of a coupon and changing a shim, in the wizard's first steps.
+/// As the operator would, entering a value in place of a coupon, changing a shim and adding one, in the wizard's first
+/// steps.
 void editReferences(RunningInstrument& on)
 {
     if (!on.technique.ConductivityRefs().empty())
         on.technique.SetConductivityRef(0, Material({}, 10));
     on.technique.SetLiftoffRef(0, on.technique.LiftoffRefs().at(0) + 1);
+    std::vector<double> shims = on.technique.LiftoffRefs();
+    shims.push_back(30);
+    on.technique.setLiftoffRefs(shims);
+    on.controller.ReferencesEdited();
 }
 
 /// As a restart would find it.
@@ -200,6 +211,9 @@ struct WizardCutShort : testing::TestWithParam<std::tuple<Wizard, Moment, Interr
         case Wizard::Encoder: useEncoderTechnique(on); break;
         }
         on.runFor(1100ms);
+        // Stored with the technique as its default, as "Manage Calibration" offers.
+        on.data.saveSetupToTechnique();
+        on.technique.setDefaultSetup(on.data.Technique().DefaultSetup());
     }
 
     /// Opens the wizard again and takes points that differ from those of the calibration in force.

@@ -1,5 +1,6 @@
 // The views that an editor hosts, and the channel details.
 
+#include "CoreTarvik/Data/Files/DataSetup.h"
 #include "Tarvik/Editors/EditorTest.h"
 #include "Tarvik/Editors/Views/ChannelDetails.h"
 #include "Tarvik/Editors/Views/MaterialChooser.h"
@@ -117,6 +118,68 @@ TEST_F(Views, ACouponIsAddedFromTheMaterialListOrNotAtAll)
     EXPECT_TRUE(technique.ConductivityRefs().empty());
 }
 
+TEST_F(Views, OtherCouponsOrShimsDropTheConductivityCalibrationAndAListLeftAsItWasKeepsIt)
+{
+    useConductivity();
+    const QString titanium = QString::number(technique.ConductivityRefs().front().pct_iacs(), 'f', 2);
+    const struct {
+        const char* edit;
+        Type list;
+        std::function<void()> change;
+        bool kept;
+    } edits[] = {
+        {"none", Type::ConductivityRefs, [] {}, true},
+        {"a coupon's value typed again", Type::ConductivityRefs,
+         [&] {
+             tapRow(page, rowLabels(page).front());
+             enter(titanium);
+         },
+         true},
+        {"a coupon added and cancelled", Type::ConductivityRefs,
+         [&] {
+             press("Add");
+             press("Cancel");
+         },
+         true},
+        {"a coupon given another value", Type::ConductivityRefs,
+         [&] {
+             tapRow(page, rowLabels(page).front());
+             enter("50");
+         },
+         false},
+        {"a coupon deleted", Type::ConductivityRefs, [&] { press("Delete"); }, false},
+        {"a shim given another thickness", Type::LiftoffRefs,
+         [&] {
+             tapRow(page, rowLabels(page).front());
+             enter("7");
+         },
+         false},
+    };
+    const std::vector<Material> coupons = technique.ConductivityRefs();
+    const std::vector<double> shims = technique.LiftoffRefs();
+    const ConductivityPoints taken{
+        .cond_freq = channel().Freq(),
+        .cond_drive = channel().Drive(),
+        .cond_gain = technique.Gain(),
+        .cond_cal_pts =
+            std::vector(shims.size() + 1, std::vector<EcDataPoint>{{900, -900}, {400, -2000}, {300, -2500}})};
+    for (const auto& [edit, list, change, kept] : edits) {
+        SCOPED_TRACE(edit);
+        technique.setConductivityRefs(coupons);
+        technique.setLiftoffRefs(shims);
+        data.conductivity().setPoints(taken, {});
+        technique.setDefaultSetup(QString::fromUtf8(DataSetup::saveSetup(data)));
+        open(list);
+        change();
+        close();
+        EXPECT_EQ(data.conductivity().points().cond_cal_pts.empty(), !kept);
+        EXPECT_TRUE(DataSetup::isSound(technique.DefaultSetup().toUtf8()));
+        EXPECT_TRUE(technique.DefaultSetup().contains("ChannelSettings")) << "the rest of it stays";
+        controller.LoadSetupFromTechnique();
+        EXPECT_EQ(data.conductivity().points().cond_cal_pts.empty(), !kept) << "the set-up stored with the technique";
+    }
+}
+
 TEST_F(Views, SortingTheMaterialsKeepsTheHighlight)
 {
     auto& chooser = show(new MaterialChooser(std::nullopt, true));
@@ -145,11 +208,14 @@ TEST_F(Views, CalibrationPointsStayWithTheirDepths)
     press("Delete");
     tapRow(page, "10");
     enter("40");
-    EXPECT_EQ(points, (Points{{0, at20}, {1, at30}, {2, at10}}));
+    EXPECT_EQ(points, (Points{{0, at20}, {1, at30}})) << "what was measured on 10 says nothing of 40";
+    tapRow(page, "30");
+    enter("30");
+    EXPECT_EQ(points, (Points{{0, at20}, {1, at30}})) << "a depth typed again is the same depth";
     tapRow(page, "20");
     enter("30");
     EXPECT_EQ(data.DefectRefs(), (std::vector{30.0, 40.0}));
-    EXPECT_EQ(points, (Points{{0, at30}, {1, at10}}));
+    EXPECT_EQ(points, (Points{{0, at30}}));
 
     press("Add");
     close();

@@ -250,9 +250,10 @@ void CalibrationWizard::cancelWizard()
     // The points, and the nulls, rotation and scale that each point and the fit set, all go back, and so do the coupons
     // and shims that the operator listed for it.
     if (const auto before = std::exchange(curvesBefore, std::nullopt); before && configuringCurves()) {
-        DataSetup::loadSetup(data, before->setup);
+        // The lists first: the points are checked against them as they are read.
         before->live.giveBackTo(technique);
         before->shown.giveBackTo(data.Technique());
+        DataSetup::loadSetup(data, before->setup);
     }
     if (const auto before = std::exchange(encoderBefore, std::nullopt); before && encoder)
         restoreEncoderTest(*before);
@@ -305,13 +306,14 @@ void CalibrationWizard::returnToProbePanel()
 
 CalibrationWizard::References CalibrationWizard::References::of(const TarvoTechnique& technique)
 {
-    return {technique.ConductivityRefs(), technique.LiftoffRefs()};
+    return {technique.ConductivityRefs(), technique.LiftoffRefs(), technique.DefaultSetup()};
 }
 
 void CalibrationWizard::References::giveBackTo(TarvoTechnique& technique) const
 {
     technique.setConductivityRefs(coupons);
     technique.setLiftoffRefs(shims);
+    technique.setDefaultSetup(defaultSetup);
 }
 
 CalibrationWizard::EncoderTest CalibrationWizard::encoderTest() const
@@ -359,6 +361,14 @@ void CalibrationWizard::clearDepthCurve()
 {
     for (int point = 0; point < std::ssize(data.DefectRefs()); ++point)
         data.depthCurves().RemoveDepthCurveCalPt(headChan(), point);
+    setupChanged();
+}
+
+void CalibrationWizard::referencesEdited()
+{
+    if (!data.conductivity().keepOnlyForReferences(technique))
+        return;
+    technique.setDefaultSetup(DataSetup::withoutCalPts(technique.DefaultSetup()));
     setupChanged();
 }
 

@@ -29,6 +29,10 @@ public:
     /// calibration that asked for it has ended.
     void valueEntered(std::optional<float> value);
     void clearDepthCurve();
+    /// Other coupons or shims than those that the conductivity or liftoff points were taken on leave the technique to
+    /// be calibrated again, and the set-up stored with it holds them no longer either. A wizard's Cancel gives both
+    /// back.
+    void referencesEdited();
 
 private:
     void changedCalibrationFunction();
@@ -62,10 +66,12 @@ private:
     std::optional<AwaitedPoint> awaitedPoint;
     /// Its own stops are no interruption.
     bool stoppingItself = false;
-    /// A technique's coupons and shims, names and all.
+    /// A technique's coupons and shims, names and all, and the set-up stored with it, which holds what was measured
+    /// on them.
     struct References {
         std::vector<Material> coupons;
         std::vector<double> shims;
+        QString defaultSetup;
 
         static References of(const TarvoTechnique& technique);
         void giveBackTo(TarvoTechnique& technique) const;

@@ -53,6 +53,19 @@ void ConductivityCalibration::discard(Owner next)
     coatingFit = {};
 }
 
+bool ConductivityCalibration::keepOnlyForReferences(const TarvoTechnique& edited)
+{
+    const TarvoTechnique& held = data.Technique();
+    if (edited.ConductivityRefs() == held.ConductivityRefs() && edited.LiftoffRefs() == held.LiftoffRefs())
+        return false;
+    if (!taken.conductivity.cond_cal_pts.empty() || !taken.coating.nc_liftoff_cal_pts.empty()) {
+        taken.conductivity.cond_cal_pts.clear();
+        taken.coating = {};
+        data.calibrateCurves();
+    }
+    return true;
+}
+
 ConductivityCalibration::Reading ConductivityCalibration::read(double h, double v) const
 {
     const double magnitude = ConductivityCurves::conductivityMag(h, v);

@@ -30,6 +30,10 @@ public:
     void keepOnlyFor(const TarvoTechnique& technique);
     /// Drops them whatever took them: the techniques, their set-ups and balances are gone.
     void forget() { discard({}); }
+    /// Drops the conductivity and liftoff points when `edited` has other coupons or shims than the data set's
+    /// technique, on which they were taken: read by their places in the lists, they would say what the coupons and
+    /// shims now at those places read. True when the lists differ. What a wizard keeps to go back to stays.
+    bool keepOnlyForReferences(const TarvoTechnique& edited);
 
     struct Reading {
         CalibratedValue conductivity; ///< %IACS

@@ -8,6 +8,9 @@
 #include "CoreTarvik/Model/Technique/ReferenceLists.h"
 #include "Utilities/Xml/XmlAttributes.h"
 
+#include <QXmlStreamReader>
+#include <QXmlStreamWriter>
+
 using Utilities::XmlElement;
 
 namespace DataSetup {
@@ -195,6 +198,28 @@ bool isSound(QByteArrayView document)
         readGeneral(root, {});
         readChannels(root, {});
     });
+}
+
+QString withoutCalPts(const QString& document)
+{
+    QString copy;
+    QXmlStreamWriter writer(&copy);
+    QXmlStreamReader reader(document);
+    bool held = false;
+    while (!reader.atEnd()) {
+        reader.readNext();
+        if (reader.isStartElement() && reader.name() == QLatin1String(RootName)) {
+            writer.writeStartElement(reader.name().toString());
+            for (const QXmlStreamAttribute& attribute : reader.attributes()) {
+                const bool points = attribute.name() == QLatin1String("cal_pts");
+                held = held || (points && !attribute.value().isEmpty());
+                writer.writeAttribute(attribute.name().toString(), points ? QString() : attribute.value().toString());
+            }
+        } else if (!reader.hasError()) {
+            writer.writeCurrentToken(reader);
+        }
+    }
+    return held && !reader.hasError() ? copy : document;
 }
 
 } // namespace DataSetup

@@ -20,5 +20,7 @@ enum class Nulls { Load, Keep };
 bool loadSetup(ECData& data, QByteArrayView document, Nulls nulls = Nulls::Load);
 /// Whether `loadSetup` would succeed.
 [[nodiscard]] bool isSound(QByteArrayView document);
+/// The same set-up without its conductivity or coating liftoff points. One that cannot be read stays as it is.
+[[nodiscard]] QString withoutCalPts(const QString& document);
 
 } // namespace DataSetup

@@ -42,6 +42,13 @@ void replaceDepths(ECController& controller, std::vector<double> depths)
     controller.Refresh();
 }
 
+/// What was measured on a depth says nothing of the depth typed over it.
+void forgetDepthPoints(ECData& data, int index)
+{
+    for (const auto& channel : data.channels())
+        channel->depth.active().cal_pts.erase(index);
+}
+
 } // namespace
 
 ReferencePointsConfig::ReferencePointsConfig(RefType kind, bool withBackArrow)
@@ -99,6 +106,13 @@ void ReferencePointsConfig::sortPoints()
     case RefType::CoatingThickness: controller.Technique().SortLiftoffRefs(); break;
     case RefType::FlawDepth: replaceDepths(controller, sortedReferences(controller.Data().DefectRefs()));
     }
+    followCoupons();
+}
+
+void ReferencePointsConfig::followCoupons()
+{
+    if (reftype != RefType::FlawDepth)
+        controller.ReferencesEdited();
 }
 
 void ReferencePointsConfig::removePoint(int index)
@@ -108,8 +122,7 @@ void ReferencePointsConfig::removePoint(int index)
     case RefType::Conductivity: technique.setConductivityRefs(without(technique.ConductivityRefs(), index)); break;
     case RefType::CoatingThickness: technique.setLiftoffRefs(without(technique.LiftoffRefs(), index)); break;
     case RefType::FlawDepth:
-        for (const auto& channel : controller.Data().channels())
-            channel->depth.active().cal_pts.erase(index);
+        forgetDepthPoints(controller.Data(), index);
         replaceDepths(controller, without(controller.Data().DefectRefs(), index));
     }
 }
@@ -131,6 +144,7 @@ void ReferencePointsConfig::deleteCalPoint()
 {
     if (list().currentRow())
         removePoint(list().current());
+    followCoupons();
     refresh();
 }
 
@@ -147,6 +161,9 @@ void ReferencePointsConfig::edit(int index, bool adding)
 
     edited = index;
     was_adding = adding;
+    const std::vector<double>& depths = controller.Data().DefectRefs();
+    edited_depth = reftype == RefType::FlawDepth && !adding && index < std::ssize(depths) ? std::optional(depths[index])
+                                                                                          : std::nullopt;
     openChild(editor, Cover::Whole, [=, this] {
         const std::vector<Row> unsorted = rowsOfPoints();
         const QString label = index < std::ssize(unsorted) ? unsorted[index].label : QString();
@@ -162,6 +179,9 @@ void ReferencePointsConfig::finishEditing(bool cancelled)
     const int index = std::exchange(edited, std::nullopt).value();
     // A depth that is typed a second time goes, so that what was measured on the first stays.
     const std::vector<double>& depths = controller.Data().DefectRefs();
+    if (const std::optional<double> before = std::exchange(edited_depth, std::nullopt);
+        before && index < std::ssize(depths) && depths[index] != *before)
+        forgetDepthPoints(controller.Data(), index);
     const bool repeated = reftype == RefType::FlawDepth && sortedReferences(depths).size() < depths.size();
     if ((was_adding && cancelled) || repeated)
         removePoint(index);

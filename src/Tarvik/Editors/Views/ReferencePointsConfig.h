@@ -19,6 +19,7 @@ public:
 private:
     [[nodiscard]] std::vector<Row> rowsOfPoints() const;
     void sortPoints();
+    void followCoupons();
     void removePoint(int index);
     void addCalPoint();
     void deleteCalPoint();
@@ -33,4 +34,5 @@ private:
     ECController& controller;
     std::optional<int> edited; ///< The point whose editor is open. The list is not sorted until that closes.
     bool was_adding = false;
+    std::optional<double> edited_depth; ///< What the depth being edited was.
 };

@@ -164,6 +164,57 @@ TEST_F(Conductivity, ItsPointsBelongToTheTechniqueThatTookThem)
     EXPECT_NEAR(read(reading(HighReference, 0)).conductivity.value, HighReference, 0.5);
 }
 
+TEST_F(Conductivity, OtherCouponsOrShimsLeaveItToBeCalibratedAgain)
+{
+    const Material low{"", 172.41 / LowReference}, high{"", 172.41 / HighReference};
+    const struct {
+        const char* edit;
+        std::vector<Material> coupons;
+        std::vector<double> shims;
+    } edits[] = {
+        {"none", {low, high}, {ShimMils}},
+        {"the low coupon given a value above the high one", {high, {"", 172.41 / 70}}, {ShimMils}},
+        {"a coupon named", {{"Titanium", low.resistivity}, high}, {ShimMils}},
+        {"a coupon more", {low, {"", 172.41 / 24}, high}, {ShimMils}},
+        {"a coupon less", {high}, {ShimMils}},
+        {"the shim given another thickness", {low, high}, {10}},
+        {"a shim more", {low, high}, {ShimMils, 10}},
+    };
+    for (const auto& [edit, coupons, shims] : edits) {
+        SCOPED_TRACE(edit);
+        runWizard();
+        technique.setConductivityRefs(coupons);
+        technique.setLiftoffRefs(shims);
+        const bool kept = std::string_view(edit) == "none";
+        EXPECT_EQ(calibration.keepOnlyForReferences(technique), !kept);
+        EXPECT_EQ(data.conductivityCalibrated(), kept);
+
+        // The next run starts from the set-up that was saved since.
+        const QByteArray setup = DataSetup::saveSetup(data);
+        start();
+        ASSERT_TRUE(DataSetup::loadSetup(data, setup));
+        EXPECT_EQ(data.conductivityCalibrated(), kept)
+            << "a calibration is asked for, as of a technique never calibrated";
+        if (kept) {
+            EXPECT_NEAR(read(reading(LowReference, 0)).conductivity.value, LowReference, 0.1);
+            EXPECT_NEAR(read(reading(HighReference, ShimMils)).conductivity.value, HighReference, 1.2);
+        }
+    }
+}
+
+TEST_F(Conductivity, ACoatingsShimGivenAnotherThicknessLeavesItToBeCalibratedAgain)
+{
+    technique.setLiftoffRefs({5, 10});
+    start();
+    calibration.setPoints({}, {.nc_liftoff_cal_pts = {{600, 600}, {1200, 1200}}});
+    data.calibrateCurves();
+    ASSERT_TRUE(calibration.coatingCurve().fitted());
+    EXPECT_FALSE(calibration.keepOnlyForReferences(technique));
+    technique.setLiftoffRefs({5, 12});
+    EXPECT_TRUE(calibration.keepOnlyForReferences(technique));
+    EXPECT_FALSE(calibration.coatingCurve().fitted());
+}
+
 TEST_F(Conductivity, ACancelledWizardRestoresTheEarlierCalibration)
 {
     runWizard();
