@@ -27,6 +27,11 @@ bool Lissajous::IsWeldKellChan() const
     return isOneOf(data.ChanType(Channel()), ChanType::KellAxial, ChanType::KellTrans, ChanType::KellMerge);
 }
 
+std::optional<int> Lissajous::ownCoil() const
+{
+    return IsWeldKellChan() ? std::optional(IsPrimaryLiss ? 0 : 1) : std::nullopt;
+}
+
 PlaneMapping Lissajous::centred() const
 {
     const int side = technique.IsConductivity() ? height() : std::min(width(), height());
@@ -114,17 +119,20 @@ Lissajous::Window Lissajous::chooseWindow(std::optional<int> scans) const
             shown = {shown.length + shown.offset - end, end};
     }
     static_cast<RingLayout&>(samples) = shown.within(samples);
+    const int cursorScan = std::clamp(shown.length - 1 - (end - shown.offset), 0, std::max(0, shown.length - 1));
 
     const int lastCoil = samples.width - 1;
-    int coil = qRound(lastCoil * (stored ? measurer.TransMeasPctOffset() : data.cursor().TransCursorPctOffset()));
-    if (IsWeldKellChan())
-        coil = std::min(lastCoil, IsPrimaryLiss ? 0 : 1);
+    int coil = stored ? DataCursor::coilAt(measurer.TransMeasPctOffset(), samples.width)
+                      : data.cursor().coilAtCursor(samples.width);
+    if (const std::optional<int> own = ownCoil())
+        coil = std::min(lastCoil, *own);
     else if (stored && lastCoil > 1)
         return {{samples, stored->TransStartCoil.value_or(coil), stored->TransStopCoil.value_or(coil)},
                 coil,
+                cursorScan,
                 false,
                 stored};
-    return {{samples, coil, coil}, coil, revolutions, stored};
+    return {{samples, coil, coil}, coil, cursorScan, revolutions, stored};
 }
 
 bool Lissajous::showsLiveMeasurement(const Window& window) const
