@@ -70,6 +70,28 @@ struct PlaneCursor : testing::Test, TestDisplays, testing::WithParamInterface<In
     static bool showsRevolutions(const Lissajous& plane) { return !plane.cursorPoint(); }
 };
 
+TEST_P(PlaneCursor, TheRingAndTheAlarmMarkTheSliceAtTheCursorInReviewAndTheNewestLive)
+{
+    setUp(GetParam());
+    const auto expectMarked = [&](Lissajous& plane) {
+        if (showsRevolutions(plane)) {
+            EXPECT_TRUE(data.isRotating());
+            return;
+        }
+        const PlanePoint point = pointAtCursor(plane);
+        const QPointF wanted = inside(plane, plane.mapping().pixel(point));
+        EXPECT_NEAR(plane.cursorPoint()->x(), wanted.x(), 0.5);
+        EXPECT_NEAR(plane.cursorPoint()->y(), wanted.y(), 0.5);
+        const bool alarming = data.alarms().isAlarming(plane.Channel(), point.h, point.v);
+        EXPECT_EQ(plane.alarmOutline().color() == toColor(plane.colors().AlarmColor), alarming);
+    };
+    forEachPlane(expectMarked);
+
+    controller.StartAcquisition();
+    runFor(1s);
+    forEachPlane(expectMarked);
+}
+
 TEST_P(PlaneCursor, ADoubleTapBringsThePointAtTheCursorToTheMiddleOfThePlane)
 {
     setUp(GetParam());

@@ -202,9 +202,9 @@ void Lissajous::placeCursor(const Window& window)
     bool alarming = false;
     cursor.reset();
     if (!window.revolutions) {
-        const PlanePoint newest = window.area.empty() ? PlanePoint{} : samples.at(samples.length - 1, window.coil);
-        alarming = !window.area.empty() && alarms(newest);
-        cursor = markerAt(newest, alarming, false);
+        const PlanePoint atCursor = window.area.empty() ? PlanePoint{} : samples.at(window.cursorScan, window.coil);
+        alarming = !window.area.empty() && alarms(atCursor);
+        cursor = markerAt(atCursor, alarming, false);
     } else if (data.alarms().AlarmState(Channel()) != ChannelSettings::AlarmOff) {
         for (int scan = 0; scan < samples.length && !alarming; ++scan)
             alarming = alarms(samples.at(scan, window.coil));
