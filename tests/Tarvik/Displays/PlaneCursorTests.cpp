@@ -111,6 +111,34 @@ TEST_P(PlaneCursor, ADoubleTapBringsThePointAtTheCursorToTheMiddleOfThePlane)
     keepPicture(area, "centred-" + CoreStringers::DispModeDirString(technique));
 }
 
+struct PlaneReadout : testing::Test, TestDisplays {};
+
+TEST_F(PlaneReadout, TheCursorReadingIsOfThePointAtTheCursorWhereverTheWindowLies)
+{
+    setUp({ProbeType::Pencil, DriveMode::Reflection});
+    options.setMeasType(MeasurementType::CursorInfo);
+    options.setMeasMode(MeasurementMode::ScaledVolts);
+    options.setCalMeasDisplayMode(CalMeasDisplayMode::Always);
+    const auto expectReadAtCursor = [&](const char* where) {
+        SCOPED_TRACE(where);
+        const PreparedWindow samples = data.prepared(0);
+        const PlanePoint point =
+            samples.at(samples.length - 1 - data.cursor().GetAxialCursorEndOffset(state.IsAcquiring()));
+        // Ten volts to the screen in scaled volts, from the null.
+        EXPECT_NEAR(controller.lissvolts, 10 * std::hypot(point.h, point.v), 1e-4);
+        EXPECT_THAT(static_cast<Lissajous&>(area.view(View::Liss1)).statusText().toStdString(),
+                    testing::HasSubstr("Cursor:"));
+    };
+    layOut();
+    expectReadAtCursor("on the flaw");
+    data.cursor().SetAxialCursorEndOffset(0);
+    layOut();
+    expectReadAtCursor("at the newest slice, where the window cannot be centred");
+    controller.StartAcquisition();
+    runFor(1s);
+    expectReadAtCursor("live");
+}
+
 INSTANTIATE_TEST_SUITE_P(EveryProbe, PlaneCursor, testing::ValuesIn(InspectionKind::all()),
                          [](const testing::TestParamInfo<InspectionKind>& info) {
                              const InspectionKind& kind = info.param;

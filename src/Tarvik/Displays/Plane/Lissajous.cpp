@@ -152,7 +152,11 @@ QString Lissajous::measure(const Window& window)
     const bool live = showsLiveMeasurement(window);
     const Measurement* const stored = window.measurement;
     std::optional<SignalEnds> ends;
-    if (live)
+    // The reading at the cursor is of the point that the ring marks.
+    if (live && options.MeasType() == MeasurementType::CursorInfo)
+        ends = window.area.empty() ? std::nullopt
+                                   : std::optional(SignalEnds{samples.index(window.cursorScan, window.coil)});
+    else if (live)
         ends = findSignalEnds(window.area, options.MeasType());
     else if (stored && stored->MaxLoc)
         ends = {*stored->MaxLoc, stored->MinLoc};
