@@ -139,7 +139,15 @@ TEST_F(PlaneReadout, TheCursorReadingIsOfThePointAtTheCursorWhereverTheWindowLie
     expectReadAtCursor("live");
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryProbe, PlaneCursor, testing::ValuesIn(InspectionKind::all()),
+/// Every kind, and a scanner's merge of reflection and absolute.
+std::vector<InspectionKind> kindsWithPlanes()
+{
+    std::vector<InspectionKind> kinds = InspectionKind::all();
+    kinds.push_back({ProbeType::RotatingScanner, DriveMode::ReflectionPlusAbsolute, 1, true});
+    return kinds;
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryProbe, PlaneCursor, testing::ValuesIn(kindsWithPlanes()),
                          [](const testing::TestParamInfo<InspectionKind>& info) {
                              const InspectionKind& kind = info.param;
                              return (Utilities::enumName(kind.probe) + Utilities::enumName(kind.mode) +

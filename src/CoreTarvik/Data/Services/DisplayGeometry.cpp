@@ -106,7 +106,9 @@ std::optional<PlanePoint> DisplayGeometry::pointToCenter(int chan, bool came_fro
                                                          std::optional<int> coil)
 {
     const int end_offset = data.cursor().GetAxialCursorEndOffset(data.context().acquiring);
-    const PreparedWindow shown = data.prepared(chan, true);
+    // As the channel's plane draws it: a scanner's merge of reflection and absolute shows the merge, not the
+    // reflection.
+    const PreparedWindow shown = data.prepared(chan);
     if (shown.length == 0)
         return {};
     if (data.isArray()) {
