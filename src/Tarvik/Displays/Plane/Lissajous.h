@@ -38,7 +38,8 @@ private:
     struct Window {
         SearchArea area;
         int coil = 0;
-        /// The scan at the cursor, from the window's oldest: its newest while acquiring, and its middle in review.
+        /// The scan at the cursor (while measuring, at the measurement's end), counted from the window's oldest: its
+        /// newest while acquiring, and in review its middle unless the window meets an end of the buffer.
         int cursorScan = 0;
         bool revolutions = false;
         const Measurement* measurement = nullptr;
