@@ -78,8 +78,9 @@ public:
     [[nodiscard]] int fps() const { return frames.framesPerSecond(); }
     void Refresh(bool redraw = false) override { refresh.request(redraw); }
     void InitColorMaps() { refresh.requestColorMaps(); }
-    /// On the next frame, moves the channel's origin onto the point at the cursor.
-    void CenterData(int chan) { refresh.requestCentering(chan); }
+    /// On the next frame, moves the channel's origin onto the point at the cursor; of an array, on that of `coil`
+    /// when one is given.
+    void CenterData(int chan, std::optional<int> coil = std::nullopt) { refresh.requestCentering(chan, coil); }
     void RequestSetupSave() { saves.markSetup(); }
     void RequestOptionsSave() { saves.markOptions(); }
     void RequestUnderlaySave() { saves.markUnderlay(); }

@@ -40,7 +40,7 @@ void DisplayRefresh::refreshDisplays(int slices, const std::function<void()>& be
         if (need_balance)
             data.balanceData();
         if (need_center)
-            data.geometry().centerData(*need_center, state.isSweepDisplay());
+            data.geometry().centerData(need_center->chan, state.isSweepDisplay(), need_center->coil);
         if (controller.IsContinuousLiss())
             slices = -std::abs(slices);
         controller.RequestSetupSave();

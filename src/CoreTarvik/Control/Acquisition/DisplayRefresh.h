@@ -12,7 +12,7 @@ public:
 
     void request(bool fromScratch);
     void requestColorMaps() { need_colormap_init = need_refresh = true; }
-    void requestCentering(int chan) { need_center = chan; }
+    void requestCentering(int chan, std::optional<int> coil) { need_center = {chan, coil}; }
     void dropAdjustments();
 
     /// The frame has brought no data. When the displays are to be drawn, `beforeDrawing` runs first, on what they
@@ -27,5 +27,9 @@ private:
     bool need_redraw = false;
     bool need_colormap_init = true;
     bool need_balance = false;
-    std::optional<int> need_center;
+    struct Centring {
+        int chan;
+        std::optional<int> coil;
+    };
+    std::optional<Centring> need_center;
 };

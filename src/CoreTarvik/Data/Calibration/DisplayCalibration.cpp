@@ -1,6 +1,5 @@
 #include "CoreTarvik/Data/Calibration/DisplayCalibration.h"
 
-#include "Base/Rounding.h"
 #include "CoreTarvik/Data/ECData.h"
 #include "CoreTarvik/Data/Measure/SignalSearch.h"
 #include "CoreTarvik/Model/Display/Angles.h"
@@ -33,7 +32,7 @@ PreparedWindow signalToCalibrateOn(ECData& data, int chan)
 
 int coilUnderCursor(const ECData& data, int coils)
 {
-    return std::clamp(Base::roundTo(data.cursor().TransCursorPctOffset() * (coils - 1)), 0, coils - 1);
+    return data.cursor().coilAtCursor(coils);
 }
 
 /// Whether all coils of the channel take one coil's result, by the technique's array mode.

@@ -133,8 +133,7 @@ QString ChannelTexts::Rotation(int chan, int coil, bool noCulture) const
 QString ChannelTexts::calcDisplayRotation(int chan) const
 {
     const ECChannel* channel = data.baseChannel(chan);
-    const int lastCoil = channel ? channel->NumCoils() - 1 : 0;
-    return Rotation(chan, Base::roundTo(lastCoil * data.cursor().TransCursorPctOffset()));
+    return Rotation(chan, data.cursor().coilAtCursor(channel ? channel->NumCoils() : 1));
 }
 
 QString ChannelTexts::ScaleX(int chan, bool noCulture) const

@@ -71,6 +71,11 @@ void DataCursor::set2dCursor(int end_scan_offset, double trans_pct)
     SetAxialCursorEndOffset(helicalEndOffset(end_scan_offset, TransCursorPctOffset()));
 }
 
+int DataCursor::coilAt(double pct, int width)
+{
+    return width > 1 ? std::clamp(Base::roundTo((width - 1) * pct), 0, width - 1) : 0;
+}
+
 int DataCursor::helicalEndOffset(int end_scan_offset, double pct_offset) const
 {
     return data.isRotating() ? data.InfoChan().helicalEndOffset(end_scan_offset + 1, pct_offset) : end_scan_offset;

@@ -24,6 +24,11 @@ public:
     [[nodiscard]] double TransCursorPctOffset() const;
     void setTransCursorPctOffset(double value);
     void set2dCursor(int end_scan_offset, double trans_pct);
+    /// Which of a slice's `width` coils lies under the transverse cursor: the one that the displays draw, that a
+    /// double tap centres and that the readouts at the cursor read.
+    [[nodiscard]] int coilAtCursor(int width) const { return coilAt(TransCursorPctOffset(), width); }
+    /// The coil at a transverse position, rounded as every display rounds it.
+    [[nodiscard]] static int coilAt(double pct, int width);
 
     /// The end offset in slices of a point of a scan; scan 0 is the newest complete one.
     [[nodiscard]] int helicalEndOffset(int end_scan_offset, double pct_offset) const;

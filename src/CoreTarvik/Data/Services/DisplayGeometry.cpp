@@ -85,30 +85,35 @@ void DisplayGeometry::zeroAllOriginOffsets()
         channel->OriginOffsetX = channel->OriginOffsetY = 0;
 }
 
-void DisplayGeometry::centerData(int chan, bool came_from_sweep_display)
+void DisplayGeometry::centerData(int chan, bool came_from_sweep_display, std::optional<int> coil)
 {
     if (data.Technique().IsConductivity())
         return data.balanceData();
     if (chan < 0 || chan >= data.NumChans() || data.NumSlices() == 0)
         return;
 
-    if (const auto point = pointToCenter(chan, came_from_sweep_display)) {
+    // Every plane draws a point at its origin plus the point, whatever the probe, so the offset is the point's
+    // negative.
+    if (const auto point = pointToCenter(chan, came_from_sweep_display, coil)) {
         setOriginOffsetX(chan, -divisions * point->h);
-        setOriginOffsetY(chan, (data.isArray() ? divisions : -divisions) * point->v);
+        setOriginOffsetY(chan, -divisions * point->v);
     }
     if (!data.isArray())
         data.LastDataClear = data.context().now;
 }
 
-std::optional<PlanePoint> DisplayGeometry::pointToCenter(int chan, bool came_from_sweep_display)
+std::optional<PlanePoint> DisplayGeometry::pointToCenter(int chan, bool came_from_sweep_display,
+                                                         std::optional<int> coil)
 {
     const int end_offset = data.cursor().GetAxialCursorEndOffset(data.context().acquiring);
-    const PreparedWindow shown = data.prepared(chan, true);
+    // As the channel's plane draws it: a scanner's merge of reflection and absolute shows the merge, not the
+    // reflection.
+    const PreparedWindow shown = data.prepared(chan);
     if (shown.length == 0)
         return {};
     if (data.isArray()) {
-        const int coil = Base::roundTo(shown.width * data.cursor().TransCursorPctOffset());
-        return shown.at(shown.length - 1 - end_offset, std::min(coil, shown.width - 1));
+        const int centred = coil.value_or(data.cursor().coilAtCursor(shown.width));
+        return shown.at(shown.length - 1 - end_offset, std::clamp(centred, 0, shown.width - 1));
     }
     if (!came_from_sweep_display)
         return shown.at(shown.length - 1 - end_offset);

@@ -22,8 +22,9 @@ public:
     void zeroAllOriginOffsets();
 
     /// Moves the origin so that the signal at the cursor lies in the middle; from a sweep display, the quietest point
-    /// of the cursor's revolution. A conductivity technique is balanced instead.
-    void centerData(int chan, bool came_from_sweep_display);
+    /// of the cursor's revolution. A conductivity technique is balanced instead. Of an array it takes `coil`, by
+    /// default the one under the transverse cursor.
+    void centerData(int chan, bool came_from_sweep_display, std::optional<int> coil = std::nullopt);
 
     /// In degrees. The layer channel gives that of its source.
     [[nodiscard]] float RotationSetting(int chan, int coil = 0) const;
@@ -51,7 +52,8 @@ private:
     void adjust(int chan, const auto& change);
     [[nodiscard]] std::optional<PlanePoint> meanOverSources(int chan, const auto& valueOf) const;
     [[nodiscard]] std::optional<PlanePoint> inVolts(int chan, float scaled) const;
-    [[nodiscard]] std::optional<PlanePoint> pointToCenter(int chan, bool came_from_sweep_display);
+    [[nodiscard]] std::optional<PlanePoint> pointToCenter(int chan, bool came_from_sweep_display,
+                                                          std::optional<int> coil);
 
     ECData& data;
 };

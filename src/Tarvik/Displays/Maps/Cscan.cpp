@@ -108,7 +108,7 @@ void Cscan::placeCursors(const DirectCscan::Scene& scene, int cursorScan, const 
     const double across = measured            ? data.measurer().TransMeasPctOffset()
                           : data.isRotating() ? 0.5
                                               : data.cursor().TransCursorPctOffset();
-    mark(cursorScan, Base::roundTo((scans.width - 1) * across));
+    mark(cursorScan, DataCursor::coilAt(across, scans.width));
 }
 
 void Cscan::labelCoils(const DirectCscan::Scene& scene, std::optional<double> plotWidth)

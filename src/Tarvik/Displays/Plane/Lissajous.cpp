@@ -27,6 +27,11 @@ bool Lissajous::IsWeldKellChan() const
     return isOneOf(data.ChanType(Channel()), ChanType::KellAxial, ChanType::KellTrans, ChanType::KellMerge);
 }
 
+std::optional<int> Lissajous::ownCoil() const
+{
+    return IsWeldKellChan() ? std::optional(IsPrimaryLiss ? 0 : 1) : std::nullopt;
+}
+
 PlaneMapping Lissajous::centred() const
 {
     const int side = technique.IsConductivity() ? height() : std::min(width(), height());
@@ -114,17 +119,20 @@ Lissajous::Window Lissajous::chooseWindow(std::optional<int> scans) const
             shown = {shown.length + shown.offset - end, end};
     }
     static_cast<RingLayout&>(samples) = shown.within(samples);
+    const int cursorScan = std::clamp(shown.length - 1 - (end - shown.offset), 0, std::max(0, shown.length - 1));
 
     const int lastCoil = samples.width - 1;
-    int coil = qRound(lastCoil * (stored ? measurer.TransMeasPctOffset() : data.cursor().TransCursorPctOffset()));
-    if (IsWeldKellChan())
-        coil = std::min(lastCoil, IsPrimaryLiss ? 0 : 1);
+    int coil = stored ? DataCursor::coilAt(measurer.TransMeasPctOffset(), samples.width)
+                      : data.cursor().coilAtCursor(samples.width);
+    if (const std::optional<int> own = ownCoil())
+        coil = std::min(lastCoil, *own);
     else if (stored && lastCoil > 1)
         return {{samples, stored->TransStartCoil.value_or(coil), stored->TransStopCoil.value_or(coil)},
                 coil,
+                cursorScan,
                 false,
                 stored};
-    return {{samples, coil, coil}, coil, revolutions, stored};
+    return {{samples, coil, coil}, coil, cursorScan, revolutions, stored};
 }
 
 bool Lissajous::showsLiveMeasurement(const Window& window) const
@@ -144,7 +152,11 @@ QString Lissajous::measure(const Window& window)
     const bool live = showsLiveMeasurement(window);
     const Measurement* const stored = window.measurement;
     std::optional<SignalEnds> ends;
-    if (live)
+    // The reading at the cursor is of the point that the ring marks.
+    if (live && options.MeasType() == MeasurementType::CursorInfo)
+        ends = window.area.empty() ? std::nullopt
+                                   : std::optional(SignalEnds{samples.index(window.cursorScan, window.coil)});
+    else if (live)
         ends = findSignalEnds(window.area, options.MeasType());
     else if (stored && stored->MaxLoc)
         ends = {*stored->MaxLoc, stored->MinLoc};
@@ -194,9 +206,9 @@ void Lissajous::placeCursor(const Window& window)
     bool alarming = false;
     cursor.reset();
     if (!window.revolutions) {
-        const PlanePoint newest = window.area.empty() ? PlanePoint{} : samples.at(samples.length - 1, window.coil);
-        alarming = !window.area.empty() && alarms(newest);
-        cursor = markerAt(newest, alarming, false);
+        const PlanePoint atCursor = window.area.empty() ? PlanePoint{} : samples.at(window.cursorScan, window.coil);
+        alarming = !window.area.empty() && alarms(atCursor);
+        cursor = markerAt(atCursor, alarming, false);
     } else if (data.alarms().AlarmState(Channel()) != ChannelSettings::AlarmOff) {
         for (int scan = 0; scan < samples.length && !alarming; ++scan)
             alarming = alarms(samples.at(scan, window.coil));

@@ -6,7 +6,8 @@
 #include "Tarvik/Displays/Views/AlarmPie.h"
 #include "Tarvik/Displays/Views/LiveView.h"
 
-/// The impedance plane: one channel's signal as a trace, with its alarm region, its newest point and its readout.
+/// The impedance plane: one channel's signal as a trace, with its alarm region, the point at the cursor and its
+/// readout.
 class Lissajous : public LiveView {
 public:
     /// The primary plane gives the readout that calibrations use, and the first of a weld probe's cross coils.
@@ -21,12 +22,25 @@ public:
 
     [[nodiscard]] const QString& statusText() const { return status; }
     [[nodiscard]] PlaneMapping mapping() const;
+    /// Where the ring stands that marks the point at the cursor; none while whole revolutions are shown.
+    [[nodiscard]] std::optional<QPointF> cursorPoint() const
+    {
+        return cursor ? std::optional(cursor->at) : std::nullopt;
+    }
+    /// The outline of the alarm region as it is painted, which tells whether the point at the cursor alarms.
+    [[nodiscard]] QPen alarmOutline() const
+    {
+        return overlay == Overlay::Pie ? alarm_pie.pen(colors()) : alarm_box.pen(colors());
+    }
 
 private:
     /// The samples of one frame.
     struct Window {
         SearchArea area;
         int coil = 0;
+        /// The scan at the cursor (while measuring, at the measurement's end), counted from the window's oldest: its
+        /// newest while acquiring, and in review its middle unless the window meets an end of the buffer.
+        int cursorScan = 0;
         bool revolutions = false;
         const Measurement* measurement = nullptr;
     };
@@ -68,6 +82,8 @@ private:
     [[nodiscard]] bool takesTwoFingers() const;
 
     [[nodiscard]] bool IsWeldKellChan() const;
+    /// A weld array's cross coils are shown one coil to a plane, wherever the cursor stands across the array.
+    [[nodiscard]] std::optional<int> ownCoil() const;
     /// Whether the rotation and scale keys act on this plane's channel.
     [[nodiscard]] bool isAdjustable() const { return IsPrimaryLiss || IsWeldKellChan(); }
     [[nodiscard]] PlaneMapping centred() const;

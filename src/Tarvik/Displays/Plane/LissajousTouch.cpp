@@ -137,6 +137,6 @@ void Lissajous::tapped(QPointF at)
 
 void Lissajous::doubleTapped(QPointF)
 {
-    controller.CenterData(Channel());
+    controller.CenterData(Channel(), ownCoil());
     controller.Refresh(true);
 }

@@ -58,7 +58,7 @@ std::optional<ConductivityCalibration::Reading> readConductivityAtCursor(ECData&
     const int scan = counts.length - 1 - data.cursor().GetAxialCursorEndOffset(acquiring);
     if (!counts || scan < 0)
         return {};
-    const PlanePoint point = counts.at(scan, qRound((counts.width - 1) * data.cursor().TransCursorPctOffset()));
+    const PlanePoint point = counts.at(scan, data.cursor().coilAtCursor(counts.width));
     return data.conductivity().read(point.h, point.v);
 }
 

@@ -80,8 +80,7 @@ void StripChart::composeScans(RingView<float> upper, RingView<float> lower)
     if (state.SweptFreqMode())
         scaleToSweptFrequencies(upper, lower);
 
-    const int coil =
-        buffer.width == 2 ? !IsPrimaryStrip : qRound((buffer.width - 1) * data.cursor().TransCursorPctOffset());
+    const int coil = buffer.width == 2 ? !IsPrimaryStrip : data.cursor().coilAtCursor(buffer.width);
     direct_strip.drawStrip({windows.shown.within(upper), upper.values, upper.changes},
                            {windows.shown.within(lower), lower.values, lower.changes}, coil, mapping);
 

@@ -4,8 +4,8 @@ namespace {
 
 using testing::ElementsAre;
 
-class ArrayData : public testing::Test, protected SignalBench {
-protected:
+class ArrayData : public testing::Test, public SignalBench {
+public:
     ArrayData()
     {
         info = [](int slice) { return InfoChannel::Slice{.axial = 25 * slice}; };
@@ -122,17 +122,64 @@ TEST_F(ArrayData, MaskedCoilsAreNotRecordedAndStayOutOfTheCursorsReach)
     EXPECT_DOUBLE_EQ(cursor.TransCursorPctOffset(), 0.9);
 }
 
-TEST_F(ArrayData, CentringAtTheFarEdgeTakesTheLastCoil)
+/// A probe, and the coil that a plane draws at a transverse cursor position.
+struct CentredCoil {
+    const char* name;
+    void (*use)(ArrayData&);
+    int chan;
+    double across;
+    int coil;
+    std::optional<int> asked = std::nullopt; ///< by a plane that shows one coil whatever the cursor
+};
+
+void PrintTo(const CentredCoil& centred, std::ostream* out)
 {
-    useArray(DriveMode::Absolute);
-    signal = [](int, int, int coil) { return counts(coil, coil); };
-    start();
-    feed(30);
-    data.cursor().set2dCursor(5, 1);
-    data.geometry().centerData(0, false);
-    EXPECT_EQ(data.geometry().getOriginOffsetX(0), -310);
-    EXPECT_EQ(data.geometry().getOriginOffsetY(0), 310);
+    *out << centred.name;
 }
+
+struct Centring : ArrayData, testing::WithParamInterface<CentredCoil> {};
+
+TEST_P(Centring, PutsThePointAtTheCursorOnTheMiddleOfThePlane)
+{
+    const auto [name, use, chan, across, coil, asked] = GetParam();
+    use(*this);
+    // Above the origin on some coils and below it on others.
+    signal = [](int slice, int, int coil) { return counts(1 + coil, 3 * coil - slice % 40); };
+    start();
+    feed(120);
+    DataCursor& cursor = data.cursor();
+    cursor.SetAxialCursorEndOffset(7);
+    cursor.setTransCursorPctOffset(across);
+    data.geometry().centerData(chan, false, asked);
+
+    const PreparedWindow shown = data.prepared(chan);
+    const PlanePoint atCursor = shown.at(shown.length - 1 - cursor.GetAxialCursorEndOffset(), coil);
+    ASSERT_NE(atCursor.v, 0);
+    // The plane draws a point at its origin plus the point, ten divisions to the screen.
+    EXPECT_EQ(data.geometry().getOriginOffsetX(chan), -10 * atCursor.h);
+    EXPECT_EQ(data.geometry().getOriginOffsetY(chan), -10 * atCursor.v);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryProbe, Centring,
+    testing::Values(
+        CentredCoil{"pencil", [](ArrayData&) {}, 0, 0.5, 0},
+        CentredCoil{"scanner", [](ArrayData& bench) { bench.useScanner(); }, 0, 0.5, 0},
+        CentredCoil{"array at its far edge", [](ArrayData& bench) { bench.useArray(DriveMode::Absolute); }, 0, 1, 31},
+        CentredCoil{"array three quarters across", [](ArrayData& bench) { bench.useArray(DriveMode::Absolute); }, 0,
+                    0.75, 23},
+        // 14.5 coils across: halves go to the even coil.
+        CentredCoil{"reflection array in its middle", [](ArrayData& bench) { bench.useArray(DriveMode::Reflection); },
+                    0, 0.5, 14},
+        CentredCoil{"weld array's second cross coil", [](ArrayData& bench) { bench.useWeldProbe(); }, 2, 1, 1},
+        CentredCoil{"weld array's first cross coil on its own plane", [](ArrayData& bench) { bench.useWeldProbe(); }, 2,
+                    1, 0, 0}),
+    [](const auto& info) {
+        std::string name = info.param.name;
+        std::ranges::replace_if(
+            name, [](char c) { return !std::isalnum(static_cast<unsigned char>(c)); }, '_');
+        return name;
+    });
 
 TEST_F(ArrayData, CalibrationStepsGoToEachCoilOrFromOneCoilToAll)
 {
