@@ -135,6 +135,94 @@ INSTANTIATE_TEST_SUITE_P(, ACopyCutOffByAPulledDrive,
                                     (std::get<1>(info.param)[0] == 'R' ? "Retried" : "Overwritten");
                          });
 
+/// A copy to the drive that its screen sends just as the drive goes, before the unit has noticed.
+struct SentAsTheDriveGoes {
+    const char* kind;
+    fs::path (*source)(FileScreens&);
+    fs::path destination; ///< Below the drive's "Tarvik".
+    void (*send)(FileScreens&, const fs::path& source);
+};
+
+void PrintTo(const SentAsTheDriveGoes& sent, std::ostream* out)
+{
+    *out << sent.kind;
+}
+
+void pullUnnoticed(FileScreens& unit)
+{
+    fs::create_directories(unit.root / "pulled");
+    fs::rename(unit.root / "usb/STICK", unit.root / "pulled/STICK");
+}
+
+void sendFromTheRow(FileScreens& unit, const QString& label)
+{
+    unit.goTo(label);
+    pullUnnoticed(unit);
+    unit.screen->select();
+    unit.runFrame();
+}
+
+/// As "Copy To USB" and the picture viewer send it.
+void exportAsTheDriveGoes(FileScreens& unit, const fs::path& source)
+{
+    pullUnnoticed(unit);
+    unit.files.Processor().Export(source, true, false);
+}
+
+const SentAsTheDriveGoes sentAsTheDriveGoes[] = {
+    {"Logs", [](FileScreens& unit) { return *FileHandler::ChooseLogFolder(unit.places()) / "Log - 20230228.log"; },
+     "Logs",
+     [](FileScreens& unit, const fs::path&) {
+         writeFile(unit.places().local / "CrashDump/core", "dump");
+         unit.open(Kind::FileManagement);
+         sendFromTheRow(unit, "Export Logs To USB");
+     }},
+    {"TechniqueBackup",
+     [](FileScreens& unit) {
+         fs::remove_all(unit.places().documents / "Applications"); // Only this one is backed up.
+         const fs::path technique = unit.places().documents / "Applications/Sub-Surface/Weld/Weld.xml";
+         writeFile(technique, FileScreens::technique("weld"));
+         return technique;
+     },
+     "Techniques/Sub-Surface/Weld",
+     [](FileScreens& unit, const fs::path&) {
+         unit.browse("Technique Manager", "Backup To USB");
+         sendFromTheRow(unit, "Backup All 1");
+     }},
+    {"Recording", [](FileScreens& unit) { return unit.recordings / "a.tvk"; },
+     "Data Files/Surface Cracks/Default Pencil", exportAsTheDriveGoes},
+    {"Screenshot", [](FileScreens& unit) { return unit.screenshots / "0.jpg"; },
+     "Pictures/Surface Cracks/Default Pencil", exportAsTheDriveGoes},
+};
+
+struct ACopySentAsTheDriveGoes : FileScreens, testing::WithParamInterface<std::tuple<SentAsTheDriveGoes, const char*>> {
+    [[nodiscard]] const SentAsTheDriveGoes& copy() const { return std::get<0>(GetParam()); }
+
+    [[nodiscard]] QStringList detailsOfTheProblems()
+    {
+        QStringList details;
+        for (const Utilities::FileManagementProblem& problem : files.Processor().Messages())
+            details << problem.Message.section(u'\n', 1);
+        return details;
+    }
+
+    void retry()
+    {
+        open(Kind::FileManagement);
+        if (!system.UsbAvailable())
+            screen->arrowLeft(); // Without a drive, the kinds of internal files are offered at once.
+        selectRows({"File Management Errors", std::get<1>(GetParam())});
+        finishFileJobs();
+    }
+};
+INSTANTIATE_TEST_SUITE_P(, ACopySentAsTheDriveGoes,
+                         testing::Combine(testing::ValuesIn(sentAsTheDriveGoes),
+                                          testing::Values("Retry All", "Overwrite All")),
+                         [](const auto& info) {
+                             return std::string(std::get<0>(info.param).kind) +
+                                    (std::get<1>(info.param)[0] == 'R' ? "Retried" : "Overwritten");
+                         });
+
 } // namespace
 
 TEST_P(ACopyCutOffByAPulledDrive, IsDeliveredWhereItWasGoingOnceTheDriveIsBack)
@@ -157,6 +245,29 @@ TEST_P(ACopyCutOffByAPulledDrive, TriedAgainWhileTheDriveIsStillOutIsStillListed
     selectRows({"File Management Errors", std::get<1>(GetParam())});
     finishFileJobs();
     EXPECT_EQ(detailOfTheProblem(), "External Storage Device unplugged");
+}
+
+TEST_P(ACopySentAsTheDriveGoes, IsListedAsUnpluggedUntilTheDriveIsBackAndThenDelivered)
+{
+    const fs::path source = copy().source(*this);
+    if (!fs::exists(source))
+        writeFile(source, "what was sent");
+    const QByteArray sent = contentOf(source);
+    copy().send(*this, source);
+    finishFileJobs();
+    clock.advance(500ms);
+    const QStringList unplugged = detailsOfTheProblems();
+    ASSERT_THAT(unplugged, Not(testing::IsEmpty()));
+    EXPECT_THAT(unplugged, testing::Each(QString("External Storage Device unplugged")));
+
+    retry();
+    EXPECT_EQ(detailsOfTheProblems(), unplugged) << "tried again with the drive still out";
+    EXPECT_FALSE(fs::exists(root / "usb/STICK")) << "a pulled drive's folders are not made again";
+
+    plugDrive();
+    retry();
+    EXPECT_EQ(contentOf(drive / copy().destination / source.filename()), sent);
+    EXPECT_THAT(files.Processor().Messages(), testing::IsEmpty());
 }
 
 TEST_F(FileScreens, AnImportThatRunsOutOfRoomKeepsTheOldTechniqueAndCanBeCompleted)
