@@ -229,11 +229,16 @@ TEST_P(ACopyCutOffByAPulledDrive, IsDeliveredWhereItWasGoingOnceTheDriveIsBack)
 {
     const fs::path source = queueAndPull();
     EXPECT_EQ(detailOfTheProblem(), "External Storage Device unplugged");
+    // What the copy under way as the drive went left there, longer than the file, as the next copy finds it.
+    const fs::path pulled = root / "pulled/STICK/Tarvik" / copy().destination;
+    fs::create_directories(pulled);
+    writeFile(Base::temporaryNameOf(pulled / source.filename()), "half of an older copy, and then some more");
     plugDrive();
     open(Kind::FileManagement);
     selectRows({"File Management Errors", std::get<1>(GetParam())});
     finishFileJobs();
     EXPECT_EQ(contentOf(drive / copy().destination / source.filename()), "what was sent");
+    EXPECT_FALSE(fs::exists(Base::temporaryNameOf(drive / copy().destination / source.filename())));
     EXPECT_THAT(files.Processor().Messages(), testing::IsEmpty());
 }
 
