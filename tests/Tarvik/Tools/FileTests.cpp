@@ -75,12 +75,41 @@ struct TechniqueCopies : FileScreens, testing::WithParamInterface<bool> {
 INSTANTIATE_TEST_SUITE_P(, TechniqueCopies, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Import" : "Backup"; });
 
+void pullUnnoticed(FileScreens& unit)
+{
+    fs::create_directories(unit.root / "pulled");
+    fs::rename(unit.root / "usb/STICK", unit.root / "pulled/STICK");
+}
+
+void sendFromTheRow(FileScreens& unit, const QString& label)
+{
+    unit.goTo(label);
+    pullUnnoticed(unit);
+    unit.screen->select();
+    unit.runFrame();
+}
+
+void exportLogsAsTheDriveGoes(FileScreens& unit, const fs::path&)
+{
+    unit.open(Kind::FileManagement);
+    sendFromTheRow(unit, "Export Logs To USB");
+}
+
+/// As "Copy To USB" and the picture viewer send it.
+void exportAsTheDriveGoes(FileScreens& unit, const fs::path& source)
+{
+    pullUnnoticed(unit);
+    unit.files.Processor().Export(source, true, false);
+}
+
 /// A copy to the drive, queued as the screen that sends it queues it.
 struct SentToTheDrive {
     const char* kind;
     fs::path (*source)(FileScreens&);
     fs::path destination; ///< Below the drive's "Tarvik".
     bool recording;       ///< Sent to its counterpart on the drive, as "Copy To USB" sends it.
+    /// Sends it by its screen, just as the drive goes, before the unit has noticed.
+    void (*sendAsTheDriveGoes)(FileScreens&, const fs::path& source);
 };
 
 void PrintTo(const SentToTheDrive& sent, std::ostream* out)
@@ -90,19 +119,26 @@ void PrintTo(const SentToTheDrive& sent, std::ostream* out)
 
 const SentToTheDrive sentToTheDrive[] = {
     {"Log", [](FileScreens& unit) { return *FileHandler::ChooseLogFolder(unit.places()) / "Log - 20230228.log"; },
-     "Logs", false},
-    {"CrashDump", [](FileScreens& unit) { return unit.places().local / "CrashDump/core"; }, "Logs", false},
+     "Logs", false, exportLogsAsTheDriveGoes},
+    {"CrashDump", [](FileScreens& unit) { return unit.places().local / "CrashDump/core"; }, "Logs", false,
+     exportLogsAsTheDriveGoes},
     {"TechniqueBackup",
      [](FileScreens& unit) { return unit.places().documents / "Applications/Sub-Surface/Weld/Weld.xml"; },
-     "Techniques/Sub-Surface/Weld", false},
+     "Techniques/Sub-Surface/Weld", false,
+     [](FileScreens& unit, const fs::path& source) {
+         fs::remove_all(unit.places().documents / "Applications"); // Only this one is backed up.
+         writeFile(source, FileScreens::technique("weld"));
+         unit.browse("Technique Manager", "Backup To USB");
+         sendFromTheRow(unit, "Backup All 1");
+     }},
     {"Recording", [](FileScreens& unit) { return unit.recordings / "a.tvk"; },
-     "Data Files/Surface Cracks/Default Pencil", true},
+     "Data Files/Surface Cracks/Default Pencil", true, exportAsTheDriveGoes},
     {"Screenshot", [](FileScreens& unit) { return unit.screenshots / "0.jpg"; },
-     "Pictures/Surface Cracks/Default Pencil", true},
+     "Pictures/Surface Cracks/Default Pencil", true, exportAsTheDriveGoes},
 };
 
-/// Each kind of copy, cut off by the drive that it was going to, and then tried again by "Retry All" or "Overwrite
-/// All".
+/// Each kind of copy, cut off by the drive that it was going to, or sent as it goes, and then tried again by "Retry
+/// All" or "Overwrite All".
 struct ACopyCutOffByAPulledDrive : FileScreens, testing::WithParamInterface<std::tuple<SentToTheDrive, const char*>> {
     [[nodiscard]] const SentToTheDrive& copy() const { return std::get<0>(GetParam()); }
 
@@ -123,80 +159,9 @@ struct ACopyCutOffByAPulledDrive : FileScreens, testing::WithParamInterface<std:
 
     [[nodiscard]] QString detailOfTheProblem()
     {
-        const auto& problems = files.Processor().Messages();
-        return problems.size() == 1 ? problems[0].Message.section(u'\n', 1) : "not one problem";
+        const QStringList details = detailsOfTheProblems();
+        return details.size() == 1 ? details[0] : "not one problem";
     }
-};
-INSTANTIATE_TEST_SUITE_P(, ACopyCutOffByAPulledDrive,
-                         testing::Combine(testing::ValuesIn(sentToTheDrive),
-                                          testing::Values("Retry All", "Overwrite All")),
-                         [](const auto& info) {
-                             return std::string(std::get<0>(info.param).kind) +
-                                    (std::get<1>(info.param)[0] == 'R' ? "Retried" : "Overwritten");
-                         });
-
-/// A copy to the drive that its screen sends just as the drive goes, before the unit has noticed.
-struct SentAsTheDriveGoes {
-    const char* kind;
-    fs::path (*source)(FileScreens&);
-    fs::path destination; ///< Below the drive's "Tarvik".
-    void (*send)(FileScreens&, const fs::path& source);
-};
-
-void PrintTo(const SentAsTheDriveGoes& sent, std::ostream* out)
-{
-    *out << sent.kind;
-}
-
-void pullUnnoticed(FileScreens& unit)
-{
-    fs::create_directories(unit.root / "pulled");
-    fs::rename(unit.root / "usb/STICK", unit.root / "pulled/STICK");
-}
-
-void sendFromTheRow(FileScreens& unit, const QString& label)
-{
-    unit.goTo(label);
-    pullUnnoticed(unit);
-    unit.screen->select();
-    unit.runFrame();
-}
-
-/// As "Copy To USB" and the picture viewer send it.
-void exportAsTheDriveGoes(FileScreens& unit, const fs::path& source)
-{
-    pullUnnoticed(unit);
-    unit.files.Processor().Export(source, true, false);
-}
-
-const SentAsTheDriveGoes sentAsTheDriveGoes[] = {
-    {"Logs", [](FileScreens& unit) { return *FileHandler::ChooseLogFolder(unit.places()) / "Log - 20230228.log"; },
-     "Logs",
-     [](FileScreens& unit, const fs::path&) {
-         writeFile(unit.places().local / "CrashDump/core", "dump");
-         unit.open(Kind::FileManagement);
-         sendFromTheRow(unit, "Export Logs To USB");
-     }},
-    {"TechniqueBackup",
-     [](FileScreens& unit) {
-         fs::remove_all(unit.places().documents / "Applications"); // Only this one is backed up.
-         const fs::path technique = unit.places().documents / "Applications/Sub-Surface/Weld/Weld.xml";
-         writeFile(technique, FileScreens::technique("weld"));
-         return technique;
-     },
-     "Techniques/Sub-Surface/Weld",
-     [](FileScreens& unit, const fs::path&) {
-         unit.browse("Technique Manager", "Backup To USB");
-         sendFromTheRow(unit, "Backup All 1");
-     }},
-    {"Recording", [](FileScreens& unit) { return unit.recordings / "a.tvk"; },
-     "Data Files/Surface Cracks/Default Pencil", exportAsTheDriveGoes},
-    {"Screenshot", [](FileScreens& unit) { return unit.screenshots / "0.jpg"; },
-     "Pictures/Surface Cracks/Default Pencil", exportAsTheDriveGoes},
-};
-
-struct ACopySentAsTheDriveGoes : FileScreens, testing::WithParamInterface<std::tuple<SentAsTheDriveGoes, const char*>> {
-    [[nodiscard]] const SentAsTheDriveGoes& copy() const { return std::get<0>(GetParam()); }
 
     [[nodiscard]] QStringList detailsOfTheProblems()
     {
@@ -206,7 +171,7 @@ struct ACopySentAsTheDriveGoes : FileScreens, testing::WithParamInterface<std::t
         return details;
     }
 
-    void retry()
+    void tryAgain()
     {
         open(Kind::FileManagement);
         if (!system.UsbAvailable())
@@ -215,8 +180,8 @@ struct ACopySentAsTheDriveGoes : FileScreens, testing::WithParamInterface<std::t
         finishFileJobs();
     }
 };
-INSTANTIATE_TEST_SUITE_P(, ACopySentAsTheDriveGoes,
-                         testing::Combine(testing::ValuesIn(sentAsTheDriveGoes),
+INSTANTIATE_TEST_SUITE_P(, ACopyCutOffByAPulledDrive,
+                         testing::Combine(testing::ValuesIn(sentToTheDrive),
                                           testing::Values("Retry All", "Overwrite All")),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).kind) +
@@ -252,25 +217,24 @@ TEST_P(ACopyCutOffByAPulledDrive, TriedAgainWhileTheDriveIsStillOutIsStillListed
     EXPECT_EQ(detailOfTheProblem(), "External Storage Device unplugged");
 }
 
-TEST_P(ACopySentAsTheDriveGoes, IsListedAsUnpluggedUntilTheDriveIsBackAndThenDelivered)
+TEST_P(ACopyCutOffByAPulledDrive, SentAsTheDriveGoesIsListedAsUnpluggedUntilItIsBackAndThenDelivered)
 {
     const fs::path source = copy().source(*this);
-    if (!fs::exists(source))
-        writeFile(source, "what was sent");
+    writeFile(source, "what was sent");
+    copy().sendAsTheDriveGoes(*this, source);
     const QByteArray sent = contentOf(source);
-    copy().send(*this, source);
     finishFileJobs();
     clock.advance(500ms);
     const QStringList unplugged = detailsOfTheProblems();
     ASSERT_THAT(unplugged, Not(testing::IsEmpty()));
     EXPECT_THAT(unplugged, testing::Each(QString("External Storage Device unplugged")));
 
-    retry();
+    tryAgain();
     EXPECT_EQ(detailsOfTheProblems(), unplugged) << "tried again with the drive still out";
     EXPECT_FALSE(fs::exists(root / "usb/STICK")) << "a pulled drive's folders are not made again";
 
     plugDrive();
-    retry();
+    tryAgain();
     EXPECT_EQ(contentOf(drive / copy().destination / source.filename()), sent);
     EXPECT_THAT(files.Processor().Messages(), testing::IsEmpty());
 }
