@@ -90,8 +90,8 @@ void BackgroundFileProcessor::QueueCopyToDrive(const OptionalPath& item, const O
 {
     if (destination || !item)
         return QueueCopy(item, destination, force);
-    FileManagementProblem left{{},           true,  *item,
-                               std::nullopt, false, Path(FileHandler::ProductFolderName) / belowProduct};
+    FileManagementProblem left{
+        .IsExport = true, .Item = *item, .DestOnDrive = Path(FileHandler::ProductFolderName) / belowProduct};
     // Where the drive in now cannot hold the folder either, that is why, and not a drive that has gone.
     left.Message = files.GetUSBRoot() && !DestinationOf(left) ? cannotBeCreatedText(*item) : unpluggedText(left);
     Log.warn(left.Message);
@@ -109,7 +109,7 @@ void BackgroundFileProcessor::Export(const Path& item, bool kickoff, bool force)
         QueueCopy(item, buddy, force);
     } else {
         // Sent with no drive in, it has a counterpart on whichever drive comes, and a retry finds it there.
-        FileManagementProblem left{{}, true, item};
+        FileManagementProblem left{.IsExport = true, .Item = item};
         left.Message = unpluggedText(left);
         Log.warn(left.Message);
         AddMessage(std::move(left));
