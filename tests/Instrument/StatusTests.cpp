@@ -37,6 +37,34 @@ TEST_F(SimulatedStatus, AnnouncesEachChangeOnce)
     EXPECT_FALSE(instrument.punchedScannerStartButton());
 }
 
+TEST_F(SimulatedStatus, AFaultAndTheStatusCarryTheUnitsOwnFigures)
+{
+    struct Case {
+        const char* fault;
+        const char* board;
+        const char* battery;
+        double faultCelsius;
+        int fpga; ///< 6 °C above the board.
+    };
+    for (const Case& now : {Case{"1016", "83", "87", 83, 89}, Case{"1017", "-12.5", "40", -12.5, -6},
+                            Case{"1016", "71.4", "5", 71.4, 77}}) {
+        SCOPED_TRACE(now.board);
+        StatusInfo status;
+        std::vector<FaultInfo> faults;
+        QObject::connect(&status, &StatusInfo::Fault, [&](const FaultInfo& fault) { faults.push_back(fault); });
+        set("board_celsius", now.board);
+        unit.settings().set("power/battery", now.battery);
+        set("fault", now.fault);
+        instrument.refreshStatus(status);
+
+        ASSERT_EQ(faults.size(), 1u);
+        EXPECT_EQ(faults[0].Fault, QString(now.fault).toInt());
+        EXPECT_DOUBLE_EQ(faults[0].Param1, now.faultCelsius);
+        EXPECT_EQ(status.FPGATemp, now.fpga);
+        EXPECT_EQ(status.BatteryPct, QString(now.battery).toInt());
+    }
+}
+
 TEST_F(SimulatedStatus, WritesTemperaturesInTenthsOfAKelvin)
 {
     const auto file = places().local / "temperature.csv";

@@ -30,13 +30,14 @@ int tenthsOfKelvin(double celsius)
     return Base::roundTo((celsius + 273.1) * 10);
 }
 
-FaultInfo faultOf(int code)
+/// A temperature fault carries what the board reads, as the status screens and the self-tests show it.
+FaultInfo faultOf(int code, const Platform::UnitFile& settings)
 {
     FaultInfo fault{.Fault = code};
     (code < FaultCode::BufferOverflow ? fault.IsWarning : fault.IsError) = true;
     fault.IsFatal = code == FaultCode::NoData || code >= FaultCode::OperatingSystemError;
     if (code == FaultCode::TemperatureHigh || code == FaultCode::TemperatureLow)
-        fault.Param1 = code == FaultCode::TemperatureHigh ? 82 : -12;
+        fault.Param1 = boardCelsius(settings);
     if (code == FaultCode::VoltageHigh || code == FaultCode::VoltageLow) {
         fault.Param1 = 5000;
         fault.Param2 = code == FaultCode::VoltageHigh ? 5460 : 4520;
@@ -64,7 +65,7 @@ Housekeeping::Housekeeping(Platform::SimulatedUnit& unit) : unit(unit)
 
 void Housekeeping::raise(int code)
 {
-    faults.push_back(faultOf(code));
+    faults.push_back(faultOf(code, unit.settings()));
 }
 
 void Housekeeping::settingChanged(const QString& key)

@@ -32,6 +32,11 @@ std::optional<QString> unlessTheSame(const Path& source, const Path& present)
     return haveSameContent(source, present) ? std::nullopt : std::optional(differentFileText());
 }
 
+QString cannotBeCreatedText(const Path& item)
+{
+    return Aapp::Translate("Cannot copy {0}\nThe destination cannot be created", nameOf(item));
+}
+
 QString unpluggedText(const FileManagementProblem& problem)
 {
     const QString reason = Aapp::Translate("External Storage Device unplugged");
@@ -65,7 +70,7 @@ void BackgroundFileProcessor::QueueCopy(const OptionalPath& item, const Optional
     if (!item) {
         Log.info("Ignoring null copy to {0}", destination.value_or("").filename());
     } else if (!destination) {
-        const QString message = Aapp::Translate("Cannot copy {0}\nThe destination cannot be created", nameOf(*item));
+        const QString message = cannotBeCreatedText(*item);
         Log.warn(message);
         AddMessage({message, true, *item});
     } else if (!isFolder(*item)) {
@@ -80,6 +85,19 @@ void BackgroundFileProcessor::QueueCopy(const OptionalPath& item, const Optional
     }
 }
 
+void BackgroundFileProcessor::QueueCopyToDrive(const OptionalPath& item, const OptionalPath& destination,
+                                               const Path& belowProduct, bool force)
+{
+    if (destination || !item)
+        return QueueCopy(item, destination, force);
+    FileManagementProblem left{
+        .IsExport = true, .Item = *item, .DestOnDrive = Path(FileHandler::ProductFolderName) / belowProduct};
+    // Where the drive in now cannot hold the folder either, that is why, and not a drive that has gone.
+    left.Message = files.GetUSBRoot() && !DestinationOf(left) ? cannotBeCreatedText(*item) : unpluggedText(left);
+    Log.warn(left.Message);
+    AddMessage(std::move(left));
+}
+
 void BackgroundFileProcessor::Export(const Path& item, bool kickoff, bool force)
 {
     if (isFolder(item)) {
@@ -87,8 +105,14 @@ void BackgroundFileProcessor::Export(const Path& item, bool kickoff, bool force)
             if (isFolder(child) || (isFile(child) && !Base::isTemporaryName(child)))
                 Export(child, false, false);
         }
+    } else if (const OptionalPath buddy = GetUSBBuddy(item); buddy || files.GetUSBRoot()) {
+        QueueCopy(item, buddy, force);
     } else {
-        QueueCopy(item, GetUSBBuddy(item), force);
+        // Sent with no drive in, it has a counterpart on whichever drive comes, and a retry finds it there.
+        FileManagementProblem left{.IsExport = true, .Item = item};
+        left.Message = unpluggedText(left);
+        Log.warn(left.Message);
+        AddMessage(std::move(left));
     }
     if (kickoff)
         Kickoff();

@@ -45,6 +45,11 @@ public:
     /// Copies a file, or everything inside a folder, into `destination`. Only `force` replaces a file that is there.
     /// A `discreet` job is not counted in `Total`.
     void QueueCopy(const OptionalPath& item, const OptionalPath& destination, bool force, bool discreet = false);
+    /// As `QueueCopy`, into `destination` on the USB drive, which is the folder `belowProduct` of the drive's product
+    /// folder. When there is none, for the drive has gone, the problem left remembers that folder, so that a retry
+    /// delivers the copy there once a drive is back.
+    void QueueCopyToDrive(const OptionalPath& item, const OptionalPath& destination, const Path& belowProduct,
+                          bool force);
     /// Copies a file, or every file below a folder, to its counterpart on the USB drive. `force` holds for a file only.
     void Export(const Path& item, bool kickoff, bool force);
     /// Deletes a file, or a folder with its contents. With `kickoff` and without `no_ui` it asks the operator first;

@@ -125,7 +125,7 @@ OptionalPath FileHandler::GetUSBRoot() const
         Log.debug("no devices found");
     for (const Platform::Drive& drive : drives) {
         if (!drive.readOnly && !holdsCardMarker(drive.root))
-            return openOrCreate(drive.root, "Tarvik");
+            return openOrCreate(drive.root, ProductFolderName);
     }
     return std::nullopt;
 }

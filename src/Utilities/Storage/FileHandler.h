@@ -32,6 +32,7 @@ public:
     static constexpr auto PicturesFolderName = "Pictures"; ///< On the SD card and on a USB drive.
     static constexpr auto InfoFolderName = "TarvInfo";
     static constexpr auto LogFolderName = "DedodErir";
+    static constexpr auto ProductFolderName = "Tarvik"; ///< On a USB drive, holding all that the unit puts there.
 
     /// Resolves the fixed locations, once: a card that is inserted later is not seen by them.
     explicit FileHandler(Platform::Unit& unit);
@@ -58,7 +59,7 @@ public:
     [[nodiscard]] OptionalPath DispModeExamplesFolder(bool review) const;
 
     [[nodiscard]] OptionalPath GetSDCardRoot() const;
-    /// The folder "Tarvik" on the first USB drive, made when missing.
+    /// The product folder on the first USB drive, made when missing.
     [[nodiscard]] OptionalPath GetUSBRoot() const;
     [[nodiscard]] bool IsOnUsb(const Path& item) const;
     /// What the operator calls the USB drive, or the unit itself.

@@ -75,12 +75,41 @@ struct TechniqueCopies : FileScreens, testing::WithParamInterface<bool> {
 INSTANTIATE_TEST_SUITE_P(, TechniqueCopies, testing::Bool(),
                          [](const testing::TestParamInfo<bool>& info) { return info.param ? "Import" : "Backup"; });
 
+void pullUnnoticed(FileScreens& unit)
+{
+    fs::create_directories(unit.root / "pulled");
+    fs::rename(unit.root / "usb/STICK", unit.root / "pulled/STICK");
+}
+
+void sendFromTheRow(FileScreens& unit, const QString& label)
+{
+    unit.goTo(label);
+    pullUnnoticed(unit);
+    unit.screen->select();
+    unit.runFrame();
+}
+
+void exportLogsAsTheDriveGoes(FileScreens& unit, const fs::path&)
+{
+    unit.open(Kind::FileManagement);
+    sendFromTheRow(unit, "Export Logs To USB");
+}
+
+/// As "Copy To USB" and the picture viewer send it.
+void exportAsTheDriveGoes(FileScreens& unit, const fs::path& source)
+{
+    pullUnnoticed(unit);
+    unit.files.Processor().Export(source, true, false);
+}
+
 /// A copy to the drive, queued as the screen that sends it queues it.
 struct SentToTheDrive {
     const char* kind;
     fs::path (*source)(FileScreens&);
     fs::path destination; ///< Below the drive's "Tarvik".
     bool recording;       ///< Sent to its counterpart on the drive, as "Copy To USB" sends it.
+    /// Sends it by its screen, just as the drive goes, before the unit has noticed.
+    void (*sendAsTheDriveGoes)(FileScreens&, const fs::path& source);
 };
 
 void PrintTo(const SentToTheDrive& sent, std::ostream* out)
@@ -90,19 +119,26 @@ void PrintTo(const SentToTheDrive& sent, std::ostream* out)
 
 const SentToTheDrive sentToTheDrive[] = {
     {"Log", [](FileScreens& unit) { return *FileHandler::ChooseLogFolder(unit.places()) / "Log - 20230228.log"; },
-     "Logs", false},
-    {"CrashDump", [](FileScreens& unit) { return unit.places().local / "CrashDump/core"; }, "Logs", false},
+     "Logs", false, exportLogsAsTheDriveGoes},
+    {"CrashDump", [](FileScreens& unit) { return unit.places().local / "CrashDump/core"; }, "Logs", false,
+     exportLogsAsTheDriveGoes},
     {"TechniqueBackup",
      [](FileScreens& unit) { return unit.places().documents / "Applications/Sub-Surface/Weld/Weld.xml"; },
-     "Techniques/Sub-Surface/Weld", false},
+     "Techniques/Sub-Surface/Weld", false,
+     [](FileScreens& unit, const fs::path& source) {
+         fs::remove_all(unit.places().documents / "Applications"); // Only this one is backed up.
+         writeFile(source, FileScreens::technique("weld"));
+         unit.browse("Technique Manager", "Backup To USB");
+         sendFromTheRow(unit, "Backup All 1");
+     }},
     {"Recording", [](FileScreens& unit) { return unit.recordings / "a.tvk"; },
-     "Data Files/Surface Cracks/Default Pencil", true},
+     "Data Files/Surface Cracks/Default Pencil", true, exportAsTheDriveGoes},
     {"Screenshot", [](FileScreens& unit) { return unit.screenshots / "0.jpg"; },
-     "Pictures/Surface Cracks/Default Pencil", true},
+     "Pictures/Surface Cracks/Default Pencil", true, exportAsTheDriveGoes},
 };
 
-/// Each kind of copy, cut off by the drive that it was going to, and then tried again by "Retry All" or "Overwrite
-/// All".
+/// Each kind of copy, cut off by the drive that it was going to, or sent as it goes, and then tried again by "Retry
+/// All" or "Overwrite All".
 struct ACopyCutOffByAPulledDrive : FileScreens, testing::WithParamInterface<std::tuple<SentToTheDrive, const char*>> {
     [[nodiscard]] const SentToTheDrive& copy() const { return std::get<0>(GetParam()); }
 
@@ -123,8 +159,25 @@ struct ACopyCutOffByAPulledDrive : FileScreens, testing::WithParamInterface<std:
 
     [[nodiscard]] QString detailOfTheProblem()
     {
-        const auto& problems = files.Processor().Messages();
-        return problems.size() == 1 ? problems[0].Message.section(u'\n', 1) : "not one problem";
+        const QStringList details = detailsOfTheProblems();
+        return details.size() == 1 ? details[0] : "not one problem";
+    }
+
+    [[nodiscard]] QStringList detailsOfTheProblems()
+    {
+        QStringList details;
+        for (const Utilities::FileManagementProblem& problem : files.Processor().Messages())
+            details << problem.Message.section(u'\n', 1);
+        return details;
+    }
+
+    void tryAgain()
+    {
+        open(Kind::FileManagement);
+        if (!system.UsbAvailable())
+            screen->arrowLeft(); // Without a drive, the kinds of internal files are offered at once.
+        selectRows({"File Management Errors", std::get<1>(GetParam())});
+        finishFileJobs();
     }
 };
 INSTANTIATE_TEST_SUITE_P(, ACopyCutOffByAPulledDrive,
@@ -141,11 +194,16 @@ TEST_P(ACopyCutOffByAPulledDrive, IsDeliveredWhereItWasGoingOnceTheDriveIsBack)
 {
     const fs::path source = queueAndPull();
     EXPECT_EQ(detailOfTheProblem(), "External Storage Device unplugged");
+    // What the copy under way as the drive went left there, longer than the file, as the next copy finds it.
+    const fs::path pulled = root / "pulled/STICK/Tarvik" / copy().destination;
+    fs::create_directories(pulled);
+    writeFile(Base::temporaryNameOf(pulled / source.filename()), "half of an older copy, and then some more");
     plugDrive();
     open(Kind::FileManagement);
     selectRows({"File Management Errors", std::get<1>(GetParam())});
     finishFileJobs();
     EXPECT_EQ(contentOf(drive / copy().destination / source.filename()), "what was sent");
+    EXPECT_FALSE(fs::exists(Base::temporaryNameOf(drive / copy().destination / source.filename())));
     EXPECT_THAT(files.Processor().Messages(), testing::IsEmpty());
 }
 
@@ -157,6 +215,28 @@ TEST_P(ACopyCutOffByAPulledDrive, TriedAgainWhileTheDriveIsStillOutIsStillListed
     selectRows({"File Management Errors", std::get<1>(GetParam())});
     finishFileJobs();
     EXPECT_EQ(detailOfTheProblem(), "External Storage Device unplugged");
+}
+
+TEST_P(ACopyCutOffByAPulledDrive, SentAsTheDriveGoesIsListedAsUnpluggedUntilItIsBackAndThenDelivered)
+{
+    const fs::path source = copy().source(*this);
+    writeFile(source, "what was sent");
+    copy().sendAsTheDriveGoes(*this, source);
+    const QByteArray sent = contentOf(source);
+    finishFileJobs();
+    clock.advance(500ms);
+    const QStringList unplugged = detailsOfTheProblems();
+    ASSERT_THAT(unplugged, Not(testing::IsEmpty()));
+    EXPECT_THAT(unplugged, testing::Each(QString("External Storage Device unplugged")));
+
+    tryAgain();
+    EXPECT_EQ(detailsOfTheProblems(), unplugged) << "tried again with the drive still out";
+    EXPECT_FALSE(fs::exists(root / "usb/STICK")) << "a pulled drive's folders are not made again";
+
+    plugDrive();
+    tryAgain();
+    EXPECT_EQ(contentOf(drive / copy().destination / source.filename()), sent);
+    EXPECT_THAT(files.Processor().Messages(), testing::IsEmpty());
 }
 
 TEST_F(FileScreens, AnImportThatRunsOutOfRoomKeepsTheOldTechniqueAndCanBeCompleted)

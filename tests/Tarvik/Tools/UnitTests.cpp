@@ -6,6 +6,7 @@ namespace {
 
 struct UnitScreens : ToolsTest {
     [[nodiscard]] QString message() { return inFront<DiagnosticsControl>(page).GeneralMessage(); }
+    [[nodiscard]] bool messageIsBad() { return inFront<DiagnosticsControl>(page).GeneralMessageIsBad(); }
     [[nodiscard]] QString paneText() { return inFront<TextPane>(page).text(); }
     [[nodiscard]] std::filesystem::path report() { return places().documents / "diag/100427_DiagInt.html"; }
 
@@ -36,6 +37,7 @@ TEST_F(UnitScreens, ASeriesStopsAtTheRunThatFailsAndSavesItsReport)
     runUntilMessage("Failed tests = 1");
     runFor(30s);
     EXPECT_EQ(message(), "Failed tests = 1\nProcessing Diagnostics: 3 of 5");
+    EXPECT_TRUE(messageIsBad());
     picture("diag-failed");
     selectRows({"View Report"});
     EXPECT_TRUE(paneText().contains("fail", Qt::CaseInsensitive));
@@ -45,7 +47,20 @@ TEST_F(UnitScreens, ASeriesStopsAtTheRunThatFailsAndSavesItsReport)
     const std::filesystem::path drive = plugDrive();
     selectRows({"Export Reports To USB"});
     ASSERT_TRUE(runUntil([&] { return message() == "Backup complete"; }));
+    EXPECT_FALSE(messageIsBad()) << "the tests' failure is no longer what it says";
     EXPECT_EQ(namesIn(drive / "Tarvik/diagnostics").size(), 1u);
+}
+
+TEST_F(UnitScreens, AnExportThatFailsAfterAPassedRunIsToldAsAFailure)
+{
+    open(Kind::HardwareDiag);
+    selectRows({"Start"});
+    runUntilMessage("All tests passed");
+    EXPECT_FALSE(messageIsBad());
+    selectRows({"Export Reports To USB"});
+    ASSERT_TRUE(runUntil([&] { return message() == "Failed to access Tarvik/diagnostics folder on USB drive"; }))
+        << message().toStdString();
+    EXPECT_TRUE(messageIsBad());
 }
 
 TEST_F(UnitScreens, APausedRunResumesAndAnAbortedOneSavesNothing)

@@ -123,8 +123,10 @@ void FileManagementControl::ExportLogs()
 {
     const auto copyFrom = [this](const Utilities::Path& logs, const QString& destinationName) {
         const Utilities::OptionalPath destination = files.GetFolder(files.GetUSBRoot(), destinationName);
-        files.Processor().QueueCopy(logs, destination, true);
-        files.Processor().QueueCopy(files.GetFolder(files.Places().local, "CrashDump"), destination, true);
+        const Utilities::Path onDrive = Utilities::toPath(destinationName);
+        files.Processor().QueueCopyToDrive(logs, destination, onDrive, true);
+        files.Processor().QueueCopyToDrive(files.GetFolder(files.Places().local, "CrashDump"), destination, onDrive,
+                                           true);
     };
     // Each into a folder of its own: the card's and the unit's may each hold a file of the same day, of the same name.
     const std::vector<Utilities::Path> logs = FileHandler::LogFolders(files.Places());

@@ -12,6 +12,14 @@ using Utilities::Path;
 
 namespace {
 
+constexpr auto techniquesFolderName = "Techniques"; ///< In the drive's product folder.
+
+/// The folder of the drive's product folder that a technique is backed up into.
+Path onDrive(const QString& app, const QString& technique)
+{
+    return Path(techniquesFolderName) / Utilities::toPath(app) / Utilities::toPath(technique);
+}
+
 bool identical(const Path& one, const Path& other)
 {
     if (FileHandler::GetFileSize(one) != FileHandler::GetFileSize(other))
@@ -32,7 +40,7 @@ TechManagementControl::TechManagementControl(bool Importing) : Importing(Importi
 {
     setSoftKeys();
     connect(&system, &SystemOptions::UsbPresenceChanged, this, &TechManagementControl::usbPresenceChanged);
-    drive = files.GetFolder(files.GetUSBRoot(), "Techniques");
+    drive = files.GetFolder(files.GetUSBRoot(), techniquesFolderName);
     const OptionalPath unit = files.GetFolder(files.DocumentsLibrary(), FileHandler::ApplicationsFolderName);
     dest = Importing ? unit : drive;
     for (const Path& application : Utilities::foldersIn(Importing ? drive : unit)) {
@@ -135,8 +143,13 @@ void TechManagementControl::offer(std::vector<Row>& rows, std::optional<Verdict>
 void TechManagementControl::copy(std::optional<Verdict> only)
 {
     for (const TechStatus& tech : Techs) {
-        if (tech.isCopiedBy(only))
-            files.Processor().QueueCopy(tech.Source, files.GetFolder(files.GetFolder(dest, tech.App), tech.Tech), true);
+        if (!tech.isCopiedBy(only))
+            continue;
+        const Utilities::OptionalPath into = files.GetFolder(files.GetFolder(dest, tech.App), tech.Tech);
+        if (Importing)
+            files.Processor().QueueCopy(tech.Source, into, true);
+        else
+            files.Processor().QueueCopyToDrive(tech.Source, into, onDrive(tech.App, tech.Tech), true);
     }
     files.Processor().Kickoff();
     Cleanup();

@@ -32,11 +32,10 @@ public:
 private:
     void paintEvent(QPaintEvent*) override
     {
-        const bool failed = std::ranges::any_of(series.report.TestReports, &SingleReport::Fail);
         const QRectF room = rect().adjusted(Theme::gap, 0, -Theme::gap, -28);
         QPainter painter(this);
         Paint::text(painter, room, series.message(), Theme::noteType.bold(),
-                    failed ? Theme::colors().BadColor : Theme::colors().SettingsFontColor);
+                    series.messageTellsOfAFailure() ? Theme::colors().BadColor : Theme::colors().SettingsFontColor);
         Paint::progress(painter, QRectF(room.left(), room.bottom() + 4, room.width(), 4),
                         series.report.PercentInProgress / 100.0);
         Paint::progress(painter, QRectF(room.left(), room.bottom() + 12, room.width(), 8),

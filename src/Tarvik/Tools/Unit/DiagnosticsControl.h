@@ -10,6 +10,8 @@ public:
 
     void refresh() override;
     [[nodiscard]] const QString& GeneralMessage() const { return series.message(); }
+    /// Shown in the colour of a failure.
+    [[nodiscard]] bool GeneralMessageIsBad() const { return series.messageTellsOfAFailure(); }
 
 private:
     class Progress;

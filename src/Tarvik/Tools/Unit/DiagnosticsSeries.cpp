@@ -81,6 +81,7 @@ void DiagnosticsSeries::poll()
                                                  iterations() - iterations_remaining + 1, std::max(iterations(), 1));
     if (!kept)
         generalMessage += '\n' + Aapp::Translate("The report was not saved");
+    failureTold = std::ranges::any_of(report.TestReports, &SingleReport::Fail) || !kept;
     emit changed();
 }
 
@@ -124,5 +125,6 @@ QCoro::Task<> DiagnosticsSeries::exportReports()
     if (!self || outcome.isEmpty())
         co_return;
     generalMessage = outcome;
+    failureTold = outcome != Aapp::Translate("Backup complete");
     emit changed();
 }

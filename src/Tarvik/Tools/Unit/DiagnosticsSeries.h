@@ -30,6 +30,8 @@ public:
 
     /// Translated.
     [[nodiscard]] const QString& message() const { return generalMessage; }
+    /// The message tells of tests that failed, a report not saved or an export that failed, and not of its success.
+    [[nodiscard]] bool messageTellsOfAFailure() const { return failureTold; }
     /// The HTML last saved for the present group; empty when there is none.
     [[nodiscard]] QString savedReport() const;
     QCoro::Task<> exportReports();
@@ -50,4 +52,5 @@ private:
     Platform::Timer timer;
     int iterations_remaining = 0;
     QString generalMessage;
+    bool failureTold = false;
 };
