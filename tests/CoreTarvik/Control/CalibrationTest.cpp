@@ -418,6 +418,87 @@ TEST_F(ConductivityWizard, ACalibratedTechniqueSavedUnderANewNameWithItsSetupKee
     EXPECT_NEAR(readingOn(copper), 100, 0.5);
 }
 
+TEST_F(ConductivityWizard, ASetupsPointsAreReadOnlyOnTheCouponsAndShimsThatTheyWereTakenOn)
+{
+    const QString app = technique.Application();
+    const QString name = "Alloy Sorting";
+    TarvoTechnique original;
+    original.assign(technique, true);
+    original.setName(name);
+    store("Elsewhere");
+    // The technique stored under the name becomes another, as an import from a drive or an upload from a PC leaves
+    // it, while the operator works elsewhere; then it is chosen.
+    const auto replacedBy = [&](std::function<void(TarvoTechnique&)> change) {
+        return [&, change] {
+            selectTechnique(app, "Elsewhere");
+            TarvoTechnique other;
+            other.assign(original, true);
+            change(other);
+            ASSERT_TRUE(files.SaveTechnique(other, app, name, false, false));
+            selectTechnique(app, name);
+        };
+    };
+    const auto titaniumAt50MSm = [](TarvoTechnique& t) {
+        t.SetConductivityRef(0, {"Titanium", 2.0});
+        t.SortConductivityRefs();
+    };
+    const auto unchanged = [](TarvoTechnique& t) { t.setBufferSeconds(t.BufferSeconds() + 1); };
+    const struct {
+        const char* what;
+        std::function<void()> before, after;
+        bool kept;
+    } routes[] = {
+        {"a coupon of another value", {}, replacedBy(titaniumAt50MSm), false},
+        {"a coupon of another material",
+         {},
+         replacedBy([](auto& t) {
+             t.SetConductivityRef(0, {"Zirconium", 48.6});
+         }),
+         false},
+        {"a shim of another thickness", {}, replacedBy([](auto& t) { t.setLiftoffRefs({20}); }), false},
+        {"the same coupons and shims", {}, replacedBy(unchanged), true},
+        {"a set-up saved before a copy of its technique was kept beside it",
+         {},
+         [&] {
+             selectTechnique(app, "Elsewhere");
+             std::filesystem::remove(*files.FindSetupDir(app, name) / (name + ".xml").toStdString());
+             replacedBy(unchanged)();
+         },
+         true},
+        // The live technique holds it more finely than its file and the copy beside its set-up.
+        {"a shim of the same thickness as stored", [&] { technique.setLiftoffRefs({10.00004}); },
+         [&] { controller.StartAcquisition(); }, true},
+    };
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.what);
+        ASSERT_TRUE(files.SaveTechnique(original, app, name, false, false));
+        selectTechnique(app, name);
+        if (route.before)
+            route.before();
+        // Over what the route before left.
+        controller.calibrateConductivityOrLiftoffCurves();
+        goToFirstCoupon();
+        takeAll({titanium, brass, copper});
+        press("Done");
+        controller.HaltAcquisition();
+        runFor(2s);
+        route.after();
+        EXPECT_EQ(data.conductivityCalibrated(), route.kept);
+        if (route.kept) {
+            EXPECT_NEAR(readingOn(copper), 100, 0.5);
+        } else {
+            EXPECT_THAT(data.conductivity().coating().nc_liftoff_cal_pts, testing::IsEmpty());
+            controller.StartAcquisition();
+            EXPECT_FALSE(state.IsAcquiring());
+            EXPECT_TRUE(state.CalibratingConductivity());
+            EXPECT_EQ(state.WizardStep(), 0);
+            if (state.CalibratingConductivity())
+                press("Cancel");
+        }
+        controller.HaltAcquisition();
+    }
+}
+
 TEST_F(ConductivityWizard, NoCalibrationOutlivesTheSetupAndBalanceOfItsTechnique)
 {
     const QString app = technique.Application();

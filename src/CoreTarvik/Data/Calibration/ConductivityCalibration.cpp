@@ -1,6 +1,7 @@
 #include "CoreTarvik/Data/Calibration/ConductivityCalibration.h"
 
 #include "CoreTarvik/Data/ECData.h"
+#include "CoreTarvik/Model/Technique/ReferenceLists.h"
 
 namespace {
 
@@ -53,10 +54,14 @@ void ConductivityCalibration::discard(Owner next)
     coatingFit = {};
 }
 
-bool ConductivityCalibration::keepOnlyForReferences(const TarvoTechnique& edited)
+bool ConductivityCalibration::keepOnlyForReferences(const TarvoTechnique& other)
 {
-    const TarvoTechnique& held = data.Technique();
-    if (edited.ConductivityRefs() == held.ConductivityRefs() && edited.LiftoffRefs() == held.LiftoffRefs())
+    // A shim held more finely than its file gives it is the same shim once the technique has been read back.
+    const auto stored = [](const TarvoTechnique& technique) {
+        return std::pair(createMaterialsString(technique.ConductivityRefs()),
+                         createDoublesString(technique.LiftoffRefs()));
+    };
+    if (stored(other) == stored(data.Technique()))
         return false;
     if (!taken.conductivity.cond_cal_pts.empty() || !taken.coating.nc_liftoff_cal_pts.empty()) {
         taken.conductivity.cond_cal_pts.clear();

@@ -30,10 +30,11 @@ public:
     void keepOnlyFor(const TarvoTechnique& technique);
     /// Drops them whatever took them: the techniques, their set-ups and balances are gone.
     void forget() { discard({}); }
-    /// Drops the conductivity and liftoff points when `edited` has other coupons or shims than the data set's
-    /// technique, on which they were taken: read by their places in the lists, they would say what the coupons and
-    /// shims now at those places read. True when the lists differ. What a wizard keeps to go back to stays.
-    bool keepOnlyForReferences(const TarvoTechnique& edited);
+    /// Drops the conductivity and liftoff points unless `other` has the coupons and shims of the data set's
+    /// technique, as their files hold them: read by their places in the lists, points taken on the one would say on
+    /// the other what the coupons and shims now at those places read. `other` is the technique as edited, or the one
+    /// that a set-up just read was saved with. True when the lists differ. What a wizard keeps to go back to stays.
+    bool keepOnlyForReferences(const TarvoTechnique& other);
 
     struct Reading {
         CalibratedValue conductivity; ///< %IACS

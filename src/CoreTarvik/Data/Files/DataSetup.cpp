@@ -94,6 +94,21 @@ CoatingLiftoff coatingOf(const ConductivityFile::PointGroups& groups)
     return coating;
 }
 
+/// A channel that the set-up gives no points of its own keeps those it has only while their reference defects stay:
+/// point i was measured on reference defect i.
+void keepDepthPointsOnlyFor(ECData& data, const General& general)
+{
+    const DepthCalibration& held = data.depthCurves();
+    const bool lengths = createDoublesString(general.defect_refs) != createDoublesString(held.LenDefectRefs());
+    const bool percents = createDoublesString(general.pct_defect_refs) != createDoublesString(held.PctDefectRefs());
+    for (const auto& channel : data.channels()) {
+        if (lengths)
+            channel->depth.len_depth_curve_settings.clearCalPts();
+        if (percents)
+            channel->depth.pct_depth_curve_settings.clearCalPts();
+    }
+}
+
 void applyGeneral(ECData& data, General general)
 {
     for (const auto& channel : data.channels()) {
@@ -111,6 +126,7 @@ void applyGeneral(ECData& data, General general)
     cursor.review_liss_slices = std::max(ShortestLissWindow, general.review_liss_slices);
     cursor.setVisibleCoils(general.transmask);
 
+    keepDepthPointsOnlyFor(data, general);
     data.depthCurves().setLenDefectRefs(std::move(general.defect_refs));
     data.depthCurves().setPctDefectRefs(std::move(general.pct_defect_refs));
     if (general.hole_diam_inch)

@@ -47,7 +47,13 @@ bool SetupStore::SaveSetup(const ECData& data)
 bool SetupStore::LoadSetup(ECData& data) const
 {
     const std::optional<Base::Bytes> document = read(data.Technique(), setupFile);
-    return document && logUnless(DataSetup::loadSetup(data, *document), "failed to load datasetup");
+    if (!document || !logUnless(DataSetup::loadSetup(data, *document), "failed to load datasetup"))
+        return false;
+    // Its points were taken on the coupons and shims of the technique that it was saved with, which may since have
+    // been replaced under the same name. One saved with no copy beside it is read as it stands.
+    if (const std::unique_ptr<TarvoTechnique> savedWith = techniques.LoadSetupTechnique(data.Technique()))
+        data.conductivity().keepOnlyForReferences(*savedWith);
+    return true;
 }
 
 bool SetupStore::SaveBalanceInfo(const TarvoTechnique& technique, const BalanceInfo& info)

@@ -326,8 +326,17 @@ bool TechniqueStore::renameSetupTechnique(const QString& app, const QString& old
 bool TechniqueStore::SaveSetupTechnique(const TarvoTechnique& technique)
 {
     // Beside the set-up of a technique stored as "Last Used", it would replace the application's copy of the last
-    // used technique. Nothing reads it back.
+    // used technique.
     if (IsLastUsedName(technique.CachedName()))
         return true;
     return write(technique, technique.CachedApplication(), technique.CachedName(), true);
+}
+
+std::unique_ptr<TarvoTechnique> TechniqueStore::LoadSetupTechnique(const TarvoTechnique& technique) const
+{
+    // There lies the application's last used technique, which says nothing of the set-up beside it.
+    if (IsLastUsedName(technique.CachedName()))
+        return nullptr;
+    return LoadTechnique(findApplicationFolder(technique.CachedApplication(), true), technique.CachedApplication(),
+                         technique.CachedName(), true);
 }

@@ -73,6 +73,9 @@ public:
     bool CopySetupDir(const QString& app, const QString& name, const QString& newApp, const QString& newName);
     /// Writes a copy of the technique beside its set-up.
     bool SaveSetupTechnique(const TarvoTechnique& technique);
+    /// The copy that was written beside the set-up of the names that the technique is stored by: the technique that
+    /// the set-up was saved with. Null when there is none, as beside a set-up saved before copies were written.
+    [[nodiscard]] std::unique_ptr<TarvoTechnique> LoadSetupTechnique(const TarvoTechnique& technique) const;
 
 private:
     [[nodiscard]] Utilities::OptionalPath findApplicationFolder(const QString& app, bool useCache) const;

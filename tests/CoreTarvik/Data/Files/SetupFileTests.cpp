@@ -139,6 +139,37 @@ TEST_F(SetupFiles, OneThatBreaksPartWayLeavesTheOneBeforeStanding)
     EXPECT_THAT(data.depthCurves().LenDefectRefs(), testing::IsEmpty());
 }
 
+TEST_F(SetupFiles, AChannelThatTheSetupGivesNoDepthPointsKeepsItsOwnOnlyOnTheSameReferenceDefects)
+{
+    // Two channels; the set-up has one, with defects 8 and 20 deep and 50 % of the wall.
+    useArray(DriveMode::TightReflection, ArrayAssembly::OrvilTape);
+    const struct {
+        const char* what;
+        std::vector<double> lengths, percents;
+        std::string lists;
+        int chan;
+        bool kept;
+    } cases[] = {
+        {"other depths, a channel that it leaves out", {10, 20}, {40}, listsOf(14), 1, false},
+        {"other depths, a channel whose lists do not agree", {10, 20}, {40}, R"(rot="1 2" vscale="1")", 0, false},
+        {"the same depths", {8, 20}, {50}, listsOf(14), 1, true},
+    };
+    for (const auto& c : cases) {
+        start();
+        data.depthCurves().setLenDefectRefs(c.lengths);
+        data.depthCurves().setPctDefectRefs(c.percents);
+        for (const auto& channel : data.channels()) {
+            channel->depth.len_depth_curve_settings.setCalPt(0, 1, 30);
+            channel->depth.pct_depth_curve_settings.setCalPt(0, 1, 30);
+        }
+        ASSERT_TRUE(DataSetup::loadSetup(data, setupOf("2.1", c.lists))) << c.what;
+        const ECChannel& channel = data.channel(c.chan);
+        EXPECT_EQ(channel.depth.len_depth_curve_settings.hasCalPt(0), c.kept) << c.what;
+        EXPECT_EQ(channel.depth.pct_depth_curve_settings.hasCalPt(0), c.kept) << c.what;
+        EXPECT_EQ(data.depthCurves().LenDefectRefs(), std::vector({8.0, 20.0})) << c.what;
+    }
+}
+
 TEST_F(SetupFiles, AnUnderlayCutShortLeavesTheOneBeforeStanding)
 {
     start();
