@@ -280,6 +280,95 @@ TEST_F(Panels, ATechniqueMovedToAnotherApplicationTakesItsWholeSetUpAlongUnderTh
     }
 }
 
+TEST_F(Panels, NoLastUsedCopyGivesBackATechniqueThatTheOperatorDeletedOrMovedAway)
+{
+    // What a copy of the last used technique gives back once the route has run.
+    enum class Gives { Nothing, TheOriginal, TheLiveTechnique };
+    const auto edit = [this](const char* row, const QString& typed, const char* chosen, const char* answer) {
+        tapRow(window(), row);
+        if (chosen)
+            chooseRow(chosen);
+        else {
+            typeOnPad(window(), typed);
+            tapKey(window(), "Enter");
+        }
+        press("Save");
+        chooseRow(answer);
+    };
+    const auto move = [edit](const char* answer) { return [=] { edit("Application", "", "Sub-Surface", answer); }; };
+    const auto rename = [edit](const char* answer) { return [=] { edit("Name", "x", nullptr, answer); }; };
+    const auto deleteFromTheList = [this](bool live) {
+        return [=, this] {
+            const QString used = technique().Name();
+            press("List...");
+            if (!live) {
+                goToRow(original);
+                press(ButtonType::Select);
+                press("List...");
+            }
+            goToRow(used);
+            press("Delete");
+            chooseRow("Yes");
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        Gives unit;
+        Gives application;
+    } routes[] = {
+        {"moved, Delete Original", move("Delete Original"), Gives::TheLiveTechnique, Gives::Nothing},
+        {"moved, Keep Original", move("Keep Original"), Gives::TheLiveTechnique, Gives::TheOriginal},
+        {"deleted from the list after another was chosen", deleteFromTheList(false), Gives::Nothing, Gives::Nothing},
+        {"deleted from the list while live", deleteFromTheList(true), Gives::TheLiveTechnique, Gives::TheLiveTechnique},
+        {"renamed, Delete Original", rename("Delete Original"), Gives::TheLiveTechnique, Gives::TheLiveTechnique},
+        {"renamed, Keep Original", rename("Keep Original"), Gives::TheLiveTechnique, Gives::TheLiveTechnique},
+    };
+    const auto named = [](const std::unique_ptr<TarvoTechnique>& given) {
+        return given ? given->Application() + '/' + given->Name() : QString("nothing");
+    };
+
+    FileHandler& files = controller().Files();
+    const QString application = "Surface Cracks";
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        // A copy of its own, run, so that it is the last used technique of the unit and of its application.
+        chooseTechnique(application, original);
+        press("List...");
+        press("Copy");
+        press(ButtonType::Select);
+        const QString used = technique().Name();
+        press(ButtonType::LeftHold);
+        ASSERT_TRUE(state().IsAcquiring());
+        wait(1s);
+        press(ButtonType::LeftHold);
+        openPanel(PanelFunction::Technique);
+        ASSERT_EQ(state().TechniqueState(), TechFunction::TechView);
+        ASSERT_EQ(named(files.GetCachedTechnique(application)), application + '/' + used);
+
+        route.run();
+        const QString live = technique().Application() + '/' + technique().Name();
+        const auto expected = [&](Gives gives) {
+            return gives == Gives::Nothing       ? QString("nothing")
+                   : gives == Gives::TheOriginal ? application + '/' + used
+                                                 : live;
+        };
+        EXPECT_EQ(named(files.GetCachedTechnique("")), expected(route.unit)) << "the unit's";
+        EXPECT_EQ(named(files.GetCachedTechnique(application)), expected(route.application)) << "the application's";
+
+        // Chosen, the application gives back the technique that its copy names, or else its first stored one.
+        const QString first = application + '/' + files.GetTechniqueNames(application).value(0);
+        while (state().ActivePanel() != PanelFunction::Technique || state().TechniqueState() != TechFunction::AppList)
+            openPanel(PanelFunction::Technique);
+        chooseRow(application);
+        EXPECT_EQ(application + '/' + technique().Name(),
+                  route.application == Gives::Nothing ? first : expected(route.application));
+        EXPECT_TRUE(files.TechniqueExists(application, technique().Name()));
+        EXPECT_FALSE(rowLabels(window()).join('\n').contains("modified"))
+            << rowLabels(window()).join(", ").toStdString();
+    }
+}
+
 TEST_F(Panels, AChangeOfAccessAloneIsSavedWithoutAQuestionAsTheEditingEnds)
 {
     press("Copy");
