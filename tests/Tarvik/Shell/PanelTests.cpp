@@ -294,6 +294,10 @@ TEST_F(Panels, NoLastUsedCopyGivesBackATechniqueThatTheOperatorDeletedOrMovedAwa
         }
         press("Save");
         chooseRow(answer);
+        const std::string saved = technique().Application().toStdString();
+        EXPECT_TRUE(
+            fs::exists(folderOf(technique().Name(), "LocalCache/Applications", saved.c_str()) / "datasetup.xml"))
+            << "its set-up goes along";
     };
     const auto move = [edit](const char* answer) { return [=] { edit("Application", "", "Sub-Surface", answer); }; };
     const auto rename = [edit](const char* answer) { return [=] { edit("Name", "x", nullptr, answer); }; };
@@ -314,15 +318,19 @@ TEST_F(Panels, NoLastUsedCopyGivesBackATechniqueThatTheOperatorDeletedOrMovedAwa
     const struct {
         const char* name;
         std::function<void()> run;
+        bool originalStays;
         Gives unit;
         Gives application;
     } routes[] = {
-        {"moved, Delete Original", move("Delete Original"), Gives::TheLiveTechnique, Gives::Nothing},
-        {"moved, Keep Original", move("Keep Original"), Gives::TheLiveTechnique, Gives::TheOriginal},
-        {"deleted from the list after another was chosen", deleteFromTheList(false), Gives::Nothing, Gives::Nothing},
-        {"deleted from the list while live", deleteFromTheList(true), Gives::TheLiveTechnique, Gives::TheLiveTechnique},
-        {"renamed, Delete Original", rename("Delete Original"), Gives::TheLiveTechnique, Gives::TheLiveTechnique},
-        {"renamed, Keep Original", rename("Keep Original"), Gives::TheLiveTechnique, Gives::TheLiveTechnique},
+        {"moved, Delete Original", move("Delete Original"), false, Gives::TheLiveTechnique, Gives::Nothing},
+        {"moved, Keep Original", move("Keep Original"), true, Gives::TheLiveTechnique, Gives::TheOriginal},
+        {"deleted from the list after another was chosen", deleteFromTheList(false), false, Gives::Nothing,
+         Gives::Nothing},
+        {"deleted from the list while live", deleteFromTheList(true), false, Gives::TheLiveTechnique,
+         Gives::TheLiveTechnique},
+        {"renamed, Delete Original", rename("Delete Original"), false, Gives::TheLiveTechnique,
+         Gives::TheLiveTechnique},
+        {"renamed, Keep Original", rename("Keep Original"), true, Gives::TheLiveTechnique, Gives::TheLiveTechnique},
     };
     const auto named = [](const std::unique_ptr<TarvoTechnique>& given) {
         return given ? given->Application() + '/' + given->Name() : QString("nothing");
@@ -332,7 +340,8 @@ TEST_F(Panels, NoLastUsedCopyGivesBackATechniqueThatTheOperatorDeletedOrMovedAwa
     const QString application = "Surface Cracks";
     for (const auto& route : routes) {
         SCOPED_TRACE(route.name);
-        // A copy of its own, run, so that it is the last used technique of the unit and of its application.
+        // A copy of its own, run, so that it is the last used technique of the unit and of its application, and
+        // given a set-up.
         chooseTechnique(application, original);
         press("List...");
         press("Copy");
@@ -345,8 +354,14 @@ TEST_F(Panels, NoLastUsedCopyGivesBackATechniqueThatTheOperatorDeletedOrMovedAwa
         openPanel(PanelFunction::Technique);
         ASSERT_EQ(state().TechniqueState(), TechFunction::TechView);
         ASSERT_EQ(named(files.GetCachedTechnique(application)), application + '/' + used);
+        controller().SetRotation(0, 30);
+        wait(2s);
+        const fs::path setUp = folderOf(used, "LocalCache/Applications");
+        ASSERT_TRUE(fs::exists(setUp / "datasetup.xml"));
 
         route.run();
+        EXPECT_EQ(fs::exists(folderOf(used)), route.originalStays);
+        EXPECT_EQ(fs::exists(setUp), route.originalStays) << "its set-up goes with it";
         const QString live = technique().Application() + '/' + technique().Name();
         const auto expected = [&](Gives gives) {
             return gives == Gives::Nothing       ? QString("nothing")
