@@ -134,7 +134,8 @@ public:
     void SelectApplication(const QString& application) { library.select(*library.lastUsed(application)); }
     /// A technique that has been renamed, or comes from a reviewed file, never replaces another: it takes a number.
     bool SaveTechnique() { return library.save(); }
-    /// A stored technique, `name` being its folder, with its set-up; nothing that waited to be saved for it follows.
+    /// A stored technique, `name` being its folder, with its set-up; nothing that waited to be saved for it follows,
+    /// and no last used copy brings it back.
     [[nodiscard]] bool DeleteTechnique(const QString& application, const QString& name)
     {
         return library.remove(application, name);

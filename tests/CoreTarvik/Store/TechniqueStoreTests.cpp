@@ -69,6 +69,32 @@ TEST_F(Techniques, TheLastUsedSettingsAreLaidOverTheStoredTechnique)
     EXPECT_FALSE(files.TechniqueExists("Surface Cracks", "Rib"));
 }
 
+TEST_F(Techniques, ATechniqueForgottenTakesAlongOnlyTheLastUsedCopiesStoredAsIt)
+{
+    TarvoTechnique spar;
+    spar.setApplication("Bolt Holes");
+    spar.setName("Spar");
+    ASSERT_TRUE(files.SaveTechnique(spar) && files.CacheTechnique(spar));
+    // The copies of the unit and of Surface Cracks are of Rib, with a name typed and not saved.
+    ASSERT_TRUE(files.SaveTechnique(technique));
+    technique.setName("Wing");
+    ASSERT_TRUE(files.CacheTechnique(technique));
+    const fs::path copyFolder = cache / "Applications/Surface Cracks/Last Used";
+    writeFile(copyFolder / "datasetup.xml", "of a technique once stored as Last Used");
+    const auto givenBack = [this](const char* app) {
+        const std::unique_ptr<TarvoTechnique> given = files.GetCachedTechnique(app);
+        return given ? given->Application() + '/' + given->Name() : QString("nothing");
+    };
+
+    EXPECT_TRUE(files.ForgetCachedTechnique("Surface Cracks", "Wing"));
+    EXPECT_EQ(givenBack(""), "Surface Cracks/Wing");
+    EXPECT_TRUE(files.ForgetCachedTechnique("Surface Cracks", "Rib"));
+    EXPECT_EQ(givenBack(""), "nothing");
+    EXPECT_EQ(givenBack("Surface Cracks"), "nothing");
+    EXPECT_EQ(givenBack("Bolt Holes"), "Bolt Holes/Spar");
+    EXPECT_THAT(namesIn(copyFolder), ElementsAre("datasetup.xml"));
+}
+
 TEST_F(Techniques, TheFilterSharpnessIsKeptByTheFileAndByTheLastUsedCopy)
 {
     const auto sharpen = [this](int sharpness) {

@@ -280,6 +280,110 @@ TEST_F(Panels, ATechniqueMovedToAnotherApplicationTakesItsWholeSetUpAlongUnderTh
     }
 }
 
+TEST_F(Panels, NoLastUsedCopyGivesBackATechniqueThatTheOperatorDeletedOrMovedAway)
+{
+    // What a copy of the last used technique gives back once the route has run.
+    enum class Gives { Nothing, TheOriginal, TheLiveTechnique };
+    const auto edit = [this](const char* row, const QString& typed, const char* chosen, const char* answer) {
+        tapRow(window(), row);
+        if (chosen)
+            chooseRow(chosen);
+        else {
+            typeOnPad(window(), typed);
+            tapKey(window(), "Enter");
+        }
+        press("Save");
+        chooseRow(answer);
+        const std::string saved = technique().Application().toStdString();
+        EXPECT_TRUE(
+            fs::exists(folderOf(technique().Name(), "LocalCache/Applications", saved.c_str()) / "datasetup.xml"))
+            << "its set-up goes along";
+    };
+    const auto move = [edit](const char* answer) { return [=] { edit("Application", "", "Sub-Surface", answer); }; };
+    const auto rename = [edit](const char* answer) { return [=] { edit("Name", "x", nullptr, answer); }; };
+    const auto deleteFromTheList = [this](bool live) {
+        return [=, this] {
+            const QString used = technique().Name();
+            press("List...");
+            if (!live) {
+                goToRow(original);
+                press(ButtonType::Select);
+                press("List...");
+            }
+            goToRow(used);
+            press("Delete");
+            chooseRow("Yes");
+        };
+    };
+    const struct {
+        const char* name;
+        std::function<void()> run;
+        bool originalStays;
+        Gives unit;
+        Gives application;
+    } routes[] = {
+        {"moved, Delete Original", move("Delete Original"), false, Gives::TheLiveTechnique, Gives::Nothing},
+        {"moved, Keep Original", move("Keep Original"), true, Gives::TheLiveTechnique, Gives::TheOriginal},
+        {"deleted from the list after another was chosen", deleteFromTheList(false), false, Gives::Nothing,
+         Gives::Nothing},
+        {"deleted from the list while live", deleteFromTheList(true), false, Gives::TheLiveTechnique,
+         Gives::TheLiveTechnique},
+        {"renamed, Delete Original", rename("Delete Original"), false, Gives::TheLiveTechnique,
+         Gives::TheLiveTechnique},
+        {"renamed, Keep Original", rename("Keep Original"), true, Gives::TheLiveTechnique, Gives::TheLiveTechnique},
+    };
+    const auto named = [](const std::unique_ptr<TarvoTechnique>& given) {
+        return given ? given->Application() + '/' + given->Name() : QString("nothing");
+    };
+
+    FileHandler& files = controller().Files();
+    const QString application = "Surface Cracks";
+    for (const auto& route : routes) {
+        SCOPED_TRACE(route.name);
+        // A copy of its own, run, so that it is the last used technique of the unit and of its application, and
+        // given a set-up.
+        chooseTechnique(application, original);
+        press("List...");
+        press("Copy");
+        press(ButtonType::Select);
+        const QString used = technique().Name();
+        press(ButtonType::LeftHold);
+        ASSERT_TRUE(state().IsAcquiring());
+        wait(1s);
+        press(ButtonType::LeftHold);
+        openPanel(PanelFunction::Technique);
+        ASSERT_EQ(state().TechniqueState(), TechFunction::TechView);
+        ASSERT_EQ(named(files.GetCachedTechnique(application)), application + '/' + used);
+        controller().SetRotation(0, 30);
+        wait(2s);
+        const fs::path setUp = folderOf(used, "LocalCache/Applications");
+        ASSERT_TRUE(fs::exists(setUp / "datasetup.xml"));
+
+        route.run();
+        EXPECT_EQ(fs::exists(folderOf(used)), route.originalStays);
+        EXPECT_EQ(fs::exists(setUp), route.originalStays) << "its set-up goes with it";
+        const QString live = technique().Application() + '/' + technique().Name();
+        const auto expected = [&](Gives gives) {
+            return gives == Gives::Nothing       ? QString("nothing")
+                   : gives == Gives::TheOriginal ? application + '/' + used
+                                                 : live;
+        };
+        EXPECT_EQ(named(files.GetCachedTechnique("")), expected(route.unit)) << "the unit's";
+        EXPECT_EQ(named(files.GetCachedTechnique(application)), expected(route.application)) << "the application's";
+
+        // Chosen, the application gives back the technique that its copy names, or else its first stored one.
+        const QString first = application + '/' + files.GetTechniqueNames(application).value(0);
+        while (state().ActivePanel() != PanelFunction::Technique || state().TechniqueState() != TechFunction::AppList)
+            openPanel(PanelFunction::Technique);
+        chooseRow(application);
+        EXPECT_EQ(application + '/' + technique().Name(),
+                  route.application == Gives::Nothing ? first : expected(route.application));
+        EXPECT_TRUE(files.TechniqueExists(application, technique().Name()));
+        EXPECT_FALSE(rowLabels(window()).join('\n').contains("modified"))
+            << rowLabels(window()).join(", ").toStdString();
+    }
+}
+
 TEST_F(Panels, AChangeOfAccessAloneIsSavedWithoutAQuestionAsTheEditingEnds)
 {
     press("Copy");

@@ -168,9 +168,12 @@ bool TechniqueLibrary::save()
 bool TechniqueLibrary::remove(const QString& application, const QString& name)
 {
     const bool deleted = files.DeleteTechnique(application, name);
+    if (files.TechniqueExists(application, name))
+        return deleted;
+    // A last used copy stored as it would give it back, as a technique of its application that was never saved.
+    files.ForgetCachedTechnique(application, name);
     const TarvoTechnique& shown = data.Technique();
-    if (shown.CachedApplication() == application && shown.CachedName() == name &&
-        !files.TechniqueExists(application, name)) {
+    if (shown.CachedApplication() == application && shown.CachedName() == name) {
         saves.dropSetup();
         // The balance that its calibration was taken with went with its set-up.
         data.conductivity().forget();

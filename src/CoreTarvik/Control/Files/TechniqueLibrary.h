@@ -21,7 +21,8 @@ public:
     void select(const TarvoTechnique& chosen);
     [[nodiscard]] bool save();
     /// Deletes a stored technique, `name` being its folder, with its set-up. What waited to be saved for it, were it
-    /// on show, is dropped: written later, it would bring the set-up back for the next technique of that name.
+    /// on show, is dropped: written later, it would bring the set-up back for the next technique of that name. No
+    /// last used copy gives it back afterwards.
     [[nodiscard]] bool remove(const QString& application, const QString& name);
     /// Makes the data set one for the live technique, with that technique's stored set-up and underlay. A wizard
     /// that was under way on the data set before ends.

@@ -213,6 +213,24 @@ std::unique_ptr<TarvoTechnique> TechniqueStore::GetCachedTechnique(const QString
     return stored;
 }
 
+bool TechniqueStore::ForgetCachedTechnique(const QString& app, const QString& name)
+{
+    QStringList holders = folderNamesIn(findFolder(files.CacheFolder(), applications));
+    holders.prepend(QString());
+    bool forgotten = true;
+    for (const QString& holder : holders) {
+        const OptionalPath folder = findApplicationFolder(holder, true);
+        const std::unique_ptr<TarvoTechnique> cached = LoadTechnique(folder, holder, lastUsed, true);
+        if (!cached || storedAs(*cached, holder) != std::pair{app, name})
+            continue;
+        // The copy alone: a technique stored as "Last Used" before the name was refused keeps its set-up beside it.
+        const OptionalPath copy = findFolder(folder, lastUsed);
+        forgotten &= files.DeleteItem(Utilities::findItem(copy, QString(lastUsed) + ".xml"), false) &&
+                     files.DeleteItem(Utilities::findItem(copy, storedAsFile), false);
+    }
+    return forgotten;
+}
+
 std::pair<QString, QString> TechniqueStore::storedAs(const TarvoTechnique& cached, const QString& app) const
 {
     const QString written =

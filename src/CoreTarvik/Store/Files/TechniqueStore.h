@@ -51,6 +51,9 @@ public:
     /// The application's last used settings (the unit's, for an empty `app`), as edits of the technique that it was
     /// stored as, a name typed since included, when that still exists. Null when there are none.
     [[nodiscard]] std::unique_ptr<TarvoTechnique> GetCachedTechnique(const QString& app) const;
+    /// For a technique that the operator deleted, or moved away from its application: drops every copy of the last
+    /// used technique that was stored as it, the unit's and any application's, which would otherwise give it back.
+    bool ForgetCachedTechnique(const QString& app, const QString& name);
 
     /// Installs the techniques in that folder of the package's assets, over any of the same names.
     void CopyDefaultTechniques(const QString& templateFolder);
