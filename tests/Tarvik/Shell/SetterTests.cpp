@@ -141,3 +141,38 @@ INSTANTIATE_TEST_SUITE_P(, SteppedDetails,
                                          DetailsStep{"Surface Array", "Weld Array", "Next Channel"},
                                          DetailsStep{"Surface Array", "Weld Array", "Prev Channel"}),
                          [](const auto& info) { return std::to_string(info.index); });
+
+namespace {
+
+using DetailsKeypad = AppTest;
+
+} // namespace
+
+TEST_F(DetailsKeypad, TheHelpLineNamesTheKeypadsKeysWhileItIsOpenAndThePanelsOnceItHasGone)
+{
+    chooseTechnique("Sub-Surface", "Two Frequencies 15 + 60 kHz");
+    openPanel(PanelFunction::Calibration);
+    hold(ButtonType::Select, 1s);
+    ASSERT_TRUE(visible<ChannelDetails>(page()));
+    const QString help = state().HelpText();
+    ASSERT_EQ(help, AppState::standaloneSetterText(true));
+
+    const struct {
+        const char* way;
+        std::function<void()> taken;
+    } ways[] = {
+        {"a value entered", [&] { enter("45"); }},
+        {"the keypad cancelled", [&] { tapKey(window(), "Cancel"); }},
+        {"the next channel", [&] { press("Next Channel"); }},
+    };
+    for (const auto& [way, taken] : ways) {
+        SCOPED_TRACE(way);
+        tapRow(page(), "Rotation");
+        ASSERT_TRUE(visible<KeyPad>(page()));
+        EXPECT_EQ(state().HelpText(), AppState::keypadHelpText());
+        taken();
+        EXPECT_FALSE(visible<KeyPad>(page()));
+        ASSERT_TRUE(visible<ChannelDetails>(page()));
+        EXPECT_EQ(state().HelpText(), help);
+    }
+}

@@ -2,6 +2,7 @@
 
 #include "CoreTarvik/Model/SettingTexts.h"
 #include "Tarvik/Editors/Catalogue/Editing.h"
+#include "Tarvik/Widgets/Pads/KeyPad.h"
 
 #include <QBoxLayout>
 
@@ -181,6 +182,18 @@ void ChannelDetails::step(int direction)
     // Stepping refreshes the key table, which takes back the keys and the help line.
     controller.State().setHelpText(AppState::standaloneSetterText(true));
     refresh();
+}
+
+void ChannelDetails::innermostChanged()
+{
+    AppState& state = controller.State();
+    const bool typing = qobject_cast<KeyPad*>(innermost()) != nullptr;
+    if (typing && !helpUnderKeypad) {
+        helpUnderKeypad = state.HelpText();
+        state.setHelpText(AppState::keypadHelpText());
+    } else if (!typing && helpUnderKeypad) {
+        state.setHelpText(*std::exchange(helpUnderKeypad, std::nullopt));
+    }
 }
 
 void ChannelDetails::goTo(int column, int row)
