@@ -148,7 +148,7 @@ using DetailsKeypad = AppTest;
 
 } // namespace
 
-TEST_F(DetailsKeypad, TheHelpLineNamesTheKeypadsKeysWhileItIsOpenAndThePanelsOnceItHasGone)
+TEST_F(DetailsKeypad, TheHelpLineNamesTheKeysOfAKeypadOrAnEditorWhileItIsOpenAndThePanelsOnceItHasGone)
 {
     chooseTechnique("Sub-Surface", "Two Frequencies 15 + 60 kHz");
     openPanel(PanelFunction::Calibration);
@@ -175,4 +175,22 @@ TEST_F(DetailsKeypad, TheHelpLineNamesTheKeypadsKeysWhileItIsOpenAndThePanelsOnc
         ASSERT_TRUE(visible<ChannelDetails>(page()));
         EXPECT_EQ(state().HelpText(), help);
     }
+
+    // An editor that blanks the panel's keys goes back by Left, and its keypad by its own keys.
+    press(ButtonType::Left);
+    press(ButtonType::Down, 2);
+    press(ButtonType::Select);
+    ASSERT_EQ(inFront<Screen>(page()).title(), "Gain");
+    ASSERT_EQ(softKeyTexts(), (QStringList{"", "", ""}));
+    EXPECT_EQ(state().HelpText(), AppState::standaloneSetterText(false));
+    press(ButtonType::Down, 5); // to the custom row, the last
+    press(ButtonType::Select);
+    ASSERT_TRUE(visible<KeyPad>(page()));
+    EXPECT_EQ(state().HelpText(), AppState::keypadHelpText());
+    tapKey(window(), "Cancel");
+    EXPECT_EQ(state().HelpText(), AppState::standaloneSetterText(false));
+    press(ButtonType::Left);
+    ASSERT_TRUE(visible<ChannelDetails>(page()));
+    EXPECT_EQ(softKeyTexts(), (QStringList{"Next Channel", "Prev Channel", "Done"}));
+    EXPECT_EQ(state().HelpText(), help);
 }

@@ -187,12 +187,19 @@ void ChannelDetails::step(int direction)
 void ChannelDetails::innermostChanged()
 {
     AppState& state = controller.State();
-    const bool typing = qobject_cast<KeyPad*>(innermost()) != nullptr;
-    if (typing && !helpUnderKeypad) {
-        helpUnderKeypad = state.HelpText();
-        state.setHelpText(AppState::keypadHelpText());
-    } else if (!typing && helpUnderKeypad) {
-        state.setHelpText(*std::exchange(helpUnderKeypad, std::nullopt));
+    QWidget* const open = innermost();
+    std::optional<QString> help;
+    if (qobject_cast<KeyPad*>(open))
+        help = AppState::keypadHelpText();
+    else if (open != this && state.Keys().text(ButtonType::Btn3) != Aapp::Translate("Done"))
+        help = AppState::standaloneSetterText(false);
+
+    if (help) {
+        if (!coveredHelp)
+            coveredHelp = state.HelpText();
+        state.setHelpText(*help);
+    } else if (coveredHelp) {
+        state.setHelpText(*std::exchange(coveredHelp, std::nullopt));
     }
 }
 
