@@ -61,6 +61,7 @@ void ECChannel::setSlewOffset(SlewOffset slew)
 void ECChannel::setFilterStuff(const FilterParams& settings, const FilterRates& rates)
 {
     filter_settings = settings;
+    band_in_use = settings.bandInUse(rates.autoLowPassHz, rates.autoHighPassHz);
     filterChain.setPlan(FilterPlan::from(settings, rates, config.bufferSlices));
 }
 

@@ -75,6 +75,9 @@ public:
     [[nodiscard]] int ShortsPerSlice() const { return 2 * NumCoils(); }
     [[nodiscard]] int ExpectedScanlen() const { return config.revolutions.expected_scanlen; }
     [[nodiscard]] const FilterParams& Filters() const { return filter_settings; }
+    /// The high-pass and low-pass cut-offs that run: a pass that gives way to the other, as the settings have it, is
+    /// none, though it is on.
+    [[nodiscard]] const FilterParams::Band& BandInUse() const { return band_in_use; }
 
     [[nodiscard]] const RawRing& Raw() const { return raw; }
     [[nodiscard]] RingView<EcDataPoint> ReadOnlyRawData() const { return {raw.held, raw.points}; }
@@ -121,6 +124,7 @@ private:
     RawRing raw;
     std::vector<int> packetoffsets;
     FilterParams filter_settings;
+    FilterParams::Band band_in_use;
     const ECChannel* mix_pri = nullptr;
     const ECChannel* mix_sub = nullptr;
     Mix mix;

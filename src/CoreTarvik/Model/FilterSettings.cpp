@@ -57,6 +57,22 @@ void readPasses(FilterParams& filters, const XmlElement& element)
 
 } // namespace
 
+FilterParams::Band FilterParams::bandInUse(std::optional<int> autoLowPassHz, std::optional<int> autoHighPassHz) const
+{
+    const auto cutoff = [](bool active, int chosen, std::optional<int> automatic) -> std::optional<int> {
+        if (!active)
+            return std::nullopt;
+        return chosen == Auto ? automatic.value_or(Auto) : chosen;
+    };
+    Band band{cutoff(hp_active, low_cut, autoHighPassHz), cutoff(lp_active, high_cut, autoLowPassHz)};
+    const bool comparable = band.highPass && band.lowPass && *band.highPass != Auto && *band.lowPass != Auto;
+    if (comparable && *band.lowPass <= *band.highPass) {
+        const bool highPassGivesWay = low_cut == Auto && high_cut != Auto;
+        (highPassGivesWay ? band.highPass : band.lowPass).reset();
+    }
+    return band;
+}
+
 bool differs(const FilterParams& a, const FilterParams& b)
 {
     return withinTolerance(a, b) != b;

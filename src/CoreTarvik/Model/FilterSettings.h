@@ -40,6 +40,16 @@ struct FilterParams {
         return hp_active && lp_active && low_cut != Auto && high_cut != Auto && high_cut <= low_cut;
     }
 
+    /// The high-pass and low-pass cut-offs that run, in Hz; none for a pass that is off.
+    struct Band {
+        std::optional<int> highPass;
+        std::optional<int> lowPass;
+    };
+    /// A cut-off set to automatic takes the figure given for it. A low-pass at or under the high-pass leaves no band,
+    /// and its taps would turn the signal over: an automatic cut-off gives way to one that was set, and of two set
+    /// ones, or two automatic ones, the low-pass does. A pass whose automatic figure is not known runs, as `Auto`.
+    [[nodiscard]] Band bandInUse(std::optional<int> autoLowPassHz, std::optional<int> autoHighPassHz) const;
+
     bool operator==(const FilterParams&) const = default;
 };
 
@@ -50,6 +60,8 @@ class FilterSettings : public FilterParams {
 public:
     [[nodiscard]] const FilterParams& params() const { return *this; }
     [[nodiscard]] bool Modified() const { return differs(params(), saved); }
+    /// The band filters' sharpness differs from the one last loaded or saved.
+    [[nodiscard]] bool SharpnessModified() const { return hilobp_sharpness != saved.hilobp_sharpness; }
     void markSaved() { saved = *this; }
 
     /// Takes the other's values, and its saved ones too when asked. True when a value changed.

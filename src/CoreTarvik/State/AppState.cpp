@@ -65,6 +65,11 @@ QString AppState::standaloneSetterText(bool forChannelDetails)
     return HelpTexts::standaloneSetterText(forChannelDetails);
 }
 
+QString AppState::keypadHelpText()
+{
+    return HelpTexts::keypadHelpText();
+}
+
 void AppState::cycleLock(ButtonType key, int stages)
 {
     softKeys.cycleLock(key, stages);

@@ -99,6 +99,7 @@ public:
     [[nodiscard]] const QString& HelpText() const { return softKeys.HelpText(); }
     void setHelpText(const QString& text) { softKeys.setHelpText(text); }
     [[nodiscard]] static QString standaloneSetterText(bool forChannelDetails);
+    [[nodiscard]] static QString keypadHelpText();
 
     /// Gives the keys their meaning in the present state. Every change of state ends here, and borrowed keys are lost.
     void updateAppState();
@@ -264,9 +265,9 @@ public:
     [[nodiscard]] const StatusInfo& Status() const { return monitor.status; }
     [[nodiscard]] TemperatureReport& Temperatures() { return monitor.temperatures; }
     /// Degrees Celsius, or "unk".
-    [[nodiscard]] const QString& CPUTemp() const { return monitor.temperatures.CPUTemp; }
-    [[nodiscard]] const QString& MPICTemp() const { return monitor.temperatures.MPICTemp; }
-    [[nodiscard]] const QString& MAXTemp() const { return monitor.temperatures.MAXTemp; }
+    [[nodiscard]] std::optional<double> CPUTemp() const { return monitor.temperatures.CPUTemp; }
+    [[nodiscard]] std::optional<double> MPICTemp() const { return monitor.temperatures.MPICTemp; }
+    [[nodiscard]] std::optional<double> MAXTemp() const { return monitor.temperatures.MAXTemp; }
     /// Of a rotating scanner, while it delivers data.
     [[nodiscard]] std::optional<int> CurrentRPM() const { return currentRpm; }
     void updateCurrentRPM(int rpm);

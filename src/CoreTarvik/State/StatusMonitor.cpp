@@ -80,6 +80,11 @@ QString distanceText(double cm, LengthUnit unit)
 
 } // namespace
 
+QString temperatureText(std::optional<double> celsius, const Utilities::Culture& culture)
+{
+    return celsius ? Utilities::format(culture, "{0:0.#}", *celsius) : QString("unk");
+}
+
 StatusMonitor::StatusMonitor(AppState& state, OperatingModes& modes, ControllerCommands& controller)
     : state(state), modes(modes), controller(controller)
 {

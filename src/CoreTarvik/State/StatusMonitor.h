@@ -3,18 +3,24 @@
 #include "CoreTarvik/Model/Display/DisplayTypes.h"
 #include "CoreTarvik/Model/TarvoProbeInfo.h"
 #include "Instrument/StatusInfo.h"
+#include "Utilities/Text/Culture.h"
+
+#include <optional>
 
 class AppState;
 class ControllerCommands;
 class OperatingModes;
 
-/// The unit's temperatures in degrees Celsius, as texts for the status screen and the log.
+/// The unit's temperatures in degrees Celsius, each to a tenth; none while it is not known.
 struct TemperatureReport {
-    QString CPUTemp = "unk";
-    QString MPICTemp = "unk"; ///< The measurement board.
-    QString MAXTemp = "unk";  ///< The system.
-    QString TempWarning;      ///< Left here for the next frame, which stops acquisition and shows it.
+    std::optional<double> CPUTemp;
+    std::optional<double> MPICTemp; ///< The measurement board.
+    std::optional<double> MAXTemp;  ///< The system.
+    QString TempWarning;            ///< Left here for the next frame, which stops acquisition and shows it.
 };
+
+/// A temperature as the status screen, in the culture of the language, or the log, in the invariant one, gives it.
+[[nodiscard]] QString temperatureText(std::optional<double> celsius, const Utilities::Culture& culture);
 
 /// Turns what the hardware reports into faults for the operator and into the record of the attached probe.
 class StatusMonitor : public QObject {

@@ -435,7 +435,7 @@ TEST_F(Acquiring, AProcessorWithinFiveDegreesOfItsLimitStopsAcquisition)
     steer("cpu_celsius", "80");
     runFor(11s);
     EXPECT_TRUE(state.IsAcquiring());
-    EXPECT_EQ(state.CPUTemp(), "80");
+    EXPECT_EQ(state.CPUTemp(), 80);
 
     steer("cpu_celsius", "80.1");
     runFor(6s);
@@ -449,7 +449,7 @@ TEST_F(Acquiring, ATemperatureFileIsReadOnceEvenWithALineThatDoesNotParse)
     controller.StartAcquisition();
     runFor(6s);
     EXPECT_FALSE(state.IsAcquiring());
-    EXPECT_EQ(state.CPUTemp(), "80.1");
+    EXPECT_EQ(state.CPUTemp(), 80.1);
 
     controller.StartAcquisition();
     runFor(11s);

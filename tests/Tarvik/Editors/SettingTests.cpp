@@ -332,10 +332,20 @@ TEST_F(Settings, EveryRouteKeepsTheLowpassAboveTheHighpass)
          },
          false},
     };
+    // The technique's filter summary and the readout's list of filters name the lowpass only where it runs.
+    const auto summary = [this] {
+        return FilterString(
+            channel(), options, [this](bool lowPass) { return controller.HiLowPassAutoDescription(lowPass); },
+            [this](bool lowPass) { return controller.HiLowPassAutoCutoff(lowPass); });
+    };
     for (const Route& route : routes) {
         SCOPED_TRACE(route.name);
         EXPECT_TRUE(route.taken());
         EXPECT_TRUE(inOrder(route.lowpassRuns));
+        EXPECT_EQ(summary().contains("Lowpass"), route.lowpassRuns) << summary().toStdString();
+        const QStringList readout = data.texts().ActiveFilters(chan, true).split(", ");
+        EXPECT_EQ(readout.contains("LP"), route.lowpassRuns) << readout.join(", ").toStdString();
+        EXPECT_EQ(readout.contains("HP") || readout.contains("HP1"), filters().hp_active);
     }
 }
 

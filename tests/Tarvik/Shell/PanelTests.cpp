@@ -1,6 +1,7 @@
 #include "CoreTarvik/Data/Files/DataSetup.h"
 #include "Tarvik/Editors/Views/ChannelDetails.h"
 #include "Tarvik/Shell/Bars/MainButtonPanel.h"
+#include "Tarvik/Shell/Panels/TechniqueRows.h"
 #include "support/App/TestApp.h"
 
 #include <map>
@@ -775,4 +776,35 @@ TEST_F(Panels, WhatASuspensionLeavesOpenHasItsSoftKeysBackAtTheResume)
     EXPECT_EQ(softKeyTexts(), typing) << "the keypad's keys";
     press(ButtonType::Btn1);
     EXPECT_TRUE(visible<KeyPad>(window())) << "the first soft key does nothing under it";
+}
+
+TEST_F(Panels, TheSharpnessRowStandsOutWhenTheSharpnessAloneIsUnsaved)
+{
+    const struct {
+        const char* change;
+        std::function<void(FilterSettings&)> made;
+        bool sharpness;
+    } cases[] = {
+        {"another sharpness", [](FilterSettings& filters) { filters.hilobp_sharpness = 1; }, true},
+        {"another lowpass", [](FilterSettings& filters) { filters.high_cut = 200; }, false},
+    };
+    for (const auto& [change, made, sharpness] : cases) {
+        SCOPED_TRACE(change);
+        TarvoTechnique stored;
+        FilterSettings filters = stored.GetChan(0)->Filters();
+        filters.lp_active = true;
+        stored.GetChan(0)->assignFilterParams(filters);
+        TarvoTechnique technique;
+        ASSERT_TRUE(technique.loadTechnique(stored.saveTechnique()));
+        made(filters);
+        technique.GetChan(0)->assignFilterParams(filters);
+
+        const std::vector<SettingRow> rows = settingRowsOf(technique, state().Options());
+        const auto toneOf = [&](const QString& label) {
+            const auto row = std::ranges::find_if(rows, [&](const SettingRow& r) { return r.row.label == label; });
+            return row == rows.end() ? std::optional<Row::Tone>() : row->row.tone;
+        };
+        EXPECT_EQ(toneOf("Filters"), Row::Tone::Warning);
+        EXPECT_EQ(toneOf("Dynamic Sharpness"), sharpness ? Row::Tone::Warning : Row::Tone::Normal);
+    }
 }

@@ -141,3 +141,56 @@ INSTANTIATE_TEST_SUITE_P(, SteppedDetails,
                                          DetailsStep{"Surface Array", "Weld Array", "Next Channel"},
                                          DetailsStep{"Surface Array", "Weld Array", "Prev Channel"}),
                          [](const auto& info) { return std::to_string(info.index); });
+
+namespace {
+
+using DetailsKeypad = AppTest;
+
+} // namespace
+
+TEST_F(DetailsKeypad, TheHelpLineNamesTheKeysOfAKeypadOrAnEditorWhileItIsOpenAndThePanelsOnceItHasGone)
+{
+    chooseTechnique("Sub-Surface", "Two Frequencies 15 + 60 kHz");
+    openPanel(PanelFunction::Calibration);
+    hold(ButtonType::Select, 1s);
+    ASSERT_TRUE(visible<ChannelDetails>(page()));
+    const QString help = state().HelpText();
+    ASSERT_EQ(help, AppState::standaloneSetterText(true));
+
+    const struct {
+        const char* way;
+        std::function<void()> taken;
+    } ways[] = {
+        {"a value entered", [&] { enter("45"); }},
+        {"the keypad cancelled", [&] { tapKey(window(), "Cancel"); }},
+        {"the next channel", [&] { press("Next Channel"); }},
+    };
+    for (const auto& [way, taken] : ways) {
+        SCOPED_TRACE(way);
+        tapRow(page(), "Rotation");
+        ASSERT_TRUE(visible<KeyPad>(page()));
+        EXPECT_EQ(state().HelpText(), AppState::keypadHelpText());
+        taken();
+        EXPECT_FALSE(visible<KeyPad>(page()));
+        ASSERT_TRUE(visible<ChannelDetails>(page()));
+        EXPECT_EQ(state().HelpText(), help);
+    }
+
+    // An editor that blanks the panel's keys goes back by Left, and its keypad by its own keys.
+    press(ButtonType::Left);
+    press(ButtonType::Down, 2);
+    press(ButtonType::Select);
+    ASSERT_EQ(inFront<Screen>(page()).title(), "Gain");
+    ASSERT_EQ(softKeyTexts(), (QStringList{"", "", ""}));
+    EXPECT_EQ(state().HelpText(), AppState::standaloneSetterText(false));
+    press(ButtonType::Down, 5); // to the custom row, the last
+    press(ButtonType::Select);
+    ASSERT_TRUE(visible<KeyPad>(page()));
+    EXPECT_EQ(state().HelpText(), AppState::keypadHelpText());
+    tapKey(window(), "Cancel");
+    EXPECT_EQ(state().HelpText(), AppState::standaloneSetterText(false));
+    press(ButtonType::Left);
+    ASSERT_TRUE(visible<ChannelDetails>(page()));
+    EXPECT_EQ(softKeyTexts(), (QStringList{"Next Channel", "Prev Channel", "Done"}));
+    EXPECT_EQ(state().HelpText(), help);
+}

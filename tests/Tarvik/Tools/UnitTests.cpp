@@ -136,6 +136,21 @@ TEST_F(UnitScreens, AboutShowsTheVersionsAndTheLicences)
     EXPECT_EQ(front().title(), "Status and Information");
 }
 
+TEST_F(UnitScreens, AboutGivesATemperatureWithTheDecimalSignOfItsLanguage)
+{
+    using enum Aapp::Language;
+    const std::pair<Aapp::Language, QString> signs[] = {{ENGLISH, "."},    {FRENCH, ","},  {GERMAN, ","},
+                                                        {SPANISH, ","},    {CHINESE, "."}, {JAPANESE, "."},
+                                                        {PORTUGUESE, ","}, {RUSSIAN, ","}};
+    state.Temperatures().CPUTemp = 45.3;
+    for (const auto& [language, sign] : signs) {
+        Aapp::SetLanguage(language);
+        open(Kind::AboutDevice);
+        EXPECT_TRUE(texts().contains(" 45" + sign + "3 ")) << texts().toStdString();
+    }
+    Aapp::SetLanguage(ENGLISH);
+}
+
 TEST_F(UnitScreens, TheClockIsSetByKeys)
 {
     ASSERT_TRUE(unit.calendar().setTimeZone("Europe/Paris"));

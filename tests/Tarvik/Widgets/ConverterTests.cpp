@@ -38,7 +38,8 @@ TEST(Converters, AFilterSummaryDropsTheParametersOfMoreThanTwoFilters)
     TarvoTechChannel& channel = *technique.GetChan(0);
     const auto summary = [&](const FilterSettings& filters) {
         channel.assignFilterParams(filters);
-        return FilterString(channel, DisplayOptions(), [](bool) { return QString(); });
+        return FilterString(
+            channel, DisplayOptions(), [](bool) { return QString(); }, [](bool) { return std::nullopt; });
     };
 
     FilterSettings filters;

@@ -18,7 +18,7 @@ constexpr int warningMargin = 50; // tenths of a degree
 
 struct Sensor {
     const char* id;
-    QString TemperatureReport::*shown;
+    std::optional<double> TemperatureReport::*shown;
     const char* warning;
 };
 
@@ -36,9 +36,14 @@ std::optional<int> tenthsOfKelvin(const QString& field)
     return valid ? std::optional(value) : std::nullopt;
 }
 
-QString celsius(int tenthsOfKelvin)
+double celsius(int tenthsOfKelvin)
 {
-    return Utilities::format("{0:0.#}", tenthsOfKelvin / 10.0 - 273.1);
+    return (tenthsOfKelvin - 2731) / 10.0;
+}
+
+QString logged(std::optional<double> celsius)
+{
+    return temperatureText(celsius, Utilities::Culture::invariant());
 }
 
 } // namespace
@@ -109,7 +114,7 @@ bool UnitClock::readTemperatures(const QString& text)
         if (!present || !limit) {
             whole = false;
         } else if (sensor == std::end(sensors)) {
-            Log.info("Mystery temp: {0} {1}c {2}c", fields[0], celsius(*present), celsius(*limit));
+            Log.info("Mystery temp: {0} {1}c {2}c", fields[0], logged(celsius(*present)), logged(celsius(*limit)));
         } else {
             report.*sensor->shown = celsius(*present);
             if (std::int64_t{*limit} - *present < warningMargin)
@@ -120,6 +125,6 @@ bool UnitClock::readTemperatures(const QString& text)
     if (!warnings.isEmpty())
         report.TempWarning = warnings.join('\n');
     if (report.MPICTemp != before.MPICTemp || report.MAXTemp != before.MAXTemp)
-        Log.info("system temps changed: MPIC {0}, Sys {1}", report.MPICTemp, report.MAXTemp);
+        Log.info("system temps changed: MPIC {0}, Sys {1}", logged(report.MPICTemp), logged(report.MAXTemp));
     return whole;
 }

@@ -16,18 +16,9 @@ int medianLength(const FilterParams& settings, const FilterRates& rates, int buf
 
 Dsp::HiLoFilter bandFilter(const FilterParams& settings, const FilterRates& rates)
 {
-    constexpr int none = Dsp::HiLoFilter::NONE;
-    const auto cutoff = [](bool active, int chosen, int automatic) {
-        return !active ? none : chosen == FilterParams::Auto ? automatic : chosen;
-    };
-    int low = cutoff(settings.hp_active, settings.low_cut, rates.autoHighPassHz);
-    int high = cutoff(settings.lp_active, settings.high_cut, rates.autoLowPassHz);
-    // A low-pass at or under the high-pass leaves no band, and its taps would turn the signal over. An automatic
-    // cut-off gives way to one that was set; of two set ones, the low-pass does, as a technique file reads.
-    if (low != none && high != none && high <= low) {
-        const bool highPassGivesWay = settings.low_cut == FilterParams::Auto && settings.high_cut != FilterParams::Auto;
-        (highPassGivesWay ? low : high) = none;
-    }
+    const FilterParams::Band band = settings.bandInUse(rates.autoLowPassHz, rates.autoHighPassHz);
+    const int low = band.highPass.value_or(Dsp::HiLoFilter::NONE);
+    const int high = band.lowPass.value_or(Dsp::HiLoFilter::NONE);
     return {rates.encoder_sampling ? Base::roundTo(rates.samplespercm * 10) : rates.samplespersec, low, high,
             settings.hilobp_sharpness};
 }

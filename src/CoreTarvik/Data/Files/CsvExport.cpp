@@ -48,6 +48,9 @@ QStringList channelSummary(const ECData& data, int chan)
     const auto invariant = Utilities::Culture::invariant();
     const ChannelTexts texts = data.texts();
     const TarvoTechChannel& channel = *data.Technique().GetChan(chan);
+    // A pass that gave way to the other did not run, whatever its switch says.
+    const FilterParams::Band& band = data.channel(chan).BandInUse();
+    const QString off = Aapp::Translate("Off");
     QStringList items{
         labelled(Aapp::Translate("Frequency:"), texts.Frequency(chan, true)),
         labelled(Aapp::Translate("Drive:"), texts.Drive(chan, true)),
@@ -57,9 +60,13 @@ QStringList channelSummary(const ECData& data, int chan)
         labelled(Aapp::Translate("Median:"), MedianString(channel, context.lengthUnit, invariant)),
         labelled(Aapp::Translate("SNR:"), SpikeString(channel, context.measMode, invariant)),
         labelled(Aapp::Translate("Lowpass:"),
-                 LowpassString(channel, automaticCutoff(data, &FilterControl::DetermineLowPassFilterCutoff))),
+                 band.lowPass
+                     ? LowpassString(channel, automaticCutoff(data, &FilterControl::DetermineLowPassFilterCutoff))
+                     : off),
         labelled(data.isRotating() ? Aapp::Translate("Highpass:") : Aapp::Translate("Highpass-1:"),
-                 Highpass1String(channel, automaticCutoff(data, &FilterControl::DetermineHighPassFilterCutoff))),
+                 band.highPass
+                     ? Highpass1String(channel, automaticCutoff(data, &FilterControl::DetermineHighPassFilterCutoff))
+                     : off),
         labelled(data.isRotating() ? Aapp::Translate("Figure-6:") : Aapp::Translate("Highpass-2:"),
                  Highpass2String(channel)),
     };

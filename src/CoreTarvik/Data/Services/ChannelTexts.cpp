@@ -57,13 +57,15 @@ QString filtersOf(const ECChannel& channel, bool shorthand)
         const char* abbreviation;
     };
     const FilterParams& on = channel.Filters();
+    const bool lowPass = channel.BandInUse().lowPass.has_value();
+    const bool highPass = channel.BandInUse().highPass.has_value();
     const bool rotating = channel.ExpectedScanlen() >= 1;
     const Filter filters[] = {
         {on.median_active, TR_KEY("Median"), "M"},
         {on.ma_active, TR_KEY("Average"), "MA"},
-        {on.lp_active, TR_KEY("Lowpass"), "LP"},
-        {on.hp_active && !rotating, TR_KEY("Highpass-1"), "HP1"},
-        {on.hp_active && rotating, TR_KEY("Highpass"), "HP"},
+        {lowPass, TR_KEY("Lowpass"), "LP"},
+        {highPass && !rotating, TR_KEY("Highpass-1"), "HP1"},
+        {highPass && rotating, TR_KEY("Highpass"), "HP"},
         {on.cc_active && !rotating, TR_KEY("Highpass-2"), "HP2"},
         {on.cc_active && rotating, TR_KEY("Figure-6"), "F6"},
         {on.spike_active, TR_KEY("SNR"), nullptr},

@@ -22,6 +22,12 @@ QString standaloneSetterText(bool forChannelDetails)
                            selectKey);
 }
 
+QString keypadHelpText()
+{
+    return withArrows(TR_KEY(
+        "Touch screen or press {0}{1} to choose a key, {2} to press it.\nPress Enter to accept, Cancel to go back."));
+}
+
 QString listHelpText(bool unlockable)
 {
     return Aapp::Translate(

@@ -11,6 +11,8 @@ namespace HelpTexts {
 [[nodiscard]] QString withArrows(const QString& key);
 
 [[nodiscard]] QString standaloneSetterText(bool forChannelDetails);
+/// While a numeric keypad takes the keys, which then move over its keys and press them.
+[[nodiscard]] QString keypadHelpText();
 /// `unlockable` for a list that a locked soft key has opened.
 [[nodiscard]] QString listHelpText(bool unlockable);
 [[nodiscard]] QString adjustCursorHelpText(ReviewDisplayMode mode, bool sayDone);

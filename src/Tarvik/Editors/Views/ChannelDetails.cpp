@@ -2,6 +2,7 @@
 
 #include "CoreTarvik/Model/SettingTexts.h"
 #include "Tarvik/Editors/Catalogue/Editing.h"
+#include "Tarvik/Widgets/Pads/KeyPad.h"
 
 #include <QBoxLayout>
 
@@ -181,6 +182,25 @@ void ChannelDetails::step(int direction)
     // Stepping refreshes the key table, which takes back the keys and the help line.
     controller.State().setHelpText(AppState::standaloneSetterText(true));
     refresh();
+}
+
+void ChannelDetails::innermostChanged()
+{
+    AppState& state = controller.State();
+    QWidget* const open = innermost();
+    std::optional<QString> help;
+    if (qobject_cast<KeyPad*>(open))
+        help = AppState::keypadHelpText();
+    else if (open != this && state.Keys().text(ButtonType::Btn3) != Aapp::Translate("Done"))
+        help = AppState::standaloneSetterText(false);
+
+    if (help) {
+        if (!coveredHelp)
+            coveredHelp = state.HelpText();
+        state.setHelpText(*help);
+    } else if (coveredHelp) {
+        state.setHelpText(*std::exchange(coveredHelp, std::nullopt));
+    }
 }
 
 void ChannelDetails::goTo(int column, int row)

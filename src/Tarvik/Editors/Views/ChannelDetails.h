@@ -37,9 +37,14 @@ private:
     void onLeft() override { move(-1, 0); }
     void onRight() override { move(1, 0); }
     void onSelect() override;
+    /// Under a keypad the help line names the keypad's keys, and under an editor that has taken the Done key, the
+    /// editor's; once they have gone, what it named before.
+    void innermostChanged() override;
 
     ECController& controller;
     std::function<Screen*()> openMeasurementType;
     std::function<void(int)> steps;
     std::array<RowList*, 2> columns{new RowList, new RowList};
+    /// The help line that a keypad or an editor has covered; none while neither is open.
+    std::optional<QString> coveredHelp;
 };

@@ -134,12 +134,13 @@ private:
         if (!channel.FilterAndAlarmsAllowed())
             return;
         const auto automatic = [](bool lowPass) { return ECController::me().HiLowPassAutoDescription(lowPass); };
+        const auto figure = [](bool lowPass) { return ECController::me().HiLowPassAutoCutoff(lowPass); };
         const FilterSettings& filters = channel.Filters();
-        add(TR_KEY("Filters"), Type::Filters, FilterString(channel, options, automatic), channel.FiltersModified(),
-            index);
+        add(TR_KEY("Filters"), Type::Filters, FilterString(channel, options, automatic, figure),
+            channel.FiltersModified(), index);
         if (filters.lp_active || filters.hp_active)
-            add(TR_KEY("Dynamic Sharpness"), Type::FilterSharpness, SharpnessString(filters.hilobp_sharpness), false,
-                index);
+            add(TR_KEY("Dynamic Sharpness"), Type::FilterSharpness, SharpnessString(filters.hilobp_sharpness),
+                filters.SharpnessModified(), index);
         add(TR_KEY("Alarm"), Type::Alarms, AlarmString(channel.AlarmState(), channel.AlarmType()),
             channel.AlarmStateModified(), index);
         add(TR_KEY("Depth Curve"), Type::Curves, CurveString(channel, options.DepthUnit()),

@@ -112,7 +112,9 @@ void PowerManager::checkBatteryTemp(bool tooHot)
         const AppState& state = controller.State();
         Log.info("Battery temperature is too high. The system has disabled charging to prevent damage: "
                  "Temperatures: CPU {0} c, FPGA {1} c, MPIC {2} c, Sys {3} c",
-                 state.CPUTemp(), state.Status().FPGATemp, state.MPICTemp(), state.MAXTemp());
+                 temperatureText(state.CPUTemp(), Utilities::Culture::invariant()), state.Status().FPGATemp,
+                 temperatureText(state.MPICTemp(), Utilities::Culture::invariant()),
+                 temperatureText(state.MAXTemp(), Utilities::Culture::invariant()));
     }
     charging_disabled = tooHot;
     updateBatteryStatus();

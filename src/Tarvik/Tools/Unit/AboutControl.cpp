@@ -64,7 +64,9 @@ QString AboutControl::readings() const
     const AppState& state = controller.State();
     return Aapp::Translate("Total Runtime {0}, Acquire Time {1}", spanText(controller.TotalRuntime()),
                            spanText(controller.TotalAcqtime())) +
-           '\n' + Aapp::Translate("Temperatures: CPU {0} c, FPGA {1} c", state.CPUTemp(), state.Status().FPGATemp);
+           '\n' +
+           Aapp::Translate("Temperatures: CPU {0} c, FPGA {1} c", temperatureText(state.CPUTemp(), Aapp::Culture()),
+                           state.Status().FPGATemp);
 }
 
 void AboutControl::readBuildDate()

@@ -252,9 +252,10 @@ QString TranslateMeasParameter(const QString& key, MeasurementType type)
 }
 
 QString FilterString(const TarvoTechChannel& channel, const DisplayOptions& options,
-                     const AutoDescription& autoDescription)
+                     const AutoDescription& autoDescription, const AutoCutoff& autoCutoff)
 {
     const FilterSettings& filters = channel.Filters();
+    const FilterParams::Band band = filters.bandInUse(autoCutoff(true), autoCutoff(false));
     const bool rotating = channel.TechParent().Probe() == ProbeType::RotatingScanner;
     const auto points = [](int count) { return withUnit(count, Aapp::Translate("dp")); };
     const auto cutOff = [&](int hz, bool lowPass) {
@@ -275,8 +276,9 @@ QString FilterString(const TarvoTechChannel& channel, const DisplayOptions& opti
     } chain[] = {
         {filters.median_active, TR_KEY("Median"), bracketed(median)},
         {filters.spike_active, TR_KEY("SNR"), bracketed(points(filters.spike_length) + ", " + limit)},
-        {filters.lp_active, TR_KEY("Lowpass"), cutOff(filters.high_cut, true)},
-        {filters.hp_active, rotating ? TR_KEY("Highpass") : TR_KEY("Highpass-1"), cutOff(filters.low_cut, false)},
+        {band.lowPass.has_value(), TR_KEY("Lowpass"), cutOff(filters.high_cut, true)},
+        {band.highPass.has_value(), rotating ? TR_KEY("Highpass") : TR_KEY("Highpass-1"),
+         cutOff(filters.low_cut, false)},
         {filters.cc_active, rotating ? TR_KEY("Figure-6") : TR_KEY("Highpass-2"),
          bracketed(filters.cc_rate == FilterParams::Auto ? Aapp::Translate("Auto") : points(filters.cc_rate))},
     };

@@ -57,6 +57,9 @@ class WheelEncoderInfo;
 
 /// What follows "Auto" for the low-pass (true) or the high-pass (false) of a rotating scanner.
 using AutoDescription = std::function<QString(bool lowPass)>;
-/// A channel's active filters; with their parameters when there are at most two.
+/// The figure of that automatic cut-off in Hz; none where it is not known.
+using AutoCutoff = std::function<std::optional<int>(bool lowPass)>;
+/// A channel's filters that run; with their parameters when there are at most two. A low-pass that gives way to the
+/// high-pass, as it runs, is not named.
 [[nodiscard]] QString FilterString(const TarvoTechChannel& channel, const DisplayOptions& options,
-                                   const AutoDescription& autoDescription);
+                                   const AutoDescription& autoDescription, const AutoCutoff& autoCutoff);

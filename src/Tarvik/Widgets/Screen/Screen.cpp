@@ -131,6 +131,7 @@ void Screen::openChild(QWidget* child, Cover cover, std::function<void()> whenDo
     arrange();
     child->show();
     updateGeometry();
+    tellInnermostChanged();
 }
 
 void Screen::closeChild()
@@ -156,6 +157,16 @@ void Screen::removeChild()
     }
     if (gone)
         gone();
+    if (child)
+        tellInnermostChanged();
+}
+
+void Screen::tellInnermostChanged()
+{
+    for (Screen* screen = this; screen; screen = qobject_cast<Screen*>(screen->parentWidget())) {
+        if (!screen->ended)
+            screen->innermostChanged();
+    }
 }
 
 void Screen::setSoftKey(ButtonType key, SoftKey softKey)

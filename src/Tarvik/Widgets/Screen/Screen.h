@@ -81,6 +81,9 @@ protected:
     /// Runs once as the screen ends, either way, before `Done`: stop here whatever must not outlive it.
     virtual void onEnd() {}
 
+    /// A child has opened or gone here or further in, so that the keys reach another screen or pad.
+    virtual void innermostChanged() {}
+
     /// The band from `top` to `bottom` of this screen, widened to take in whole every row of the body that it cuts.
     [[nodiscard]] virtual std::pair<int, int> withWholeRows(int top, int bottom) const { return {top, bottom}; }
 
@@ -107,6 +110,7 @@ protected:
 
 private:
     void route(void (IArrowKey::*childKey)(), void (Screen::*ownKey)());
+    void tellInnermostChanged();
     [[nodiscard]] bool end();
     void removeChild();
     void arrange();

@@ -104,6 +104,21 @@ TEST_F(DataFiles, AScannersExportHasMixColumnsAndEndsInTheTrigger)
     EXPECT_EQ(lines[2 + 7], "250,0,0.25,0,250,0,0.25,0,0.25,0,1");
 }
 
+TEST_F(DataFiles, AnExportNamesALowpassThatGaveWayToTheHighpassAsOff)
+{
+    useScanner(DriveMode::Reflection);
+    FilterSettings filters = technique.GetChan(0)->Filters();
+    filters.lp_active = filters.hp_active = true;
+    filters.high_cut = FilterParams::Auto; // which this scanner puts under the highpass
+    filters.low_cut = 400;
+    technique.GetChan(0)->assignFilterParams(filters);
+    start();
+    ASSERT_FALSE(data.channel(0).BandInUse().lowPass);
+    record(std::vector<EcDataPoint>(9, {250, 0}));
+    const QString summary = csvOf(data).value(0);
+    EXPECT_TRUE(summary.contains("C1 Lowpass: Off, C1 Highpass: 400 Hz,")) << summary.toStdString();
+}
+
 TEST_F(DataFiles, SavingLoadingAndSavingAgainGivesTheSameFile)
 {
     const std::function<void(Recorder&)> kinds[] = {
