@@ -1,6 +1,7 @@
 #pragma once
 
 #include "CoreTarvik/Model/Display/CustomPalette.h"
+#include "Tarvik/Editors/KeypadHelp.h"
 #include "Tarvik/Editors/Shapes/SettingScreen.h"
 #include "Tarvik/Editors/TechSettingsControlType.h"
 
@@ -42,6 +43,11 @@ public:
     void setEntered(Subject value) { entered = std::move(value); }
 
 private:
+    /// Opened by itself beside the displays, it keeps the help line as the channel details do.
+    void innermostChanged() override;
+
     TechSettingsControlType edited;
     Subject entered;
+    bool standalone;
+    KeypadHelp help;
 };

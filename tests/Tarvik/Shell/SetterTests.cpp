@@ -194,3 +194,48 @@ TEST_F(DetailsKeypad, TheHelpLineNamesTheKeysOfAKeypadOrAnEditorWhileItIsOpenAnd
     EXPECT_EQ(softKeyTexts(), (QStringList{"Next Channel", "Prev Channel", "Done"}));
     EXPECT_EQ(state().HelpText(), help);
 }
+
+TEST_F(DetailsKeypad, UnderAKeypadOfAStandaloneSetterOrOfTheTechniqueViewTheHelpLineNamesItsKeysAndThenWhatItDidBefore)
+{
+    const struct {
+        const char* editor;
+        std::function<void()> open;
+        const char* row;
+        const char* title;
+        const char* value;
+    } editors[] = {
+        {"the filters' own setter",
+         [&] {
+             openPanel(PanelFunction::Filters);
+             press("Adjust Filter");
+             tapRow(page(), "Lowpass");
+         },
+         "Lowpass", "Lowpass Filter Cutoff", "150"},
+        {"an editor of the technique view",
+         [&] {
+             openPanel(PanelFunction::Technique);
+             press(ButtonType::Select);
+             tapRow(window(), "Gain");
+         },
+         "Gain", "Gain", "45"},
+    };
+    for (const auto& [editor, open, row, title, value] : editors) {
+        SCOPED_TRACE(editor);
+        open();
+        ASSERT_EQ(inFront<Screen>(page()).title(), title);
+        const QString help = state().HelpText();
+        ASSERT_NE(help, AppState::keypadHelpText());
+        for (const bool entered : {true, false}) {
+            SCOPED_TRACE(entered ? "Enter" : "Cancel");
+            tapRow(page(), "Custom");
+            ASSERT_TRUE(visible<KeyPad>(page()));
+            EXPECT_EQ(state().HelpText(), AppState::keypadHelpText());
+            entered ? enter(value) : tapKey(window(), "Cancel");
+            EXPECT_FALSE(visible<KeyPad>(page()));
+            EXPECT_EQ(state().HelpText(), help);
+            if (inFront<Screen>(page()).title() != title)
+                tapRow(page(), row);
+        }
+        press(ButtonType::Left);
+    }
+}

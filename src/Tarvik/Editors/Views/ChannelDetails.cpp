@@ -2,7 +2,6 @@
 
 #include "CoreTarvik/Model/SettingTexts.h"
 #include "Tarvik/Editors/Catalogue/Editing.h"
-#include "Tarvik/Widgets/Pads/KeyPad.h"
 
 #include <QBoxLayout>
 
@@ -186,21 +185,10 @@ void ChannelDetails::step(int direction)
 
 void ChannelDetails::innermostChanged()
 {
-    AppState& state = controller.State();
     QWidget* const open = innermost();
-    std::optional<QString> help;
-    if (qobject_cast<KeyPad*>(open))
-        help = AppState::keypadHelpText();
-    else if (open != this && state.Keys().text(ButtonType::Btn3) != Aapp::Translate("Done"))
-        help = AppState::standaloneSetterText(false);
-
-    if (help) {
-        if (!coveredHelp)
-            coveredHelp = state.HelpText();
-        state.setHelpText(*help);
-    } else if (coveredHelp) {
-        state.setHelpText(*std::exchange(coveredHelp, std::nullopt));
-    }
+    const bool doneTaken = open != this && controller.State().Keys().text(ButtonType::Btn3) != Aapp::Translate("Done");
+    help.update(controller.State(), open,
+                doneTaken ? std::optional(AppState::standaloneSetterText(false)) : std::nullopt);
 }
 
 void ChannelDetails::goTo(int column, int row)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tarvik/Editors/KeypadHelp.h"
 #include "Tarvik/Editors/TechSettingsControlType.h"
 #include "Tarvik/Widgets/Screen/RowList.h"
 #include "Tarvik/Widgets/Screen/Screen.h"
@@ -45,6 +46,5 @@ private:
     std::function<Screen*()> openMeasurementType;
     std::function<void(int)> steps;
     std::array<RowList*, 2> columns{new RowList, new RowList};
-    /// The help line that a keypad or an editor has covered; none while neither is open.
-    std::optional<QString> coveredHelp;
+    KeypadHelp help;
 };

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tarvik/Editors/KeypadHelp.h"
 #include "Tarvik/Shell/Panels/SettingsPanel.h"
 
 class TarvoTechnique;
@@ -21,6 +22,8 @@ private:
     [[nodiscard]] TechSettingsControl::Subject subjectOf(std::optional<int> channel) const override;
     void beforeEditing(TechSettingsControlType type) override;
     void afterEditing(TechSettingsControlType type) override;
+    /// Under an editor's keypad the help line names the keypad's keys.
+    void innermostChanged() override;
 
     /// What the Edit key does; the key locks itself.
     void startEditing();
@@ -34,6 +37,7 @@ private:
     void saveWithSetup();
 
     TarvoTechnique& technique;
+    KeypadHelp help;
     /// As the open editor found it.
     ProbeType probeBeforeEditing{};
 };
