@@ -4,6 +4,7 @@
 #include "CoreTarvik/Data/ECData.h"
 #include "CoreTarvik/Data/Files/DataSetup.h"
 #include "CoreTarvik/Data/Files/SampleBlocks.h"
+#include "CoreTarvik/Data/ScanWindow.h"
 #include "Utilities/Text/Aapp.h"
 
 namespace DataFile {
@@ -21,6 +22,7 @@ std::uint64_t ticksOf(const QDateTime& time)
     return static_cast<std::uint64_t>(time.toMSecsSinceEpoch() + MillisecondsBefore1970) * 10'000 | 1ull << 63;
 }
 
+/// The slices behind what a zoomed display shows: the plane's stretch, placed on the cursor as the displays place it.
 SampleBlocks::Stretch stretchToSave(const ECData& data)
 {
     const AcquisitionContext context = data.context();
@@ -29,18 +31,20 @@ SampleBlocks::Stretch stretchToSave(const ECData& data)
         return {0, data.NumSlices()};
 
     if (data.isRotating() && context.reviewDisplay2d) {
+        const ScanWindow scans = ScanWindow::settled(cursor.AxialCursorEndScanOffset(context.acquiring),
+                                                     cursor.LissScans(), data.AvailableScans(), context.acquiring);
         const InfoChannel& info = data.InfoChan();
-        const int scans = cursor.LissScans();
-        const int newest =
-            std::min(data.AvailableScans() - scans, std::max(0, cursor.AxialCursorEndScanOffset() - scans / 2));
-        const int start = std::max(0, info.helicalEndOffset(std::max(0, newest + 1), 1.0) - MarginSlices);
-        const int end =
-            std::min(data.AvailableSlices() - 1, info.helicalEndOffset(newest + scans + 1, 0.0) + MarginSlices);
-        return {start, std::max(0, end - start)};
+        const int start = std::max(0, info.helicalEndOffset(scans.offset + 1, 1.0) - MarginSlices);
+        const int end = std::min(data.AvailableSlices() - 1,
+                                 info.helicalEndOffset(scans.offset + scans.length + 1, 0.0) + MarginSlices);
+        return {start, std::max(0, end - start + 1)};
     }
 
-    const int slices = cursor.LissSlices();
-    return {std::clamp(cursor.GetAxialCursorEndOffset() - slices / 2, 0, data.AvailableSlices() - slices), slices};
+    const ScanWindow shown = ScanWindow::settled(cursor.GetAxialCursorEndOffset(context.acquiring), cursor.LissSlices(),
+                                                 data.AvailableSlices(), context.acquiring);
+    // The shown slices lie as many behind the newest held one as an array's last coil row lags, and their rows are
+    // read from as far ahead of them.
+    return {shown.offset, shown.length + data.slew_cant_process()};
 }
 
 Base::Bytes headOf(const ECData& data, Content content, const QDateTime& savedAt)

@@ -2,17 +2,6 @@
 
 #include "CoreTarvik/Control/ECController.h"
 
-ScanWindow ScanWindow::around(int cursor, int wanted, int held, bool acquiring)
-{
-    const int length = std::clamp(wanted, 0, held);
-    return {length, std::clamp(cursor - (acquiring ? 0 : length / 2), 0, held - length)};
-}
-
-ScanWindow ScanWindow::settled(int cursor, int wanted, int held, bool acquiring)
-{
-    return around(cursor, acquiring ? std::min(wanted, held - cursor) : wanted, held, acquiring);
-}
-
 ScanWindows ScanWindows::ofMap(ECController& controller, int held)
 {
     const ECData& data = controller.Data();

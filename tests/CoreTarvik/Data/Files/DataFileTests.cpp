@@ -282,6 +282,114 @@ TEST_F(DataFiles, AZoomedSaveHoldsOnlyTheStretchOnShow)
     EXPECT_EQ(opened.AvailableScans(), 4);
 }
 
+/// The raw samples of `slices` slices of a channel, the newest of them `newest` slices before the newest held.
+std::vector<EcDataPoint> samplesOf(const ECData& data, int chan, int newest, int slices)
+{
+    const std::vector<EcDataPoint> all = samplesOf(data, chan);
+    const int width = data.channel(chan).NumCoils();
+    const auto end = all.end() - std::ptrdiff_t{newest} * width;
+    return {end - std::ptrdiff_t{slices} * width, end};
+}
+
+/// The end offsets of the newest and the oldest slice of a revolution of a rotating scanner, 0 being the newest whole
+/// one; none when it is not held whole.
+std::optional<std::pair<int, int>> revolutionAt(const ECData& data, int scan)
+{
+    const std::optional<RingLayout> slices = data.InfoChan().getEnclosedTrigSlices(scan);
+    if (!slices)
+        return {};
+    const RingLayout raw = data.channel(0).ReadOnlyRawData();
+    const int first = slices->wrapped(slices->start_loc - raw.start_loc) / raw.width;
+    return std::pair{raw.length - first - slices->length, raw.length - 1 - first};
+}
+
+std::vector<EcDataPoint> revolutionOf(const ECData& data, int scan)
+{
+    const auto ends = revolutionAt(data, scan);
+    return ends ? samplesOf(data, 0, ends->first, ends->second - ends->first + 1) : std::vector<EcDataPoint>{};
+}
+
+TEST_F(DataFiles, AZoomedSaveReadsBackAsExactlyTheSlicesOnShow)
+{
+    struct Case {
+        const char* kind;
+        std::function<void(Recorder&)> use;
+        bool wrapped;
+    };
+    const Case cases[] = {
+        {"pencil", [](Recorder&) {}, false},
+        {"pencil, wrapped", [](Recorder&) {}, true},
+        {"array", [](Recorder& r) { r.useArray(DriveMode::Absolute); }, false},
+        {"array, wrapped", [](Recorder& r) { r.useArray(DriveMode::Absolute); }, true},
+        {"array with a mix",
+         [](Recorder& r) {
+             r.useArray(DriveMode::Reflection), r.technique.setNumFreqs(2), r.technique.setMixActive(true);
+         },
+         true},
+        {"weld array", [](Recorder& r) { r.useArray(DriveMode::ReflectionPlus, ArrayAssembly::OrvilWeld); }, false},
+        {"scanner on a strip", [](Recorder& r) { r.useScanner(DriveMode::Reflection); }, true},
+    };
+    for (const Case& each : cases) {
+        Recorder live;
+        each.use(live);
+        live.start();
+        live.record(each.wrapped ? live.data.BufferSlices() + 300 : 900, pattern);
+        live.context.zoomed = true;
+        const int held = live.data.AvailableSlices(), lag = live.data.slew_cant_process();
+        ASSERT_EQ(live.data.NumSlices(), held + lag);
+        if (std::string_view(each.kind).find("array") != std::string_view::npos) {
+            ASSERT_GT(lag, 0) << each.kind;
+        }
+
+        // The plane's stretch, centred on the cursor but for where that would pass an end of what is shown.
+        for (const int cursor : {0, 1, held / 2, held - 2, held - 1}) {
+            SCOPED_TRACE(std::string(each.kind) + ", cursor " + std::to_string(cursor));
+            live.data.cursor().SetAxialCursorEndOffset(cursor);
+            const int shown = std::min(held, live.data.cursor().review_liss_slices);
+            const int newest = std::clamp(cursor - shown / 2, 0, held - shown);
+
+            ECData opened;
+            ASSERT_TRUE(load(opened, fileOf(live.data)).loaded);
+            EXPECT_EQ(opened.AvailableSlices(), shown);
+            // Behind each slice shown lie the rows of as many slices ahead as the array's rows lag.
+            for (int chan = 0; chan < live.technique.NumRawChans(); ++chan)
+                EXPECT_EQ(samplesOf(opened, chan), samplesOf(live.data, chan, newest, shown + lag)) << chan;
+        }
+    }
+}
+
+TEST_F(DataFiles, AZoomedSaveOfAScannersRevolutionsKeepsTheRevolutionsOnShowWithAMarginEachSide)
+{
+    useScanner(DriveMode::Reflection);
+    for (const bool wrapped : {false, true}) {
+        start();
+        record(wrapped ? data.BufferSlices() + 7 : 1000, pattern);
+        context.zoomed = context.reviewDisplay2d = true;
+        const int held = data.AvailableScans();
+        for (const int windowScans : {4, 5, held + 10}) {
+            data.cursor().setReviewLissBufferSlices(windowScans);
+            for (const int cursor : {0, 9, held - 1}) {
+                SCOPED_TRACE("window " + std::to_string(windowScans) + ", cursor " + std::to_string(cursor) +
+                             (wrapped ? ", wrapped" : ""));
+                data.cursor().set2dCursor(cursor, 0.5);
+                const int shown = std::min(held, windowScans);
+                const int newest = std::clamp(data.cursor().AxialCursorEndScanOffset() - shown / 2, 0, held - shown);
+
+                ASSERT_TRUE(load(opened, fileOf(data)).loaded);
+                EXPECT_EQ(opened.AvailableScans(), shown);
+                for (int scan = 0; scan < shown; ++scan)
+                    EXPECT_EQ(revolutionOf(opened, scan), revolutionOf(data, newest + scan)) << scan;
+                // Kept too: five slices either side, and the revolution before the oldest shown, whose trigger
+                // starts it.
+                const int newestKept = std::max(0, revolutionAt(data, newest)->first - 5);
+                const auto before = revolutionAt(data, newest + shown);
+                const int oldestKept = before ? before->second + 5 : data.AvailableSlices() - 1;
+                EXPECT_EQ(samplesOf(opened, 0), samplesOf(data, 0, newestKept, oldestKept - newestKept + 1));
+            }
+        }
+    }
+}
+
 TEST_F(DataFiles, MaskedCoilsAreStoredAsZerosAndStayMasked)
 {
     useArray(DriveMode::Absolute);
