@@ -185,4 +185,78 @@ TEST_F(Gestures, TheMeasurementBoxOfATallWaterfallFollowsTheFingerAlongAndAcross
     dragEdge({longer.right(), longer.center().y()}, {20, 0}, {20, 0});
 }
 
+/// A display that the wheel scales, and what it scales there.
+struct WheelScaled {
+    const char* name;
+    ProbeType probe;
+    View view;
+    bool acquiring;
+    std::function<double(TestDisplays&)> scaled;
+    std::function<void(TestDisplays&)> prepare = [](TestDisplays&) {};
+};
+
+void PrintTo(const WheelScaled& scaled, std::ostream* out)
+{
+    *out << scaled.name;
+}
+
+struct WheelScaling : Gestures, testing::WithParamInterface<WheelScaled> {};
+
+TEST_P(WheelScaling, NotchesTooSmallToChangeAnythingAddUpSoThatTheWheelWidensTheLeastWindow)
+{
+    const WheelScaled& the = GetParam();
+    setUp({the.probe, DriveMode::Reflection});
+    if (the.acquiring)
+        scanSpecimen();
+    else
+        reviewLargestFlaw();
+    the.prepare(*this);
+    layOut();
+    QWidget& view = area.view(the.view);
+    const auto turn = [&](double notches, int times) {
+        for (int turned = 0; turned < times; ++turned)
+            turnWheelAt(view, view.rect().center(), notches);
+    };
+    // Far past the least, which owes nothing to the way back.
+    turn(-1, 80);
+    const double least = the.scaled(*this);
+    turn(1, 3);
+    EXPECT_GT(the.scaled(*this), least);
+    turn(1, 7);
+    EXPECT_GE(the.scaled(*this), 3 * least);
+
+    // A finer wheel turns by eighths of a notch.
+    turn(-1, 80);
+    ASSERT_EQ(the.scaled(*this), least);
+    turn(1.0 / 8, 80);
+    EXPECT_GE(the.scaled(*this), 3 * least);
+}
+
+const auto lissSlices = [](TestDisplays& test) { return double(test.data.cursor().LissSlices()); };
+
+const auto measuredScans = [](TestDisplays& test) { return double(test.data.measurer().AxialMeasScans()); };
+
+const auto measuring = [](TestDisplays& test) {
+    test.state.setActivePanel(PanelFunction::Tools);
+    test.state.toggleMeasurementsAction();
+};
+
+INSTANTIATE_TEST_SUITE_P(
+    , WheelScaling,
+    testing::Values(
+        WheelScaled{"ArrayWaterfallInReview", ProbeType::SurfaceArray, View::Waterfall1, false, lissSlices},
+        WheelScaled{"StripChartInReview", ProbeType::Pencil, View::Strip1, false, lissSlices},
+        WheelScaled{"MeasurementBoxOnTheStripChart", ProbeType::Pencil, View::Strip1, false, measuredScans, measuring},
+        WheelScaled{"ArrayWaterfallWhileMeasuring", ProbeType::SurfaceArray, View::Waterfall1, false, lissSlices,
+                    measuring},
+        WheelScaled{"RulerWhileMeasuring", ProbeType::SurfaceArray, View::Ruler, false, measuredScans, measuring},
+        WheelScaled{"CscanInReview", ProbeType::SurfaceArray, View::Cscan1, false,
+                    [](TestDisplays& test) { return double(test.options.cscan_zoom); }},
+        // While acquiring the window is kept as a time or a distance, which can be shorter than the 3 slices shown.
+        WheelScaled{"ArrayWaterfallWhileAcquiring", ProbeType::SurfaceArray, View::Waterfall1, true,
+                    [](TestDisplays& test) { return double(test.options.AcqCscanCm()); }},
+        WheelScaled{"StripChartWhileAcquiring", ProbeType::Pencil, View::Strip1, true,
+                    [](TestDisplays& test) { return double(test.options.AcqLissPersistSec()); }}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 } // namespace

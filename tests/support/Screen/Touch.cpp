@@ -30,14 +30,19 @@ void send(QEvent::Type type, QWidget& widget, QPoint point)
     QApplication::sendEvent(touched, &event);
 }
 
-} // namespace
-
-void pressAt(QWidget& widget, QPoint point)
+QWidget& innermostAt(QWidget& widget, QPoint point)
 {
     layOut();
     QWidget* const window = widget.window();
     QWidget* const innermost = window->childAt(widget.mapTo(window, point));
-    touched = innermost ? innermost : window;
+    return innermost ? *innermost : *window;
+}
+
+} // namespace
+
+void pressAt(QWidget& widget, QPoint point)
+{
+    touched = &innermostAt(widget, point);
     send(QEvent::MouseButtonPress, widget, point);
 }
 
@@ -64,6 +69,16 @@ void drag(QWidget& widget, QPoint from, QPoint to)
     moveTo(widget, (from + to) / 2);
     moveTo(widget, to);
     releaseAt(widget, to);
+}
+
+void turnWheelAt(QWidget& widget, QPoint point, double notches)
+{
+    constexpr double perNotch = 120; // eighths of a degree
+    QWidget& under = innermostAt(widget, point);
+    const QPoint global = widget.mapToGlobal(point);
+    QWheelEvent event(under.mapFromGlobal(global), global, {}, {0, qRound(notches * perNotch)}, Qt::NoButton,
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(&under, &event);
 }
 
 void noneInFront(const std::type_info& widget)

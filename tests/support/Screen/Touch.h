@@ -15,6 +15,8 @@ void moveTo(QWidget& widget, QPoint point);
 void releaseAt(QWidget& widget, QPoint point);
 void tapAt(QWidget& widget, QPoint point);
 void drag(QWidget& widget, QPoint from, QPoint to);
+/// Turns the mouse wheel under the pointer, away from the operator for more than 0 notches.
+void turnWheelAt(QWidget& widget, QPoint point, double notches);
 
 [[noreturn]] void noneInFront(const std::type_info& widget);
 

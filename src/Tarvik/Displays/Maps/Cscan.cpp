@@ -189,9 +189,10 @@ void Cscan::fingerMoved(Finger& finger)
     finger.anchor = finger.at;
 }
 
-void Cscan::wheelPinched(double ratio)
+bool Cscan::wheelPinched(double ratio)
 {
     options.zoomCscan(static_cast<float>(ratio));
+    return true;
 }
 
 void Cscan::doubleTapped(QPointF)

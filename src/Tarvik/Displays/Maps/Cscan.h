@@ -29,7 +29,7 @@ private:
     bool fingerDown(Finger& finger) override;
     void fingerMoved(Finger& finger) override;
     void doubleTapped(QPointF) override;
-    void wheelPinched(double ratio) override;
+    bool wheelPinched(double ratio) override;
     [[nodiscard]] bool rightDragPans() const override { return true; }
 
     DirectCscan renderer;

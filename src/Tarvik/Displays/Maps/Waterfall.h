@@ -55,7 +55,7 @@ private:
     void fingerUp(bool cancelled) override;
     void tapped(QPointF at) override;
     void doubleTapped(QPointF) override;
-    void wheelPinched(double ratio) override { scaleWindow(ratio); }
+    bool wheelPinched(double ratio) override { return scaleWindow(ratio); }
     bool scaleWindow(double ratio);
     void dragCursor(Finger& finger);
     void dragMeasurementBox(QPointF to);

@@ -75,7 +75,7 @@ private:
     void fingerUp(bool cancelled) override;
     void tapped(QPointF at) override;
     void doubleTapped(QPointF at) override;
-    void wheelPinched(double ratio) override;
+    bool wheelPinched(double ratio) override;
     [[nodiscard]] bool dragAlarm(QPointF to);
     void rotateWith(Finger& finger);
     void scaleBy(double horizontal, double vertical);

@@ -97,14 +97,15 @@ void Lissajous::scaleBy(double horizontal, double vertical)
         controller.ScaleVertical(static_cast<float>(vertical));
 }
 
-void Lissajous::wheelPinched(double ratio)
+bool Lissajous::wheelPinched(double ratio)
 {
     if (!takesTwoFingers())
-        return;
+        return true;
     if (isAdjustable() && state.AdjustingRotation())
         controller.RotateBy(ratio > 1 ? 1 : -1);
     else
         scaleBy(1, ratio);
+    return true;
 }
 
 void Lissajous::fingerUp(bool cancelled)

@@ -23,7 +23,7 @@ protected:
     bool fingerDown(Finger& finger) override;
     void fingerMoved(Finger& finger) override;
     void fingerUp(bool cancelled) override;
-    void wheelPinched(double ratio) override { scaleWindow(ratio); }
+    bool wheelPinched(double ratio) override { return scaleWindow(ratio); }
 
     int num_scans = 0; ///< on show in the last frame
 

@@ -36,10 +36,7 @@ bool Pointers::handle(QEvent& event)
             release(fingers.last().id, true);
         touching = 0;
         break;
-    case QEvent::Wheel:
-        handler.wheelPinched(std::pow(wheelRatio, static_cast<QWheelEvent&>(event).angleDelta().y() / 120.0));
-        handler.movesHandled();
-        break;
+    case QEvent::Wheel: turnWheel(static_cast<QWheelEvent&>(event).angleDelta().y() / 120.0); break;
     default: return false;
     }
     event.accept();
@@ -49,6 +46,7 @@ bool Pointers::handle(QEvent& event)
 void Pointers::clear()
 {
     fingers.clear();
+    wheelNotches = 0;
     touching = 0;
     lastMove.reset();
 }
@@ -103,6 +101,19 @@ void Pointers::handleTouch(const QTouchEvent& event)
         if (point.state() == QEventPoint::Released)
             release(point.id(), false);
     }
+}
+
+void Pointers::turnWheel(double notches)
+{
+    if (notches == 0)
+        return;
+    // Turning back starts anew, so that notches past the end of a scale are not owed on the way back.
+    if ((notches > 0) != (wheelNotches > 0))
+        wheelNotches = 0;
+    wheelNotches += notches;
+    if (handler.wheelPinched(std::pow(wheelRatio, wheelNotches)))
+        wheelNotches = 0;
+    handler.movesHandled();
 }
 
 void Pointers::press(int id, QPointF at)

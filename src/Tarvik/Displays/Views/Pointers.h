@@ -35,8 +35,9 @@ public:
     virtual void tapped(QPointF) {}
     /// The first of the two taps has been reported as a tap.
     virtual void doubleTapped(QPointF) {}
-    /// The wheel stands in for a pinch that spreads two fingers by `ratio`.
-    virtual void wheelPinched(double /*ratio*/) {}
+    /// The wheel stands in for a pinch that spreads two fingers by `ratio`. False while that is too small to change
+    /// anything, as two fingers can be: the notches that follow add to it.
+    virtual bool wheelPinched(double /*ratio*/) { return true; }
     /// A drag with the right button is two fingers: both moving when this is true, otherwise one of them resting.
     [[nodiscard]] virtual bool rightDragPans() const { return false; }
 };
@@ -68,6 +69,7 @@ private:
 
     void handleMouse(const QMouseEvent& event);
     void handleTouch(const QTouchEvent& event);
+    void turnWheel(double notches);
     void press(int id, QPointF at);
     void move(int id, QPointF to);
     void throttleMoves();
@@ -83,4 +85,5 @@ private:
     bool handling_move = false;
     std::optional<QPointF> tapCandidate;
     std::optional<Tap> lastTap;
+    double wheelNotches = 0; ///< Turned one way, and not taken effect yet.
 };
