@@ -13,9 +13,18 @@ TechSettingsControl::TechSettingsControl(TechSettingsControlType type, Subject s
 
 void TechSettingsControl::innermostChanged()
 {
-    // A standalone editor opened inside another leaves the help line to the outer one.
-    if (standalone && !qobject_cast<Screen*>(parentWidget()))
+    // A standalone editor opened inside another leaves the help line to the outer one. It opens its keypad or view
+    // while it is being made, before anyone holds it, so it keeps the line only once it is placed, and not in a screen.
+    const QWidget* const holder = parentWidget();
+    if (standalone && holder && !qobject_cast<const Screen*>(holder))
         help.update(ECController::me().State(), innermost());
+}
+
+void TechSettingsControl::changeEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ParentChange)
+        innermostChanged();
+    SettingScreen::changeEvent(event);
 }
 
 std::optional<CustomPalette::Zone> TechSettingsControl::ActivePaletteZone() const

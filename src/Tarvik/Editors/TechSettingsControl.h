@@ -45,6 +45,8 @@ public:
 private:
     /// Opened by itself beside the displays, it keeps the help line as the channel details do.
     void innermostChanged() override;
+    /// Once placed, beside the displays or in another screen, it knows whether the help line is its own to keep.
+    void changeEvent(QEvent* event) override;
 
     TechSettingsControlType edited;
     Subject entered;

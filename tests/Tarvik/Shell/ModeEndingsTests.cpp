@@ -500,12 +500,7 @@ constexpr auto array = "Cracks and Corrosion";
 void onArray(Table& t)
 {
     t.chooseTechnique("Surface Array", array);
-    for (int probes = 0; probes < 20 && !t.faults().isEmpty(); ++probes)
-        t.type(Qt::Key_F12);
-    t.openPanel(PanelFunction::ProbeInfo);
-    t.press("Edit");
-    t.change("Encoder Type", "Custom");
-    t.chooseRow("Encoder Resolution");
+    t.editCustomEncoderResolution();
     t.enter("300");
     t.wait(1500ms);
 }

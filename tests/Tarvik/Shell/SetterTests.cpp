@@ -239,3 +239,137 @@ TEST_F(DetailsKeypad, UnderAKeypadOfAStandaloneSetterOrOfTheTechniqueViewTheHelp
         press(ButtonType::Left);
     }
 }
+
+namespace {
+
+/// An editor that opens a keypad of its own in a nested editor, in one of the screens that host editors.
+struct NestingEditor {
+    const char* name;
+    const char* application;
+    const char* technique;
+    /// From the technique's settings to the editor, in its host.
+    std::function<void(TestApp&)> open;
+    /// What opens the keypad of an editor nested in it.
+    std::function<void(TestApp&)> nest;
+};
+
+using Step = std::function<void(TestApp&)>;
+
+/// The setter of a panel's soft key.
+Step setterOf(PanelFunction panel, const char* key)
+{
+    return [=](TestApp& app) {
+        app.openPanel(panel);
+        app.press(key);
+    };
+}
+
+/// A row of the technique view, which a touch begins to edit.
+Step techniqueRow(const char* label)
+{
+    return [=](TestApp& app) { tapRow(app.window(), label); };
+}
+
+Step detailsRow(const char* label)
+{
+    return [=](TestApp& app) {
+        app.openPanel(PanelFunction::Calibration);
+        app.hold(ButtonType::Select, 1s);
+        // The details have a list to each column.
+        for (RowList* const column : inFront<ChannelDetails>(app.page()).findChildren<RowList*>()) {
+            if (findRow(*column, label) != RowList::none)
+                return tapRow(*column, label);
+        }
+        FAIL() << label << " is in neither column";
+    };
+}
+
+/// The calculator of the encoder's resolution, in the probe information.
+void encoderCalculator(TestApp& app)
+{
+    app.editCustomEncoderResolution();
+    app.press("Calculator");
+}
+
+Step row(const char* label)
+{
+    return [=](TestApp& app) { app.chooseRow(label); };
+}
+
+Step then(Step first, const char* label)
+{
+    return [=](TestApp& app) {
+        first(app);
+        app.chooseRow(label);
+    };
+}
+
+const Step holeDiameter = [](TestApp& app) { app.press("Hole Diameter"); };
+constexpr auto boltHole = "Bolt Holes";
+constexpr auto aluminum = "Aluminum 500 kHz";
+constexpr auto conductivity = "Conductivity and Coating Thickness";
+constexpr auto sorting = "Alloy Sorting 60 kHz";
+
+const NestingEditor nestingEditors[] = {
+    {"AdjustFilter", boltHole, aluminum, setterOf(PanelFunction::Filters, "Adjust Filter"), holeDiameter},
+    {"AdjustFilterLowpass", boltHole, aluminum, then(setterOf(PanelFunction::Filters, "Adjust Filter"), "Lowpass"),
+     holeDiameter},
+    {"ConductivityAlarms", conductivity, sorting, setterOf(PanelFunction::Alarms, "Conductivity Alarms"),
+     row("Min Allowable Conductivity:")},
+    {"LiftoffAlarms", conductivity, sorting, setterOf(PanelFunction::Alarms, "Liftoff Alarms"),
+     row("Max Allowable Liftoff:")},
+    {"TechniqueFilters", boltHole, aluminum, techniqueRow("Filters"), holeDiameter},
+    {"TechniqueLowpass", boltHole, aluminum, then(techniqueRow("Filters"), "Lowpass"), holeDiameter},
+    {"TechniqueConductivityAlarm", conductivity, sorting, techniqueRow("Conductivity Alarm"),
+     row("Max Allowable Conductivity:")},
+    {"TechniqueLiftoffAlarm", conductivity, sorting, techniqueRow("Liftoff Alarm"), row("Min Allowable Liftoff:")},
+    {"DetailsLowpass", boltHole, aluminum, detailsRow("Lowpass"), holeDiameter},
+    {"DetailsHighpass", boltHole, aluminum, detailsRow("Highpass"), holeDiameter},
+    {"ProbeCountsPerRevolution", "Surface Array", "Cracks and Corrosion", encoderCalculator,
+     row("Counts Per Revolution:")},
+    {"ProbeWheelDiameter", "Surface Array", "Cracks and Corrosion", encoderCalculator, row("Wheel Diameter:")},
+};
+
+void PrintTo(const NestingEditor& editor, std::ostream* out)
+{
+    *out << editor.name;
+}
+
+struct NestedKeypad : AppTest, testing::WithParamInterface<NestingEditor> {};
+
+} // namespace
+
+TEST_P(NestedKeypad, NamesItsKeysOnTheHelpLineAndGivesBackTheLineOfTheEditorThatOpenedIt)
+{
+    chooseTechnique(GetParam().application, GetParam().technique);
+    GetParam().open(*this);
+    const QString title = inFront<Screen>(page()).title();
+    const QString help = state().HelpText();
+    ASSERT_NE(help, AppState::keypadHelpText());
+    for (const bool entered : {true, false}) {
+        SCOPED_TRACE(entered ? "Enter" : "Cancel");
+        GetParam().nest(*this);
+        ASSERT_TRUE(visible<KeyPad>(page()));
+        EXPECT_EQ(state().HelpText(), AppState::keypadHelpText());
+        entered ? enter("") : tapKey(window(), "Cancel");
+        EXPECT_FALSE(visible<KeyPad>(page()));
+        ASSERT_EQ(inFront<Screen>(page()).title(), title) << "the editor that opened the keypad";
+        EXPECT_EQ(state().HelpText(), help);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(, NestedKeypad, testing::ValuesIn(nestingEditors),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The setter opens its keypad as it is made, before it is placed beside the displays.
+TEST_F(DetailsKeypad, ASetterThatOpensOnAKeypadNamesItsKeysOnTheHelpLineUntilItCloses)
+{
+    chooseTechnique("Surface Array", "Cracks and Corrosion");
+    const QString help = state().HelpText();
+    emit controller().mainPageShowEncoderDistanceSetter();
+    ASSERT_TRUE(visible<KeyPad>(page()));
+    EXPECT_EQ(state().HelpText(), AppState::keypadHelpText());
+    tapKey(window(), "Cancel");
+    EXPECT_FALSE(visible<StandaloneSetters>(page()));
+    EXPECT_EQ(state().HelpText(), help);
+}

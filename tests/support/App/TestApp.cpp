@@ -146,6 +146,16 @@ void TestApp::chooseTechnique(const QString& application, const QString& name)
     chooseRow(name);
 }
 
+void TestApp::editCustomEncoderResolution()
+{
+    for (int probes = 0; probes < 20 && !faults().isEmpty(); ++probes)
+        type(Qt::Key_F12);
+    openPanel(PanelFunction::ProbeInfo);
+    press("Edit");
+    change("Encoder Type", "Custom");
+    chooseRow("Encoder Resolution");
+}
+
 void TestApp::sendKey(QEvent::Type type, int key)
 {
     QKeyEvent event(type, key, Qt::NoModifier);

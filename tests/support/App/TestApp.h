@@ -55,6 +55,9 @@ public:
     void openPanel(PanelFunction panel);
     /// From the application list, by keys, to that technique's settings.
     void chooseTechnique(const QString& application, const QString& name);
+    /// With the probe that the technique was made for, from the probe information to the keypad of a custom encoder's
+    /// resolution.
+    void editCustomEncoderResolution();
 
     bool hasEnded = false;
 

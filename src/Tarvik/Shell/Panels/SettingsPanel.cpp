@@ -72,3 +72,8 @@ void SettingsPanel::onSelect()
     if (isEditing())
         list().activateCurrent();
 }
+
+void SettingsPanel::innermostChanged()
+{
+    help.update(state, innermost());
+}

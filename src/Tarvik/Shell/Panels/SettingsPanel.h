@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Tarvik/Editors/KeypadHelp.h"
 #include "Tarvik/Editors/TechSettingsControl.h"
 #include "Tarvik/Shell/Panels/SidePanel.h"
 
@@ -42,4 +43,8 @@ private:
     void onUp() override { step(-1); }
     void onDown() override { step(1); }
     void onSelect() override;
+    /// Under an editor's keypad the help line names the keypad's keys.
+    void innermostChanged() override;
+
+    KeypadHelp help;
 };

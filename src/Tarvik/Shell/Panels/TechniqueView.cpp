@@ -82,11 +82,6 @@ void TechniqueView::afterEditing(TechSettingsControlType type)
         controller.TestTechnique(false);
 }
 
-void TechniqueView::innermostChanged()
-{
-    help.update(state, innermost());
-}
-
 void TechniqueView::checkPanelChange(TechFunction previous)
 {
     if (previous == TechFunction::TechView)

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "Tarvik/Editors/KeypadHelp.h"
 #include "Tarvik/Shell/Panels/SettingsPanel.h"
 
 class TarvoTechnique;
@@ -22,8 +21,6 @@ private:
     [[nodiscard]] TechSettingsControl::Subject subjectOf(std::optional<int> channel) const override;
     void beforeEditing(TechSettingsControlType type) override;
     void afterEditing(TechSettingsControlType type) override;
-    /// Under an editor's keypad the help line names the keypad's keys.
-    void innermostChanged() override;
 
     /// What the Edit key does; the key locks itself.
     void startEditing();
@@ -37,7 +34,6 @@ private:
     void saveWithSetup();
 
     TarvoTechnique& technique;
-    KeypadHelp help;
     /// As the open editor found it.
     ProbeType probeBeforeEditing{};
 };
