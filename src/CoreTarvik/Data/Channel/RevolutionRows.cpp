@@ -36,7 +36,7 @@ int RevolutionRows::slotOf(const RingLayout& revolution, int column) const
 
 RingLayout RevolutionRows::layout(const InfoChannel& info) const
 {
-    const int held = std::min(info.NumTrigs(), shape.rows);
+    const int held = shape.rowsHeld(info);
     const int oldest = static_cast<int>((info.totalTrigs() - held) % shape.rows);
     return {oldest * shape.width, shape.width, held, rings.size()};
 }

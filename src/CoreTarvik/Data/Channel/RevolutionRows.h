@@ -11,6 +11,8 @@ struct RevolutionShape {
     int rows = 0;             ///< with room for a scanner that runs half as fast again
 
     [[nodiscard]] static RevolutionShape of(double slicesPerSecond, double bufferSeconds, int rpm);
+    /// One for each trigger held, as far as there is room; the oldest trigger ends no revolution held.
+    [[nodiscard]] int rowsHeld(const InfoChannel& info) const { return std::min(info.NumTrigs(), rows); }
 
     bool operator==(const RevolutionShape&) const = default;
 };

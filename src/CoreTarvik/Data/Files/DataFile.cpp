@@ -31,9 +31,12 @@ SampleBlocks::Stretch stretchToSave(const ECData& data)
         return {0, data.NumSlices()};
 
     if (data.isRotating() && context.reviewDisplay2d) {
-        const ScanWindow scans = ScanWindow::settled(cursor.AxialCursorEndScanOffset(context.acquiring),
-                                                     cursor.LissScans(), data.AvailableScans(), context.acquiring);
+        // Counted in rows of the map, as the waterfall counts them. Its oldest row is only a margin, so at the oldest
+        // end it shows one revolution less than it has rows.
         const InfoChannel& info = data.InfoChan();
+        const ScanWindow scans =
+            ScanWindow::settled(cursor.AxialCursorEndScanOffset(context.acquiring), cursor.LissScans(),
+                                data.channel(0).Revolutions().rowsHeld(info), context.acquiring);
         const int start = std::max(0, info.helicalEndOffset(scans.offset + 1, 1.0) - MarginSlices);
         const int end = std::min(data.AvailableSlices() - 1,
                                  info.helicalEndOffset(scans.offset + scans.length + 1, 0.0) + MarginSlices);

@@ -20,6 +20,8 @@ public:
     void clearAllPointerStuff() override;
     /// Where the measurement box is drawn, in pixels of the map.
     [[nodiscard]] QRectF measurementBox() const { return measbox.Area(); }
+    /// The scans of the channel's 2-D buffer that the last frame drew.
+    [[nodiscard]] const ScanWindow& shownScans() const { return windows.shown; }
 
 private:
     /// What is drawn over the map.

@@ -372,17 +372,20 @@ TEST_F(DataFiles, AZoomedSaveOfAScannersRevolutionsKeepsTheRevolutionsOnShowWith
                 SCOPED_TRACE("window " + std::to_string(windowScans) + ", cursor " + std::to_string(cursor) +
                              (wrapped ? ", wrapped" : ""));
                 data.cursor().set2dCursor(cursor, 0.5);
-                const int shown = std::min(held, windowScans);
-                const int newest = std::clamp(data.cursor().AxialCursorEndScanOffset() - shown / 2, 0, held - shown);
+                // The map has a row for each trigger, and its oldest row is only a margin.
+                const int rows = held + 1;
+                const int shown = std::min(rows, windowScans);
+                const int newest = std::clamp(data.cursor().AxialCursorEndScanOffset() - shown / 2, 0, rows - shown);
+                const int revolutions = std::min(shown, held - newest);
 
                 ASSERT_TRUE(load(opened, fileOf(data)).loaded);
-                EXPECT_EQ(opened.AvailableScans(), shown);
-                for (int scan = 0; scan < shown; ++scan)
+                EXPECT_EQ(opened.AvailableScans(), revolutions);
+                for (int scan = 0; scan < revolutions; ++scan)
                     EXPECT_EQ(revolutionOf(opened, scan), revolutionOf(data, newest + scan)) << scan;
                 // Kept too: five slices either side, and the revolution before the oldest shown, whose trigger
                 // starts it.
                 const int newestKept = std::max(0, revolutionAt(data, newest)->first - 5);
-                const auto before = revolutionAt(data, newest + shown);
+                const auto before = revolutionAt(data, newest + revolutions);
                 const int oldestKept = before ? before->second + 5 : data.AvailableSlices() - 1;
                 EXPECT_EQ(samplesOf(opened, 0), samplesOf(data, 0, newestKept, oldestKept - newestKept + 1));
             }
