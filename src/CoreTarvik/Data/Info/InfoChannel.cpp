@@ -95,9 +95,18 @@ std::int64_t InfoChannel::append(const Slice& slice, std::optional<bool> tooFast
         if (slice.trigger && marks.add(received))
             ++last_packet_new_trigs;
     }
+    const bool full = held.length == BufferSlices();
     ++received;
     held.advance(1);
+    if (full && hasAxialCounts())
+        forgetStepsFromLostSlice();
     return lastStep;
+}
+
+void InfoChannel::forgetStepsFromLostSlice()
+{
+    for (int slice = 0; slice < std::min(2, NumSlices()); ++slice)
+        too_fasts[held.index(slice)] = 0;
 }
 
 int InfoChannel::ShortsPerSlice() const

@@ -108,6 +108,9 @@ public:
 private:
     [[nodiscard]] int slotOf(int end_offset) const { return held.index(held.length - 1 - end_offset); }
     [[nodiscard]] std::int64_t numberOf(int end_offset) const { return received - 1 - end_offset; }
+    /// A full ring has lost its oldest slice. The marks of the two oldest rest on the step out of it, which a file read
+    /// back does not hold either: so neither is too fast.
+    void forgetStepsFromLostSlice();
     /// The slices from an offset trigger on: all of them for one before the oldest, none for one after the newest.
     [[nodiscard]] int slicesFromMark(int mark) const;
 
