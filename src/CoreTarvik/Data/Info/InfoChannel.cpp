@@ -146,7 +146,7 @@ std::optional<std::int64_t> InfoChannel::encoderCountDelta(int end_offset1, int 
 
 std::optional<int> InfoChannel::encoderCountValue(int end_offset) const
 {
-    if (!hasAxialCounts() || end_offset < 0 || end_offset >= BufferSlices())
+    if (!hasAxialCounts() || end_offset < 0 || end_offset >= std::max(1, NumSlices()))
         return {};
     return enc1_counts[slotOf(end_offset)];
 }

@@ -63,6 +63,8 @@ public:
     [[nodiscard]] bool encoderCountingUp(int end_offset1, int end_offset2) const;
     /// The count at `end_offset2` less that at `end_offset1`.
     [[nodiscard]] std::optional<std::int64_t> encoderCountDelta(int end_offset1, int end_offset2) const;
+    /// None for a slice that is not held: its slot holds an older recording's count, or a slice's that is gone. With
+    /// nothing held, end offset 0 reads the preset.
     [[nodiscard]] std::optional<int> encoderCountValue(int end_offset) const;
     [[nodiscard]] std::optional<float> axialDistanceCm(int end_offset1, int end_offset2) const;
     /// Signed.
