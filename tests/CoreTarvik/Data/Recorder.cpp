@@ -36,7 +36,7 @@ void Recorder::record(int slices, const Signal& signal)
                 block.insert(block.end(), {point.h, point.v});
             }
         }
-        if (const int count = recorded * countsPerSlice; data.InfoChan().hasAxialCounts())
+        if (const std::int32_t count = axialCount(recorded); data.InfoChan().hasAxialCounts())
             block.insert(block.end(), {static_cast<std::int16_t>(count), static_cast<std::int16_t>(count >> 16)});
         block.insert(block.end(),
                      {0, 0, 0, 0, 0, static_cast<std::int16_t>(recorded), recorded % slicesPerTurn == 7, 0});

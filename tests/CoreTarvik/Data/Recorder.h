@@ -14,7 +14,8 @@ struct Recorder {
     TarvoProbeInfo probe;
     ECData data{[this] { return context; }};
     int slicesPerTurn = 50;
-    int countsPerSlice = 25;
+    /// The axial encoder's count at a slice.
+    std::function<std::int32_t(int slice)> axialCount = [](int slice) { return 25 * slice; };
     int recorded = 0;
 
     void useArray(DriveMode mode, ArrayAssembly assembly = ArrayAssembly::Orvil);

@@ -2,6 +2,7 @@
 #include "CoreTarvik/Model/SettingTexts.h"
 #include "Tarvik/Displays/Curves/CurveDisplay.h"
 #include "Tarvik/Displays/Readouts/BarChart.h"
+#include "Tarvik/Displays/Strip/Ruler.h"
 #include "Tarvik/Widgets/Converters/MeasureTexts.h"
 #include "support/Displays/TestDisplays.h"
 
@@ -85,6 +86,21 @@ TEST_F(Modes, AWeldArraysCrossCoilsAreReviewedOnPlanesAndStrips)
     ASSERT_EQ(state.reviewDisplayMode(), ReviewDisplayMode::BUTT_LISS_STRIP);
     expectSound("other-weld");
     expectSound("other-weld-setter", true);
+}
+
+TEST_F(Modes, TheRulerNamesWhereAMeasurementOfOneScanLiesAtEitherEnd)
+{
+    setUp({ProbeType::SurfaceArray, DriveMode::Reflection});
+    state.setActivePanel(PanelFunction::Tools);
+    state.toggleMeasurementsAction();
+    data.measurer().setAxialMeasScans(1);
+    const Ruler& ruler = static_cast<Ruler&>(area.view(View::Ruler));
+    for (const int scan : {0, data.AvailableScans() - 1}) {
+        data.measurer().setAxialMeasEndOffset(scan);
+        layOut();
+        ASSERT_EQ(data.measurer().AxialMeasEndOffset(), scan);
+        EXPECT_THAT(ruler.measurementLabel().toStdString(), testing::MatchesRegex("-?[0-9]+\\.[0-9]")) << scan;
+    }
 }
 
 TEST_F(Modes, TheSweptFrequencyTestNamesItsStrongestResponse)

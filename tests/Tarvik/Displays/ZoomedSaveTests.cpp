@@ -15,9 +15,6 @@ struct Saved {
     std::string where;
     std::filesystem::path file;
     std::vector<Map> shown;
-    /// Counted down into its oldest shown slice. A file holds no count before its first slice, so that slice's coil
-    /// rows may be lined up otherwise when the file is read.
-    bool backwardsIntoOldest = false;
 };
 
 struct ZoomedSaves : testing::Test, TestDisplays, testing::WithParamInterface<InspectionKind> {
@@ -88,17 +85,8 @@ struct ZoomedSaves : testing::Test, TestDisplays, testing::WithParamInterface<In
             const ScanWindow zoomed = shownWaterfalls().front()->shownScans();
             ASSERT_EQ(zoomed.length, held / 3);
             saved.push_back({std::string("the cursor at the ") + end + " end of " + buffer,
-                             saveDataFile(QString::fromStdString(buffer + " " + end)), waterfalls(),
-                             countsDownInto(zoomed)});
+                             saveDataFile(QString::fromStdString(buffer + " " + end)), waterfalls()});
         }
-    }
-
-    bool countsDownInto(const ScanWindow& scans)
-    {
-        const int oldest = data.slew_cant_process() + scans.offset + scans.length - 1;
-        const InfoChannel& info = data.InfoChan();
-        return data.isArray() && oldest + 1 < data.NumSlices() &&
-               info.encoderCountDelta(oldest + 1, oldest).value_or(0) < 0;
     }
 };
 
@@ -130,7 +118,7 @@ TEST_P(ZoomedSaves, ReadsBackAsTheVeryScansThatTheZoomedWaterfallShowed)
             EXPECT_EQ(is.chan, was.chan);
             ASSERT_EQ(is.scans.size(), was.scans.size());
             std::vector<std::size_t> differing;
-            for (std::size_t scan = each.backwardsIntoOldest ? 1 : 0; scan < is.scans.size(); ++scan) {
+            for (std::size_t scan = 0; scan < is.scans.size(); ++scan) {
                 if (is.scans[scan] != was.scans[scan])
                     differing.push_back(scan);
             }

@@ -44,11 +44,14 @@ struct AlignedSignal {
 private:
     [[nodiscard]] bool subtractsBackground() const { return differenceSlices > 0 || figureSixSlices > 0; }
 
-    /// Where the even and the odd coils were over the spot that the front row passed at `slice`.
+    /// Where the even and the odd coils were over the spot that the front row passed at `slice`. Which row comes over
+    /// it next is told by the step from `slice` to the one after: that step is held for every slice shown, so a slice
+    /// keeps its rows however full the ring grows, and a file, which holds no count before its first slice, lines
+    /// that slice up as it was shown.
     [[nodiscard]] std::array<int, 2> sourceSlices(int slice) const
     {
         const int end_offset = held.length - 1 - slice;
-        const bool up = slew.pos != slew.neg && info.encoderCountingUp(end_offset + 1, end_offset);
+        const bool up = slew.pos != slew.neg && info.encoderCountingUp(end_offset, end_offset - 1);
         return {slice + (up ? slew.pos : slew.neg), slice + (up != oddCoilsInOtherRow ? slew.pos : slew.neg)};
     }
 

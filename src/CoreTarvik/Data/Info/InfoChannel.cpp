@@ -95,9 +95,18 @@ std::int64_t InfoChannel::append(const Slice& slice, std::optional<bool> tooFast
         if (slice.trigger && marks.add(received))
             ++last_packet_new_trigs;
     }
+    const bool full = held.length == BufferSlices();
     ++received;
     held.advance(1);
+    if (full && hasAxialCounts())
+        forgetStepsFromLostSlice();
     return lastStep;
+}
+
+void InfoChannel::forgetStepsFromLostSlice()
+{
+    for (int slice = 0; slice < std::min(2, NumSlices()); ++slice)
+        too_fasts[held.index(slice)] = 0;
 }
 
 int InfoChannel::ShortsPerSlice() const
@@ -137,7 +146,7 @@ std::optional<std::int64_t> InfoChannel::encoderCountDelta(int end_offset1, int 
 
 std::optional<int> InfoChannel::encoderCountValue(int end_offset) const
 {
-    if (!hasAxialCounts() || end_offset < 0 || end_offset >= BufferSlices())
+    if (!hasAxialCounts() || end_offset < 0 || end_offset >= std::max(1, NumSlices()))
         return {};
     return enc1_counts[slotOf(end_offset)];
 }

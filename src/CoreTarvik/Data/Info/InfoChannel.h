@@ -63,6 +63,8 @@ public:
     [[nodiscard]] bool encoderCountingUp(int end_offset1, int end_offset2) const;
     /// The count at `end_offset2` less that at `end_offset1`.
     [[nodiscard]] std::optional<std::int64_t> encoderCountDelta(int end_offset1, int end_offset2) const;
+    /// None for a slice that is not held: its slot holds an older recording's count, or a slice's that is gone. With
+    /// nothing held, end offset 0 reads the preset.
     [[nodiscard]] std::optional<int> encoderCountValue(int end_offset) const;
     [[nodiscard]] std::optional<float> axialDistanceCm(int end_offset1, int end_offset2) const;
     /// Signed.
@@ -108,6 +110,9 @@ public:
 private:
     [[nodiscard]] int slotOf(int end_offset) const { return held.index(held.length - 1 - end_offset); }
     [[nodiscard]] std::int64_t numberOf(int end_offset) const { return received - 1 - end_offset; }
+    /// A full ring has lost its oldest slice. The marks of the two oldest rest on the step out of it, which a file read
+    /// back does not hold either: so neither is too fast.
+    void forgetStepsFromLostSlice();
     /// The slices from an offset trigger on: all of them for one before the oldest, none for one after the newest.
     [[nodiscard]] int slicesFromMark(int mark) const;
 

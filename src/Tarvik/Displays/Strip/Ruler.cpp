@@ -27,8 +27,10 @@ QString Ruler::distanceLabel(double endOffset, double across) const
         const int slice = data.isRotating() ? data.InfoChan().helicalEndOffset(scan + 1, across) : scan;
         return convertFromCm(data.encoder().getEncoderCm(slice), options);
     };
+    // A label on a scan needs no scan after it, which for the oldest one shown is not held.
     const int scan = static_cast<int>(endOffset);
-    const std::optional<double> first = distanceAt(scan), second = distanceAt(scan + 1);
+    const std::optional<double> first = distanceAt(scan);
+    const std::optional<double> second = endOffset > scan ? distanceAt(scan + 1) : first;
     if (!first || !second)
         return {};
     return Utilities::format(Aapp::Culture(), options.LengthUnit() == LengthUnit::MM ? "{0:0.0}" : "{0:0.0#}",

@@ -7,6 +7,9 @@ class Ruler : public ScanAxisView {
 public:
     using ScanAxisView::ScanAxisView;
 
+    /// The position written under the measurement box; empty while not measuring or where the encoder has none.
+    [[nodiscard]] QString measurementLabel() const { return measloc ? measloc->label : QString(); }
+
 private:
     struct Tick {
         double age = 0;

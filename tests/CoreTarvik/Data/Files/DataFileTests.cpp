@@ -393,6 +393,74 @@ TEST_F(DataFiles, AZoomedSaveOfAScannersRevolutionsKeepsTheRevolutionsOnShowWith
     }
 }
 
+/// Where `read` shows otherwise than `live` from its slice `first` on: the display values of every channel and the
+/// too-fast marks, slice by slice.
+std::string differences(ECData& live, ECData& read, int first)
+{
+    std::string found;
+    for (int chan = 0; chan < live.NumChans(); ++chan) {
+        const PreparedWindow shown = live.prepared(chan);
+        const PreparedWindow readBack = read.prepared(chan);
+        if (readBack.length == 0 || first + readBack.length > shown.length)
+            found += "channel " + std::to_string(chan) + " shows " + std::to_string(readBack.length) + " slices; ";
+        for (int slice = 0; slice < readBack.length && first + slice < shown.length; ++slice) {
+            for (int coil = 0; coil < shown.width; ++coil) {
+                if (readBack.at(slice, coil) != shown.at(first + slice, coil)) {
+                    found += "channel " + std::to_string(chan) + " slice " + std::to_string(slice) + " coil " +
+                             std::to_string(coil) + "; ";
+                    break;
+                }
+            }
+        }
+    }
+    const RingView<std::uint8_t> marks = live.encoder().tooFasts();
+    const RingView<std::uint8_t> readMarks = read.encoder().tooFasts();
+    for (int slice = 0; slice < readMarks.length && first + slice < marks.length; ++slice) {
+        if (readMarks.at(slice) != marks.at(first + slice))
+            found += "too-fast mark of slice " + std::to_string(slice) + "; ";
+    }
+    return found;
+}
+
+TEST_F(DataFiles, AWrappedArrayRecordingReadsBackAsItWasReviewed)
+{
+    // Slice 30 is the oldest that the rings keep, and the file holds no count before it. The rows are lined up by the
+    // probe's direction across a slice, and a mark of moving too fast follows from the steps into it.
+    constexpr int oldest = 30;
+    const std::pair<const char*, std::function<std::int32_t(int)>> motions[] = {
+        {"forwards", [](int slice) { return 25 * slice; }},
+        {"backwards", [](int slice) { return -25 * slice; }},
+        {"turning back at the oldest", [](int slice) { return -25 * std::abs(slice - oldest); }},
+        {"turning forwards at the oldest", [](int slice) { return 25 * std::abs(slice - oldest); }},
+        {"too fast into the two oldest",
+         [](int slice) { return 25 * slice + 2000 * std::clamp(slice - oldest + 2, 0, 3); }},
+    };
+    const Signal signal = [](int slice, int chan, int coil) {
+        const int noise = (slice * 7919 + chan * 104'729 + coil * 613) % 401 - 200;
+        return EcDataPoint{pattern(slice, chan, coil).h, static_cast<std::int16_t>(noise)};
+    };
+    for (const auto& [motion, count] : motions) {
+        SCOPED_TRACE(motion);
+        Recorder live;
+        live.useArray(DriveMode::Reflection);
+        live.technique.setMergeActive(true);
+        live.axialCount = count;
+        live.start();
+        while (live.recorded < oldest + live.data.BufferSlices())
+            live.record(10, signal); // frame by frame, as the instrument sends them
+        ASSERT_EQ(samplesOf(live.data, 0).front(), signal(oldest, 0, 0));
+        ASSERT_TRUE(load(opened, fileOf(live.data)).loaded);
+        EXPECT_EQ(differences(live.data, opened, 0), "");
+
+        // A zoomed save starts in the middle, where the probe runs on as it did into the stretch.
+        live.data.cursor().SetAxialCursorEndOffset(100);
+        live.context.zoomed = true;
+        ASSERT_TRUE(load(opened, fileOf(live.data)).loaded);
+        ASSERT_FALSE(samplesOf(opened, 0).empty());
+        EXPECT_EQ(differences(live.data, opened, samplesOf(opened, 0).front().h - 1 - oldest), "");
+    }
+}
+
 TEST_F(DataFiles, MaskedCoilsAreStoredAsZerosAndStayMasked)
 {
     useArray(DriveMode::Absolute);

@@ -221,4 +221,21 @@ TEST_F(ArrayData, TheEncoderGivesPositionsDistancesAndItsOwnResolution)
     EXPECT_EQ(data.InfoChan().encoderCountDelta(0, 1), 4'000'000'000);
 }
 
+TEST_F(ArrayData, TheEncoderReadsNoCountOfASliceThatIsNotHeld)
+{
+    useArray(DriveMode::Reflection);
+    start();
+    feed(data.BufferSlices() + 50);
+    data.clearData(false);
+    context.acquiring = true;
+    const int lag = data.filters().CombinedFilterSlewOffset();
+    ASSERT_GT(lag, 2);
+    for (const int held : {2, lag}) {
+        feed(held - data.NumSlices());
+        EXPECT_EQ(data.encoder().GetCursorEncoderValue(), std::nullopt) << held;
+    }
+    feed(1);
+    EXPECT_EQ(data.encoder().GetCursorEncoderValue(), 25 * (fed - 1 - lag));
+}
+
 } // namespace

@@ -164,7 +164,7 @@ Signal reference(const Layout& layout, const FilterParams& filters, int coil, in
 
     Signal aligned;
     for (int slice = 0; slice < slices - layout.slew.largest(); ++slice) {
-        const bool up = slice > 0 && encoderAt(slice) > encoderAt(slice - 1);
+        const bool up = encoderAt(slice + 1) > encoderAt(slice);
         const bool swapped = layout.type == ChanType::Abs && coil % 2 == 1;
         aligned.push_back(signal[slice + (up != swapped ? layout.slew.pos : layout.slew.neg)]);
     }
