@@ -2,6 +2,7 @@
 
 #include "Base/Log.h"
 #include "CoreTarvik/Data/ECData.h"
+#include "CoreTarvik/Data/ScanWindow.h"
 
 namespace UnderlayFile {
 
@@ -38,11 +39,12 @@ std::optional<Base::Bytes> existingUnderlay(const ECData& data)
 
 std::optional<Base::Bytes> newUnderlay(ECData& data)
 {
-    const int slices = data.cursor().LissSlices();
+    // The stretch that the plane shows in review.
+    const ScanWindow shown = ScanWindow::around(data.cursor().GetAxialCursorEndOffset(), data.cursor().LissSlices(),
+                                                data.AvailableSlices(), false);
+    const int slices = shown.length, newest = shown.offset;
     if (slices < 2)
         return std::nullopt;
-    const int newest =
-        std::clamp(data.cursor().GetAxialCursorEndOffset() - slices / 2, 0, data.AvailableSlices() - slices);
 
     Base::ByteWriter file;
     const int channels = data.Technique().NumRawChans();
